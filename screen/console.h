@@ -1,0 +1,124 @@
+// The text console: the 80 by 25 text memory, the cursor and colours, the
+// keyboard, the clock, chance, the speaker and the event trapping of the
+// function keys, arrow keys and a periodic timer.
+//
+// Every operation except PutCell and ReadCell begins with a delivery point
+// (PollEvents), at which at most one waiting event handler runs. Handlers
+// therefore run between two console operations of whatever code is running,
+// never inside one, and on the program's only thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+// ---- Binding to a host --------------------------------------------------
+
+// Puts the console on a host in its start state: a blank screen in light grey
+// on black, border 0, cursor at row 1 column 1, every event off and unbound,
+// no keys or notes waiting. commandLine is the text after the program name.
+void AttachConsole(Host& host, std::string commandLine = "");
+// Shows the text memory on the host now (as before any wait).
+void PresentScreen();
+
+// ---- Screen and cursor --------------------------------------------------
+
+void ClearScreen();
+void SetColour(int foreground, int background);
+void SetColour(int foreground, int background, int border);
+void Locate(int row, int column);
+void PrintText(std::string_view text);
+void PrintLine(std::string_view text);
+int CursorRow();
+int CursorColumn();
+int ScreenChar(int row, int column);
+int ScreenAttribute(int row, int column);
+void PutCell(int row, int column, int character, int attribute);
+Cell ReadCell(int row, int column);
+
+// ---- Keyboard -------------------------------------------------------------
+
+// Never waits: "" when no key is waiting, one character, or NUL and the scan
+// code for an extended key. Keys whose event is on or stopped never arrive.
+std::string ReadKey();
+
+// ---- Time and chance ----------------------------------------------------
+
+// Seconds since midnight in PC clock ticks (65536/1193182 s), to hundredths.
+float SecondsSinceMidnight();
+// "hh:mm:ss", seconds rounded to the nearest second.
+std::string TimeOfDayText();
+// Uniform in [0, 1), 24 bits of resolution.
+float Random();
+void Randomize(double seed);
+
+// ---- Sound --------------------------------------------------------------
+
+// A tone of the given frequency (0 is a rest) for a duration in clock ticks.
+void Sound(int frequency, float ticks);
+void PlayMusic(std::string_view music);
+int MusicNotesPending();
+
+// ---- Events ---------------------------------------------------------------
+
+enum EventState { EventOff, EventOn, EventStop };
+using EventHandler = void (*)();
+
+// Event keys: 1-10 are F1 to F10, 11 Up, 12 Left, 13 Right, 14 Down.
+constexpr int EventKeyCount = 14;
+
+void OnKey(int eventKey, EventHandler handler);
+void OnTimer(int periodSeconds, EventHandler handler);
+void SetKeyEvent(int eventKey, EventState state);
+void SetTimerEvent(EventState state);
+
+namespace console_detail {
+extern std::uint32_t operationSerial;
+extern int pollBudget;
+void PollEventsSlowly();
+}  // namespace console_detail
+
+// A delivery point. With nothing pending this is a counter and one branch.
+inline void PollEvents() {
+  ++console_detail::operationSerial;
+  if (--console_detail::pollBudget > 0) return;
+  console_detail::PollEventsSlowly();
+}
+
+// ---- The machine around the console ---------------------------------------
+
+// The text after the program name, leading blanks removed, a to z upper-cased.
+std::string CommandLine();
+// The PC's equipment word: bits 4 and 5 both set means a monochrome display.
+int EquipmentWord();
+// Selects a text mode; colourSwitch off asks a colour display for grey shades.
+void SelectTextMode(int mode, bool colourSwitch);
+
+// ---- Helpers of the program on top of the console -------------------------
+
+struct CursorAndColours {
+  int row = 1;
+  int column = 1;
+  int foreground = 7;
+  int background = 0;
+};
+
+// The cell through which SaveCursorAndColours reads back the current colours.
+extern std::int16_t probeRow;
+extern std::int16_t probeColumn;
+
+void FlushKeys();
+void WaitForDismissKey();
+void PauseOrKey(float seconds);
+int AttributeForeground(int attribute);
+int AttributeBackground(int attribute);
+CursorAndColours SaveCursorAndColours();
+void RestoreCursorAndColours(const CursorAndColours& saved);
+
+// Thrown to end the run; main catches it, gives the terminal back and
+// returns the status. Nothing below main calls exit.
+struct ProgramExit {
+  int status = 0;
+};
