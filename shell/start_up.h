@@ -1,0 +1,15 @@
+// The program's spine: start-up, the main loop and shutdown.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+void RunStartUp();
+[[noreturn]] void RunMainLoop();
+[[noreturn]] void RunShutdown();
+void TwinkleGreeting();
+
+// Runs the whole program on a host, from start-up to its end, and returns
+// the exit status. commandLine is the text after the program name.
+int RunQuorblix(Host& host, const std::string& commandLine);
