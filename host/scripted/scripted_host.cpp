@@ -1,0 +1,96 @@
+#include "host/scripted/scripted_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+ScriptedHost::ScriptedHost(std::int64_t startTimeOfDay) : startTimeOfDay_(startTimeOfDay) {}
+
+void ScriptedHost::Add(Item item) {
+  item.delay = pendingDelay_;
+  pendingDelay_ = 0;
+  items_.push_back(std::move(item));
+}
+
+ScriptedHost& ScriptedHost::Press(KeyPress key) {
+  Item item;
+  item.isKey = true;
+  item.key = key;
+  Add(std::move(item));
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Type(std::string_view text) {
+  for (const char c : text) Press(CharKey(static_cast<unsigned char>(c)));
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::After(double seconds) {
+  pendingDelay_ += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Then(std::function<void()> check) {
+  Item item;
+  item.check = std::move(check);
+  Add(std::move(item));
+  return *this;
+}
+
+ScriptedHost& ScriptedHost::Signal(int number) {
+  Item item;
+  item.signal = number;
+  Add(std::move(item));
+  return *this;
+}
+
+std::int64_t ScriptedHost::TimeOfDay() {
+  constexpr std::int64_t day = 86400LL * 1000000;
+  return (startTimeOfDay_ + now_) % day;
+}
+
+bool ScriptedHost::FrontDue() const {
+  return !items_.empty() && items_.front().delay > 0 && now_ >= lastDelivery_ + items_.front().delay;
+}
+
+void ScriptedHost::DeliverFront() {
+  Item item = std::move(items_.front());
+  items_.pop_front();
+  lastDelivery_ = now_;
+  if (item.isKey) keys_.push_back(item.key);
+  if (item.signal != 0) signal_ = item.signal;
+  if (item.check) item.check();
+}
+
+bool ScriptedHost::TakeKey(KeyPress& key) {
+  if (FrontDue()) DeliverFront();
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+void ScriptedHost::Present(const Cell* cells, int) {
+  std::copy(cells, cells + ScreenRows * ScreenColumns, presented_);
+  ++presents_;
+}
+
+void ScriptedHost::Sleep(std::int64_t deadline) {
+  if (!keys_.empty() || signal_ != 0) return;
+  if (items_.empty()) throw ScriptEnded{};
+  const Item& next = items_.front();
+  if (next.delay == 0) {
+    DeliverFront();
+    return;
+  }
+  const std::int64_t due = lastDelivery_ + next.delay;
+  if (due <= deadline) {
+    now_ = std::max(now_, due);
+    DeliverFront();
+  } else {
+    now_ = std::max(now_, deadline);
+  }
+}
+
+void ScriptedHost::Tone(int frequency, std::int64_t durationMicros) {
+  tones_.push_back(ToneRecord{now_, frequency, durationMicros});
+}

@@ -1,0 +1,87 @@
+// A host for tests: a virtual clock, scripted key presses and checks, tones
+// recorded instead of played, the presented screen kept for inspection.
+//
+// The script is a list of items taken one at a time. An item with no delay
+// is delivered the next time the program waits (sleeps); an item after
+// After(seconds) is delivered once that much virtual time has passed since
+// the previous item, while the program waits or while it is busy. The
+// virtual clock moves when the program sleeps, when the script says so, and
+// by a little for every stretch of busy work. When the program waits and
+// the script has nothing left, the run ends by throwing ScriptEnded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/host.h"
+
+struct ScriptEnded {};
+
+struct ToneRecord {
+  std::int64_t at = 0;
+  int frequency = 0;
+  std::int64_t durationMicros = 0;
+};
+
+class ScriptedHost final : public Host {
+ public:
+  // The virtual time of day at the start; noon unless given.
+  explicit ScriptedHost(std::int64_t startTimeOfDay = 12LL * 3600 * 1000000);
+
+  ScriptedHost& Press(KeyPress key);
+  ScriptedHost& Type(std::string_view text);  // one key press per character
+  ScriptedHost& After(double seconds);
+  ScriptedHost& Then(std::function<void()> check);
+  // Delivers a signal asking the program to end, as the next item.
+  ScriptedHost& Signal(int number);
+
+  bool monochrome = false;
+  // Virtual time that passes for every look at the host while busy.
+  std::int64_t busyMicros = 100;
+
+  std::int64_t now() const { return now_; }
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  const std::vector<std::pair<int, bool>>& textModes() const { return textModes_; }
+  int presents() const { return presents_; }
+  const Cell& presented(int row, int column) const { return presented_[(row - 1) * ScreenColumns + column - 1]; }
+  bool scriptDone() const { return items_.empty(); }
+
+  std::int64_t Now() override { return now_; }
+  std::int64_t TimeOfDay() override;
+  bool TakeKey(KeyPress& key) override;
+  void Present(const Cell* cells, int border) override;
+  void Sleep(std::int64_t deadline) override;
+  void Busy() override { now_ += busyMicros; }
+  void Tone(int frequency, std::int64_t durationMicros) override;
+  bool MonochromeDisplay() override { return monochrome; }
+  void SelectTextMode(int mode, bool colourSwitch) override { textModes_.emplace_back(mode, colourSwitch); }
+  int TerminationSignal() override { return signal_; }
+
+ private:
+  struct Item {
+    std::int64_t delay = 0;
+    bool isKey = false;
+    KeyPress key;
+    int signal = 0;
+    std::function<void()> check;
+  };
+  void Add(Item item);
+  bool FrontDue() const;
+  void DeliverFront();
+
+  std::int64_t startTimeOfDay_;
+  std::int64_t now_ = 0;
+  std::int64_t lastDelivery_ = 0;
+  std::int64_t pendingDelay_ = 0;
+  std::deque<Item> items_;
+  std::deque<KeyPress> keys_;
+  std::vector<ToneRecord> tones_;
+  std::vector<std::pair<int, bool>> textModes_;
+  Cell presented_[ScreenRows * ScreenColumns];
+  int presents_ = 0;
+  int signal_ = 0;
+};

@@ -1,0 +1,63 @@
+// Small helpers of the program that sit directly on the console.
+#include <cmath>
+
+#include "screen/console.h"
+
+std::int16_t probeRow = 24;
+std::int16_t probeColumn = 80;
+
+void FlushKeys() {
+  while (!ReadKey().empty()) {
+  }
+}
+
+void WaitForDismissKey() {
+  FlushKeys();
+  for (;;) {
+    const std::string key = ReadKey();
+    if (key == "\x1b" || key == " " || key == "\r") return;
+  }
+}
+
+void PauseOrKey(float seconds) {
+  FlushKeys();
+  const float start = SecondsSinceMidnight();
+  while (std::fabs(start - SecondsSinceMidnight()) < seconds) {
+    if (!ReadKey().empty()) return;
+  }
+}
+
+int AttributeForeground(int attribute) {
+  PollEvents();
+  return attribute / 128 * 16 + attribute % 128 % 16;
+}
+
+int AttributeBackground(int attribute) {
+  PollEvents();
+  return attribute % 128 / 16;
+}
+
+// The console cannot report its colours, so they are read back through the
+// probe cell: print its own character there in the current colours, read the
+// attribute, then put the cell's old look back.
+CursorAndColours SaveCursorAndColours() {
+  CursorAndColours saved;
+  saved.row = CursorRow();
+  saved.column = CursorColumn();
+  const int oldAttribute = ScreenAttribute(probeRow, probeColumn);
+  const std::string probeCharacter(1, static_cast<char>(ScreenChar(probeRow, probeColumn)));
+  Locate(probeRow, probeColumn);
+  PrintText(probeCharacter);
+  const int currentAttribute = ScreenAttribute(probeRow, probeColumn);
+  SetColour(AttributeForeground(oldAttribute), AttributeBackground(oldAttribute));
+  Locate(probeRow, probeColumn);
+  PrintText(probeCharacter);
+  saved.foreground = AttributeForeground(currentAttribute);
+  saved.background = AttributeBackground(currentAttribute);
+  return saved;
+}
+
+void RestoreCursorAndColours(const CursorAndColours& saved) {
+  Locate(saved.row, saved.column);
+  SetColour(saved.foreground, saved.background);
+}
