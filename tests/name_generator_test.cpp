@@ -1,0 +1,232 @@
+#include "names/name_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/scripted/scripted_host.h"
+#include "screen/console.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int Marker = '#';
+constexpr int MarkerAttribute = 0x12;
+
+class NameGeneratorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AttachConsole(host);
+    LoadBuiltInTables();
+    LoadDefaultSelection();
+    colorDisplay = -1;
+  }
+
+  // Covers the whole screen with a marker, so that every cell a fill writes shows.
+  void MarkScreen() {
+    for (int row = 1; row <= ScreenRows; ++row) {
+      for (int column = 1; column <= ScreenColumns; ++column) PutCell(row, column, Marker, MarkerAttribute);
+    }
+  }
+
+  ScriptedHost host;
+};
+
+bool IsLetterOf(const LetterSet& set, char c) {
+  for (int k = 1; k <= set.count; ++k) {
+    if (IsInUse(set.inUse[k]) && set.letters[k][0] == c) return true;
+  }
+  return false;
+}
+
+TEST_F(NameGeneratorTest, RandomBetweenScalesRoundsAndWraps) {
+  struct Range {
+    std::int16_t low, high;
+  };
+  const Range ranges[] = {{1, 25}, {1, 27}, {1, 80}, {-5, 5}, {7, 7}, {0, 32767}, {-32768, 32767}};
+  for (const Range& range : ranges) {
+    Randomize(42.5);
+    std::vector<float> draws;
+    for (int i = 0; i < 500; ++i) draws.push_back(Random());
+    Randomize(42.5);
+    const int span = range.high - range.low + 1;
+    for (const float r : draws) {
+      const int n = static_cast<int>(std::nearbyint(static_cast<double>(r) * 32767.0));
+      const std::int16_t value = RandomBetween(range.low, range.high);
+      ASSERT_EQ(value, range.low + n % span) << "r = " << r << " in " << range.low << ".." << range.high;
+      ASSERT_GE(value, range.low);
+      ASSERT_LE(value, range.high);
+    }
+  }
+}
+
+TEST_F(NameGeneratorTest, DrawLetterTakesOnlyMarksOfExactlyMinusOne) {
+  consonants.inUse.fill(0);
+  consonants.inUse[1] = 1;    // b, marked but not with -1
+  consonants.inUse[24] = -1;  // φ
+  for (int k = 26; k <= LetterCapacity; ++k) consonants.inUse[k] = -1;  // no letter there
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(DrawLetter(consonants), "\xED");
+}
+
+TEST_F(NameGeneratorTest, DrawLetterKeepsDrawingWhileEventsRun) {
+  vowels.inUse.fill(0);
+  OnKey(4, [] { vowels.inUse[3] = -1; });
+  SetKeyEvent(4, EventOn);
+  host.After(0.5).Press(FunctionKey(4));
+  EXPECT_EQ(DrawLetter(vowels), "i");
+  EXPECT_GE(host.now(), 500000);
+}
+
+TEST_F(NameGeneratorTest, GenerateNameFillsSlotsAndLowerCasesLiterals) {
+  const std::string pattern = "\x01\x02X \x02q\x01";
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = GenerateName(pattern);
+    ASSERT_EQ(name.size(), pattern.size());
+    EXPECT_TRUE(IsLetterOf(consonants, name[0])) << name;
+    EXPECT_TRUE(IsLetterOf(vowels, name[1])) << name;
+    EXPECT_EQ(name.substr(2, 2), "x ");
+    EXPECT_TRUE(IsLetterOf(vowels, name[4])) << name;
+    EXPECT_EQ(name[5], 'q');
+    EXPECT_TRUE(IsLetterOf(consonants, name[6])) << name;
+  }
+}
+
+TEST(CapitalLetterTable, MapsByTheTable) {
+  struct Case {
+    int letter, capital;
+  };
+  const Case cases[] = {
+      {164, 165}, {233, 232}, {237, 234}, {129, 154}, {134, 143}, {130, 144}, {148, 153},
+      {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {135, 135}, {235, 235},
+      {131, 131}, {160, 160}, {232, 232}, {165, 165}, {' ', ' '}, {'1', '1'}, {1, 1},
+  };
+  for (const Case& c : cases) {
+    std::string letter(1, static_cast<char>(c.letter));
+    CapitalLetter(letter);
+    EXPECT_EQ(letter, std::string(1, static_cast<char>(c.capital))) << "code " << c.letter;
+  }
+}
+
+TEST(CapitaliseName, CapitalisesEveryWordStart) {
+  struct Case {
+    std::string name, capitalised;
+  };
+  const Case cases[] = {
+      {"bazok", "Bazok"},
+      {"ab cd", "Ab Cd"},
+      {"ab   cd", "Ab   Cd"},
+      {"ab  ", "Ab  "},
+      {"a b c", "A B C"},
+      {"aBc dEf", "ABc DEf"},
+      {"\x87xy \xa4z", "\x87xy \xa5z"},
+      {"\x81x \x84y", "\x9ax \x84y"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    CapitaliseName(name);
+    EXPECT_EQ(name, c.capitalised) << '"' << c.name << '"';
+  }
+}
+
+struct LayoutCase {
+  int slots;
+  int namesPerRow;
+};
+
+class NameAreaLayoutTest : public NameGeneratorTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Every row of the area holds namesPerRow names of the pattern's length, one
+// space apart from column 2, blanks after the last; nothing outside changes.
+TEST_P(NameAreaLayoutTest, FillsEveryRowAlike) {
+  const LayoutCase layout = GetParam();
+  currentPattern = std::string(layout.slots, ConsonantSlot);
+  MarkScreen();
+  FillNameArea();
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      const Cell cell = ReadCell(row, column);
+      const bool inArea = row >= 9 && row <= 24 && column >= 2 && column <= 79;
+      if (!inArea) {
+        ASSERT_EQ(cell, (Cell{Marker, MarkerAttribute})) << row << "," << column;
+        continue;
+      }
+      ASSERT_EQ(cell.attribute, 0x5F) << row << "," << column;
+      const int offset = column - 2;
+      const int name = offset / (layout.slots + 1);
+      const int position = offset % (layout.slots + 1);
+      const char c = static_cast<char>(cell.character);
+      if (name >= layout.namesPerRow || position == layout.slots) {
+        ASSERT_EQ(c, ' ') << row << "," << column;
+      } else if (position == 0) {
+        ASSERT_TRUE(c >= 'A' && c <= 'Z') << row << "," << column;
+      } else {
+        ASSERT_TRUE(IsLetterOf(consonants, c)) << row << "," << column;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, NameAreaLayoutTest,
+                         ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11},
+                                           LayoutCase{8, 8}, LayoutCase{38, 2}, LayoutCase{39, 1},
+                                           LayoutCase{78, 1}));
+
+TEST_F(NameGeneratorTest, NameAreaInMonochrome) {
+  colorDisplay = 0;
+  currentPattern = "\x01\x02\x01";
+  FillNameArea();
+  for (int row = 9; row <= 24; ++row) {
+    for (int column = 2; column <= 79; ++column) ASSERT_EQ(ReadCell(row, column).attribute, 0x70);
+  }
+}
+
+TEST_F(NameGeneratorTest, TwoWordNamesAreCapitalisedOnScreen) {
+  currentPattern = "\x02\x01 \x02\x02";
+  FillNameArea();
+  for (int column = 2; column + 4 <= 79; column += 6) {
+    const char first = static_cast<char>(ScreenChar(9, column));
+    const char second = static_cast<char>(ScreenChar(9, column + 3));
+    EXPECT_TRUE(first >= 'A' && first <= 'Z') << column;
+    EXPECT_EQ(ScreenChar(9, column + 2), ' ');
+    EXPECT_TRUE(second >= 'A' && second <= 'Z') << column;
+    EXPECT_TRUE(IsLetterOf(vowels, static_cast<char>(ScreenChar(9, column + 4)))) << column;
+  }
+}
+
+TEST_F(NameGeneratorTest, EmptyPatternLeavesTheAreaAlone) {
+  currentPattern.clear();
+  MarkScreen();
+  FillNameArea();
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      ASSERT_EQ(ReadCell(row, column), (Cell{Marker, MarkerAttribute})) << row << "," << column;
+    }
+  }
+}
+
+// A pattern wider than the area gives one name a row, cut at column 79.
+TEST_F(NameGeneratorTest, OverlongPatternStaysInsideTheArea) {
+  currentPattern = std::string(100, VowelSlot);
+  MarkScreen();
+  FillNameArea();
+  for (int row = 1; row <= ScreenRows; ++row) {
+    const bool areaRow = row >= 9 && row <= 24;
+    EXPECT_EQ(ReadCell(row, 1), (Cell{Marker, MarkerAttribute})) << row;
+    EXPECT_EQ(ReadCell(row, 80), (Cell{Marker, MarkerAttribute})) << row;
+    for (int column = 2; column <= 79; ++column) {
+      const Cell cell = ReadCell(row, column);
+      if (!areaRow) {
+        ASSERT_EQ(cell, (Cell{Marker, MarkerAttribute})) << row << "," << column;
+      } else if (column == 2) {
+        ASSERT_TRUE(cell.character >= 'A' && cell.character <= 'Z') << row;
+      } else {
+        ASSERT_TRUE(IsLetterOf(vowels, static_cast<char>(cell.character))) << row << "," << column;
+      }
+    }
+  }
+}
+
+}  // namespace
