@@ -97,8 +97,9 @@ struct ConsoleState {
   MusicSettings music;
 
   std::int64_t nextHostLook = 0;
+  bool lastReadKeyEmpty = false;
   std::uint32_t serialAfterReadKey = 0;
-  std::uint64_t screenSerialAtKeyWait = 0;
+  std::uint64_t screenSerialAtEmptyRead = 0;
   float lastSeconds = -1;
   std::uint32_t serialAfterSeconds = 0;
   int clockSpins = 0;
@@ -231,6 +232,9 @@ void SetEventState(int event, EventState state) {
 void DeliverOne() {
   const int event = console.queue.front();
   console.queue.erase(console.queue.begin());
+  if (!console.queue.empty()) pollBudget = 0;
+  // A handler starts a fresh context: its first empty key read is no loop.
+  console.lastReadKeyEmpty = false;
   EventEntry& entry = console.events[event];
   entry.queued = false;
   entry.occurred = false;
@@ -475,22 +479,26 @@ Cell ReadCell(int row, int column) { return OnScreen(row, column) ? CellAt(row, 
 std::string ReadKey() {
   PollEvents();
   if (console.keys.empty()) LookAtHost(console.host->Now());
-  if (console.keys.empty()) {
-    // A loop that does nothing but read keys can sleep until something
-    // happens; one whose screen stands still until the next clock tick; one
-    // that animates only briefly.
+  if (console.keys.empty() && console.lastReadKeyEmpty) {
+    // Reading again after an empty read is a polling loop. One that does
+    // nothing but read keys can sleep until something happens; one whose
+    // screen stands still, until the next clock tick; one that animates
+    // between reads, only briefly.
     const bool onlyReadingKeys = operationSerial == console.serialAfterReadKey + 1;
     const std::int64_t now = console.host->Now();
     std::int64_t deadline = now + LongestWait;
     if (!onlyReadingKeys) {
-      deadline = console.screenSerial == console.screenSerialAtKeyWait ? NextTickDeadline(now)
-                                                                        : now + AnimatingKeyWait;
+      deadline = console.screenSerial == console.screenSerialAtEmptyRead ? NextTickDeadline(now)
+                                                                          : now + AnimatingKeyWait;
     }
     Wait(deadline);
-    console.screenSerialAtKeyWait = console.screenSerial;
   }
   console.serialAfterReadKey = operationSerial;
-  if (console.keys.empty()) return {};
+  console.lastReadKeyEmpty = console.keys.empty();
+  if (console.keys.empty()) {
+    console.screenSerialAtEmptyRead = console.screenSerial;
+    return {};
+  }
   const KeyPress key = console.keys.front();
   console.keys.pop_front();
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));

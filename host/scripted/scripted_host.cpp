@@ -43,6 +43,8 @@ ScriptedHost& ScriptedHost::Signal(int number) {
   return *this;
 }
 
+void ScriptedHost::Advance(double seconds) { now_ += static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+
 std::int64_t ScriptedHost::TimeOfDay() {
   constexpr std::int64_t day = 86400LL * 1000000;
   return (startTimeOfDay_ + now_) % day;
@@ -75,6 +77,7 @@ void ScriptedHost::Present(const Cell* cells, int) {
 }
 
 void ScriptedHost::Sleep(std::int64_t deadline) {
+  if (sleepsReturnAtOnce) return;
   if (!keys_.empty() || signal_ != 0) return;
   if (items_.empty()) throw ScriptEnded{};
   const Item& next = items_.front();

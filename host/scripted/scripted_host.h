@@ -39,7 +39,15 @@ class ScriptedHost final : public Host {
   // Delivers a signal asking the program to end, as the next item.
   ScriptedHost& Signal(int number);
 
+  // Outside the script, for tests that drive the console directly: a key
+  // press that is there at once, and virtual time passing.
+  void PressNow(KeyPress key) { keys_.push_back(key); }
+  void Advance(double seconds);
+
   bool monochrome = false;
+  // For tests that drive the console step by step: sleeping returns at once
+  // and moves no time.
+  bool sleepsReturnAtOnce = false;
   // Virtual time that passes for every look at the host while busy.
   std::int64_t busyMicros = 100;
 

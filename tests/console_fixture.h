@@ -1,0 +1,30 @@
+// A console attached to a fresh scripted host, for tests that drive the
+// console directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/scripted/scripted_host.h"
+#include "screen/console.h"
+
+// The fixture's host moves time only when the test says so; tests that run
+// a script make a host of their own.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.sleepsReturnAtOnce = true;
+    host.busyMicros = 0;
+    AttachConsole(host);
+  }
+
+  // The text of cells (row, column) onward, count characters.
+  static std::string TextAt(int row, int column, int count) {
+    std::string text;
+    for (int c = column; c < column + count; ++c) text += static_cast<char>(ReadCell(row, c).character);
+    return text;
+  }
+
+  ScriptedHost host;
+};

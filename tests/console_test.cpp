@@ -1,0 +1,446 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+
+namespace {
+
+// ---- Printing and scrolling ------------------------------------------------
+
+TEST_F(ConsoleTest, EightyCharactersOnRow24DoNotScrollUntilTheNextCharacter) {
+  Locate(23, 1);
+  PrintText("above");
+  Locate(25, 1);
+  PrintText("bottom");
+  Locate(24, 1);
+  PrintText(std::string(80, 'x'));
+  EXPECT_EQ(TextAt(23, 1, 5), "above");
+  EXPECT_EQ(CursorRow(), 24);
+  EXPECT_EQ(CursorColumn(), 1);
+
+  PrintText("y");
+  EXPECT_EQ(TextAt(22, 1, 5), "above");
+  EXPECT_EQ(TextAt(23, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(TextAt(24, 1, 2), "y ");
+  EXPECT_EQ(TextAt(25, 1, 6), "bottom");
+}
+
+TEST_F(ConsoleTest, PrintingIntoColumn80DefersTheWrap) {
+  Locate(10, 79);
+  PrintText("ab");
+  EXPECT_EQ(CursorRow(), 11);
+  EXPECT_EQ(CursorColumn(), 1);
+  PrintText("c");
+  EXPECT_EQ(TextAt(10, 79, 2), "ab");
+  EXPECT_EQ(TextAt(11, 1, 1), "c");
+}
+
+TEST_F(ConsoleTest, RepeatedPrintsIntoTheBottomRightOfTheTextAreaNeverScroll) {
+  Locate(1, 1);
+  PrintText("top");
+  for (int i = 0; i < 5; ++i) {
+    Locate(24, 80);
+    PrintText("*");
+  }
+  EXPECT_EQ(TextAt(1, 1, 3), "top");
+  EXPECT_EQ(TextAt(24, 80, 1), "*");
+}
+
+TEST_F(ConsoleTest, LineBreakOnRow24ScrollsRowsOneTo24Only) {
+  Locate(1, 1);
+  PrintText("first");
+  Locate(2, 1);
+  PrintText("second");
+  Locate(25, 1);
+  PrintText("status");
+  SetColour(14, 1);
+  Locate(24, 1);
+  PrintLine("last");
+  EXPECT_EQ(TextAt(1, 1, 6), "second");
+  EXPECT_EQ(TextAt(23, 1, 4), "last");
+  EXPECT_EQ(ReadCell(24, 1), (Cell{32, 0x1E}));
+  EXPECT_EQ(TextAt(25, 1, 6), "status");
+  EXPECT_EQ(CursorRow(), 24);
+  EXPECT_EQ(CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, AttributesFollowTheColourRule) {
+  struct Case {
+    int foreground, background, attribute;
+  } cases[] = {{7, 0, 0x07}, {14, 1, 0x1E}, {31, 1, 0x9F}, {16, 7, 0xF0}, {0, 7, 0x70}};
+  for (const Case& c : cases) {
+    SetColour(c.foreground, c.background);
+    Locate(3, 3);
+    PrintText("a");
+    EXPECT_EQ(ScreenAttribute(3, 3), c.attribute) << c.foreground << " on " << c.background;
+    EXPECT_EQ(AttributeForeground(c.attribute), c.foreground);
+    EXPECT_EQ(AttributeBackground(c.attribute), c.background);
+  }
+}
+
+TEST_F(ConsoleTest, ClearScreenBlanksInTheCurrentColoursAndHomesTheCursor) {
+  Locate(5, 5);
+  PrintText("gone");
+  SetColour(15, 5);
+  ClearScreen();
+  EXPECT_EQ(ReadCell(5, 5), (Cell{32, 0x5F}));
+  EXPECT_EQ(ReadCell(25, 80), (Cell{32, 0x5F}));
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, PutCellAndReadCellBypassCursorAndColours) {
+  SetColour(2, 3);
+  Locate(4, 4);
+  PutCell(25, 80, 0xDB, 0x8E);
+  EXPECT_EQ(ReadCell(25, 80), (Cell{0xDB, 0x8E}));
+  EXPECT_EQ(ScreenChar(25, 80), 0xDB);
+  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(CursorColumn(), 4);
+}
+
+// ---- Probe cell ------------------------------------------------------------
+
+TEST_F(ConsoleTest, SaveAndRestoreKeepCursorColoursAndProbeCell) {
+  PutCell(24, 80, 'Q', 0x4A);
+  SetColour(28, 3);  // blinking light red on cyan
+  Locate(5, 7);
+  const CursorAndColours saved = SaveCursorAndColours();
+  EXPECT_EQ(saved.foreground, 28);
+  EXPECT_EQ(saved.background, 3);
+
+  SetColour(1, 1);
+  Locate(1, 1);
+  RestoreCursorAndColours(saved);
+  EXPECT_EQ(ReadCell(24, 80), (Cell{'Q', 0x4A}));
+  EXPECT_EQ(CursorRow(), 5);
+  EXPECT_EQ(CursorColumn(), 7);
+  PrintText("z");
+  EXPECT_EQ(ReadCell(5, 7), (Cell{'z', 0xBC}));
+}
+
+// ---- Keys ------------------------------------------------------------------
+
+TEST_F(ConsoleTest, ReadKeyGivesCharactersAndExtendedKeysOfEventsThatAreOff) {
+  for (KeyPress key : {CharKey('a'), EnterKey, FunctionKey(4), UpKey, HomeKey}) host.PressNow(key);
+  EXPECT_EQ(ReadKey(), "a");
+  EXPECT_EQ(ReadKey(), "\r");
+  EXPECT_EQ(ReadKey(), std::string("\0>", 2));
+  EXPECT_EQ(ReadKey(), std::string("\0H", 2));
+  EXPECT_EQ(ReadKey(), std::string("\0G", 2));
+}
+
+TEST_F(ConsoleTest, ReadKeyWithNothingWaitingIsEmpty) {
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(ReadKey(), "");
+}
+
+TEST_F(ConsoleTest, KeysOfAnEventThatIsOnNeverReachReadKey) {
+  SetKeyEvent(2, EventOn);  // no handler: the key is dead
+  host.PressNow(FunctionKey(2));
+  host.PressNow(CharKey('x'));
+  EXPECT_EQ(ReadKey(), "x");
+  EXPECT_EQ(ReadKey(), "");
+}
+
+// ---- Event model -----------------------------------------------------------
+
+int f10Runs = 0;
+void CountF10() { ++f10Runs; }
+void Blocker() {}
+
+struct EventCase {
+  const char* name;
+  // o/f/s: F10's event on/off/stopped; p: F10 pressed; b: F9 pressed (its
+  // event is on, so it queues ahead of F10); n: the console notices input (a
+  // ReadKey, whose result is kept); d: a delivery point. Every console
+  // operation, the switching included, begins with a delivery point.
+  const char* steps;
+  int runs;
+  std::vector<std::string> keysRead;
+};
+
+class EventModelTest : public ConsoleTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventModelTest, RunsTheHandlerAsTheStatesSay) {
+  const EventCase& c = GetParam();
+  f10Runs = 0;
+  OnKey(9, Blocker);
+  SetKeyEvent(9, EventOn);
+  OnKey(10, CountF10);
+  std::vector<std::string> keysRead;
+  for (const char* step = c.steps; *step != '\0'; ++step) {
+    switch (*step) {
+      case 'o': SetKeyEvent(10, EventOn); break;
+      case 'f': SetKeyEvent(10, EventOff); break;
+      case 's': SetKeyEvent(10, EventStop); break;
+      case 'p': host.PressNow(FunctionKey(10)); break;
+      case 'b': host.PressNow(FunctionKey(9)); break;
+      case 'n':
+        if (std::string key = ReadKey(); !key.empty()) keysRead.push_back(key);
+        break;
+      case 'd': PollEvents(); break;
+    }
+  }
+  EXPECT_EQ(f10Runs, c.runs);
+  EXPECT_EQ(keysRead, c.keysRead);
+}
+
+const std::string F10Read("\0D", 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, EventModelTest,
+    ::testing::Values(
+        EventCase{"PressWhileOnRunsAtTheNextDeliveryPoint", "opndd", 1, {}},
+        EventCase{"PressWhileOffReachesReadKey", "fpnd", 0, {F10Read}},
+        EventCase{"ThreePressesWhileStoppedRunTheHandlerOnce", "spppnddodd", 1, {}},
+        EventCase{"PressWhileOffThenSwitchedOnRunsNothing", "fpnodd", 0, {F10Read}},
+        EventCase{"QueuedPressStaysRememberedWhileStopped", "obpnsddodd", 1, {}},
+        EventCase{"QueuedPressIsDiscardedBySwitchingOff", "obpnfddodd", 0, {}},
+        EventCase{"PressesBetweenTwoDeliveryPointsCountAsOne", "opppnddd", 1, {}},
+        EventCase{"PressesAfterADeliveryRunAgain", "opndpndd", 2, {}},
+        EventCase{"OneDeliveryPerDeliveryPoint", "obpnd", 0, {}}),
+    [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+std::string trace;
+
+void TracingTick() {
+  trace += "tick<";
+  CursorRow();  // any console operation is a delivery point
+  trace += ">";
+}
+void TracingF9() { trace += "f9"; }
+
+TEST_F(ConsoleTest, ATickAndAnF9AtOneDeliveryPointNest) {
+  trace.clear();
+  OnTimer(1, TracingTick);
+  OnKey(9, TracingF9);
+  SetKeyEvent(9, EventOn);
+  SetTimerEvent(EventOn);
+  host.Advance(1.0);
+  host.PressNow(FunctionKey(9));
+  ReadKey();
+  PollEvents();
+  EXPECT_EQ(trace, "tick<f9>");
+}
+
+int tickRuns = 0;
+void CountTick() { ++tickRuns; }
+
+// Lets virtual time pass in small steps, noticing input after each.
+void Elapse(ScriptedHost& host, double seconds) {
+  for (int i = 0; i < static_cast<int>(std::lround(seconds * 100)); ++i) {
+    host.Advance(0.01);
+    ReadKey();
+    PollEvents();
+  }
+}
+
+TEST_F(ConsoleTest, TheTimersFirstTickComesOneFullPeriodAfterItIsSwitchedOn) {
+  tickRuns = 0;
+  OnTimer(1, CountTick);
+  Elapse(host, 3);
+  SetTimerEvent(EventOn);
+  Elapse(host, 0.99);
+  EXPECT_EQ(tickRuns, 0);
+  Elapse(host, 0.02);
+  EXPECT_EQ(tickRuns, 1);
+  Elapse(host, 1.0);
+  EXPECT_EQ(tickRuns, 2);
+}
+
+TEST_F(ConsoleTest, SwitchingTheTimerOffAndOnRestartsItsCountDownButStopDoesNot) {
+  tickRuns = 0;
+  OnTimer(1, CountTick);
+  SetTimerEvent(EventOn);
+  Elapse(host, 0.6);
+  SetTimerEvent(EventOff);
+  SetTimerEvent(EventOn);
+  Elapse(host, 0.6);
+  EXPECT_EQ(tickRuns, 0);
+  SetTimerEvent(EventStop);
+  Elapse(host, 0.5);
+  EXPECT_EQ(tickRuns, 0);
+  SetTimerEvent(EventOn);
+  PollEvents();
+  EXPECT_EQ(tickRuns, 1);
+}
+
+// A handler that is pressed again while it runs.
+ScriptedHost* pressingHost = nullptr;
+int nestedRuns = 0;
+int depth = 0;
+int deepest = 0;
+bool reopenOwnEvent = false;
+void PressedAgainInside() {
+  ++nestedRuns;
+  ++depth;
+  deepest = std::max(deepest, depth);
+  if (nestedRuns == 1) {
+    if (reopenOwnEvent) {
+      SetKeyEvent(9, EventOff);
+      SetKeyEvent(9, EventOn);
+    }
+    pressingHost->PressNow(FunctionKey(9));
+    ReadKey();
+    PollEvents();
+  }
+  --depth;
+}
+
+TEST_F(ConsoleTest, APressDuringItsOwnHandlerRunsAfterTheHandlerReturns) {
+  for (bool reopen : {false, true}) {
+    AttachConsole(host);
+    pressingHost = &host;
+    nestedRuns = depth = deepest = 0;
+    reopenOwnEvent = reopen;
+    OnKey(9, PressedAgainInside);
+    SetKeyEvent(9, EventOn);
+    host.PressNow(FunctionKey(9));
+    ReadKey();
+    PollEvents();
+    PollEvents();
+    EXPECT_EQ(nestedRuns, 2) << "reopen " << reopen;
+    // Switching its own event back on lifts the implicit stop, so the second
+    // press nests; otherwise it waits for the first run to end.
+    EXPECT_EQ(deepest, reopen ? 2 : 1) << "reopen " << reopen;
+  }
+}
+
+// ---- Time ------------------------------------------------------------------
+
+TEST_F(ConsoleTest, SecondsSinceMidnightMovesInClockTicks) {
+  ScriptedHost midnight(0);
+  AttachConsole(midnight);
+  EXPECT_EQ(SecondsSinceMidnight(), 0.0f);
+  midnight.Advance(0.054);
+  EXPECT_EQ(SecondsSinceMidnight(), 0.0f);
+  midnight.Advance(0.001);
+  EXPECT_FLOAT_EQ(SecondsSinceMidnight(), 0.05f);
+  midnight.Advance(3600.0);
+  EXPECT_NEAR(SecondsSinceMidnight(), 3600.05, 0.06);
+}
+
+TEST_F(ConsoleTest, WaitingForTheNextTickSleepsUntilIt) {
+  ScriptedHost clock(0);
+  AttachConsole(clock);
+  clock.After(10).Then([] {});
+  const float start = SecondsSinceMidnight();
+  float now = start;
+  while (now == start) now = SecondsSinceMidnight();
+  EXPECT_FLOAT_EQ(now, 0.05f);
+  EXPECT_GE(clock.now(), 54925);
+  EXPECT_LT(clock.now(), 56000);
+}
+
+TEST_F(ConsoleTest, TimeOfDayTextRoundsToTheNearestSecond) {
+  struct Case {
+    std::int64_t micros;
+    const char* text;
+  } cases[] = {{0, "00:00:00"},
+               {(12 * 3600 + 34 * 60 + 56) * 1000000LL + 100000, "12:34:56"},
+               {(12 * 3600 + 59 * 60 + 59) * 1000000LL + 700000, "13:00:00"},
+               {86399LL * 1000000 + 800000, "00:00:00"}};
+  for (const Case& c : cases) {
+    ScriptedHost at(c.micros);
+    AttachConsole(at);
+    EXPECT_EQ(TimeOfDayText(), c.text) << c.micros;
+  }
+}
+
+TEST_F(ConsoleTest, PauseOrKeyEndsAfterItsTimeOrAtAKeyOrAtMidnight) {
+  ScriptedHost timed;
+  AttachConsole(timed);
+  timed.After(5).Then([] {});
+  PauseOrKey(1);
+  EXPECT_GE(timed.now(), 1000000);
+  EXPECT_LE(timed.now(), 1000000 + 60000);
+
+  ScriptedHost keyed;
+  AttachConsole(keyed);
+  keyed.After(0.3).Press(CharKey('k')).After(5).Then([] {});
+  PauseOrKey(1);
+  EXPECT_EQ(keyed.now(), 300000);
+  EXPECT_EQ(ReadKey(), "");  // the key was dropped
+
+  ScriptedHost late(86399LL * 1000000 + 900000);
+  AttachConsole(late);
+  late.After(5).Then([] {});
+  PauseOrKey(1);
+  EXPECT_LT(late.now(), 200000);
+}
+
+TEST_F(ConsoleTest, RandomIsUniformInZeroToOneAndFollowsItsSeed) {
+  Randomize(1234.5);
+  std::vector<float> first;
+  for (int i = 0; i < 1000; ++i) first.push_back(Random());
+  Randomize(1234.5);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(Random(), first[i]);
+  Randomize(1234.55);
+  int same = 0;
+  for (int i = 0; i < 1000; ++i) same += Random() == first[i];
+  EXPECT_LT(same, 5);
+  double sum = 0;
+  for (float r : first) {
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+    sum += r;
+  }
+  EXPECT_NEAR(sum / first.size(), 0.5, 0.05);
+}
+
+// ---- Sound -----------------------------------------------------------------
+
+TEST_F(ConsoleTest, ForegroundTonesWaitForTheOnesBefore) {
+  ScriptedHost speaker;
+  speaker.busyMicros = 0;
+  AttachConsole(speaker);
+  speaker.After(10).Then([] {});
+  Sound(1900, 18.2f);
+  Sound(0, 0.1f);
+  EXPECT_EQ(MusicNotesPending(), 1);
+  const auto& tones = speaker.tones();
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].frequency, 1900);
+  EXPECT_EQ(tones[0].at, 0);
+  EXPECT_NEAR(tones[0].durationMicros, 999644, 2);
+  EXPECT_EQ(tones[1].frequency, 0);
+  EXPECT_NEAR(tones[1].at, 999644, 2);
+  while (MusicNotesPending() != 0) {
+  }
+  EXPECT_NEAR(speaker.now(), 999644 + 5493, 5);
+}
+
+TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
+  ScriptedHost host;
+  host.busyMicros = 0;
+  AttachConsole(host);
+  host.After(10).Then([] {});
+  PlayMusic("MBMLT255L64O3CC#DD#EFF#G");
+  EXPECT_EQ(host.now(), 0);
+  EXPECT_EQ(MusicNotesPending(), 8);
+  while (MusicNotesPending() != 0) {
+  }
+  const auto& tones = host.tones();
+  ASSERT_EQ(tones.size(), 8u);
+  const std::int64_t noteMicros = 240000000 / (255 * 64);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    EXPECT_NEAR(tones[i].at, static_cast<std::int64_t>(i) * noteMicros, 1500) << i;
+    EXPECT_NEAR(tones[i].durationMicros, noteMicros, 2);
+    if (i > 0) {
+      EXPECT_GT(tones[i].frequency, tones[i - 1].frequency);
+    }
+  }
+  EXPECT_NEAR(tones[0].frequency, 262, 1);
+  EXPECT_NEAR(host.now(), 8 * noteMicros, 1500);
+}
+
+// ---- The machine -----------------------------------------------------------
+
+TEST_F(ConsoleTest, CommandLineIsTrimmedAndUpperCased) {
+  AttachConsole(host, "  mono -s\rrest");
+  EXPECT_EQ(CommandLine(), "MONO -S");
+}
+
+}  // namespace
