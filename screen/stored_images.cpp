@@ -1,0 +1,273 @@
+#include "screen/stored_images.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "screen/image_encoding.h"
+
+namespace {
+
+// ---- Building pictures at compile time -------------------------------------
+
+struct Picture {
+  int width;
+  int height;
+  std::vector<Cell> cells;
+
+  constexpr Picture(int pictureWidth, int pictureHeight, Cell blank)
+      : width(pictureWidth), height(pictureHeight), cells(static_cast<std::size_t>(pictureWidth) * pictureHeight, blank) {}
+
+  constexpr Cell& At(int row, int column) {
+    if (row < 1 || row > height || column < 1 || column > width) throw std::out_of_range("cell outside the picture");
+    return cells[static_cast<std::size_t>(row - 1) * width + (column - 1)];
+  }
+  constexpr void Text(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) At(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
+  }
+  constexpr void Colour(int row, int fromColumn, int toColumn, std::uint8_t attribute) {
+    for (int column = fromColumn; column <= toColumn; ++column) At(row, column).attribute = attribute;
+  }
+};
+
+// The code page 437 bytes of the glyphs the pictures are drawn with.
+struct Glyph {
+  char32_t unicode;
+  std::uint8_t code;
+};
+constexpr Glyph Glyphs[] = {
+    {U'◄', 0x11}, {U'↑', 0x18}, {U'↓', 0x19}, {U'░', 0xB0}, {U'▒', 0xB1}, {U'▓', 0xB2}, {U'│', 0xB3},
+    {U'┤', 0xB4}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'├', 0xC3}, {U'─', 0xC4}, {U'┘', 0xD9}, {U'┌', 0xDA},
+    {U'█', 0xDB}, {U'▄', 0xDC}, {U'▌', 0xDD}, {U'▐', 0xDE}, {U'▀', 0xDF},
+};
+
+// One row of glyphs written in UTF-8, as code page 437 bytes.
+constexpr std::vector<std::uint8_t> Cp437Row(std::u8string_view text) {
+  std::vector<std::uint8_t> row;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    const std::size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    if (i + extra >= text.size()) throw std::invalid_argument("cut-off UTF-8");
+    char32_t unicode = lead & (extra == 0 ? 0x7F : 0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) unicode = unicode << 6 | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
+    i += 1 + extra;
+    if (unicode < 0x80) {
+      row.push_back(static_cast<std::uint8_t>(unicode));
+      continue;
+    }
+    const auto glyph = std::find_if(std::begin(Glyphs), std::end(Glyphs), [&](const Glyph& g) { return g.unicode == unicode; });
+    if (glyph == std::end(Glyphs)) throw std::invalid_argument("glyph without a code page 437 byte");
+    row.push_back(glyph->code);
+  }
+  if (row.size() != 80) throw std::invalid_argument("picture row not 80 cells wide");
+  return row;
+}
+
+template <std::vector<std::uint8_t> (*Encode)()>
+constexpr auto StoredBytes() {
+  std::array<std::uint8_t, Encode().size()> bytes{};
+  const std::vector<std::uint8_t> encoded = Encode();
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
+  return bytes;
+}
+
+constexpr std::vector<std::uint8_t> Encode(const Picture& picture) {
+  return EncodeScreenImage(1, 1, picture.width, picture.height, picture.cells);
+}
+
+// ---- The main screen --------------------------------------------------------
+
+constexpr std::uint8_t MainYellow = 0x5E;
+constexpr std::uint8_t MainWhite = 0x5F;
+constexpr std::uint8_t MainGreen = 0x5A;
+constexpr std::uint8_t MainCyan = 0x5B;
+
+constexpr std::u8string_view MainScreenRows[] = {
+    u8"┌──────────────────────────────────────────────────────────────────────────────┐",
+    u8"│                                                                              │",
+    u8"│ F4 = Configure   F5 = Instructions   F7 = Quit   F9 = Places  F10 = Titles   │",
+    u8"│ Pick a pattern with arrow keys then hit ◄─┘                                  │",
+    u8"│ cvccv ccvcc vcvc cvvcvc cvvcvv vcvccvcv vcvvc cvvccvvc   Custom (↑↓)         │",
+    u8"├──────────────────────────────────────────────────────────────────────────────┤",
+    u8"│                                                                              │",
+    u8"├──────────────────────────────────────────────────────────────────────────────┤",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"│                                                                              │",
+    u8"└──────────────────────────────────────────────────────────────────────────────┘",
+};
+
+constexpr std::vector<std::uint8_t> EncodeMainScreen() {
+  Picture picture(80, 25, Cell{' ', MainYellow});
+  for (int row = 1; row <= 25; ++row) {
+    const std::vector<std::uint8_t> text = Cp437Row(MainScreenRows[row - 1]);
+    for (int column = 1; column <= 80; ++column) picture.At(row, column).character = text[column - 1];
+  }
+  picture.Text(2, 12, TitleText, MainWhite);
+  picture.Colour(3, 3, 48, MainGreen);
+  picture.Colour(3, 51, 76, MainGreen);
+  picture.Colour(4, 3, 48, MainCyan);
+  return Encode(picture);
+}
+
+// ---- The greeting -----------------------------------------------------------
+
+// Blue on black glyphs; a blank is white on black, a '.' a blank in the
+// figure's blue, and the letters hide black on black, blinking.
+constexpr std::uint8_t FigureBlue = 0x01;
+constexpr std::uint8_t GreetingBlank = 0x0F;
+constexpr std::uint8_t TitleLineBlank = 0x0E;
+constexpr std::uint8_t HiddenText = 0x80;
+
+constexpr std::u8string_view GreetingRows[] = {
+    u8"               ▄▓██▄         ░                           ▄██▓▄       ░          ",
+    u8"      ░        ▀██▓▀▄                           ░       ▄▀▓██▀                  ",
+    u8"                    ▀▄   ░                             ▄▀   ░             ░     ",
+    u8"           ░          ▀▄        ░  ▄▄▄▄▄▄▄           ▄▀                         ",
+    u8"                       ▀█▄▄▄▄█▀▀▀▀▀▒▒▒▒▒▒▒▀▀▀▀▀█▄▄▄▄█▀           ░              ",
+    u8"    ░                 ▄█▀▀▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▀▀█▄                         ",
+    u8"                   ▄█▀▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▀█▄               ░      ",
+    u8"        ░        ▄█▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒█▄                    ",
+    u8"                █▒▒▒▒▄▄▄▄▄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▄▄▄▄▄▒▒▒▒█       ░           ",
+    u8"               ▐▒▒▄█████████▄▄▄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▄▄▄█████████▄▒▒▌                ░ ",
+    u8"     ░         █▒▐███████..▀▀███▄▒▒▒▒▒▒▒▒▒▒▒▄███▀▀..███████▌▒█                  ",
+    u8"               █▒▒▀████████▄▄▄███▌▒▒▒▒▒▒▒▒▒▐███▄▄▄████████▀▒▒█          ░       ",
+    u8"               ▐▌▒▒▒▀▀▓████████▀▀▒▒▒▒▒▒▒▒▒▒▒▀▀████████▓▀▀▒▒▒▐▌      ░           ",
+    u8"        ░       █▒▒▒▒▒▒▒▒▀▀▀▀▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▀▀▀▀▒▒▒▒▒▒▒▒█                   ",
+    u8"                 █▄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▄█               ░    ",
+    u8"                  ▀█▄▒▒▒▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▒▒▒▄█▀          ░          ",
+    u8"          ░         ▀█▄█.............HI!.............█▄█▀                       ",
+    u8"      ░               ▀█▄▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▄█▀      ░                  ",
+    u8"                     ░  ▀█▄▄▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▄▄█▀            ░              ",
+    u8"           ░               ▀▀▀██▄▄▄▄▄▄▄▄▄▄▄▄▄██▀▀▀                       ░      ",
+    u8"                  ░              ▐█████████▌             ░                      ",
+    u8"     ░              ▄▄▄▄▄▄▄▄▄▄▄▄▄███████████▄▄▄▄▄▄▄▄▄▄▄▄▄                  ░    ",
+    u8"                                                                                ",
+    u8"                                                                                ",
+};
+
+constexpr std::vector<std::uint8_t> EncodeGreeting() {
+  Picture picture(80, 24, Cell{' ', GreetingBlank});
+  for (int row = 1; row <= 24; ++row) {
+    const std::vector<std::uint8_t> text = Cp437Row(GreetingRows[row - 1]);
+    for (int column = 1; column <= 80; ++column) {
+      const std::uint8_t c = text[column - 1];
+      Cell& cell = picture.At(row, column);
+      if (row == 24)
+        cell = Cell{' ', TitleLineBlank};
+      else if (c == ' ')
+        cell = Cell{' ', GreetingBlank};
+      else if (c == '.')
+        cell = Cell{' ', FigureBlue};
+      else
+        cell = Cell{c, c >= 0x80 ? FigureBlue : HiddenText};
+    }
+  }
+  return Encode(picture);
+}
+
+// ---- The word lists ---------------------------------------------------------
+
+constexpr std::uint8_t ListHeading = 0x1E;
+constexpr std::uint8_t ListEntry = 0x1F;
+constexpr std::uint8_t ListBlank = 0x17;
+
+constexpr int ListColumns = 5;
+constexpr int ListRows = 24;
+using ListEntries = std::string_view[ListColumns][ListRows];
+
+// Row 1 holds the heading; rows 2 to 25 the entries, read down each column.
+// An entry may fill its column up to the next one.
+constexpr Picture ListPicture(std::string_view heading, int headingColumn, const int (&columns)[ListColumns],
+                              const ListEntries& entries) {
+  Picture picture(80, 25, Cell{' ', ListBlank});
+  picture.Text(1, headingColumn, heading, ListHeading);
+  for (int list = 0; list < ListColumns; ++list) {
+    const int end = list + 1 < ListColumns ? columns[list + 1] : 81;
+    for (int row = 0; row < ListRows; ++row) {
+      const std::string_view entry = entries[list][row];
+      if (entry.empty() || columns[list] + static_cast<int>(entry.size()) > end)
+        throw std::invalid_argument("entry missing or wider than its column");
+      picture.Text(row + 2, columns[list], entry, ListEntry);
+    }
+  }
+  return picture;
+}
+
+constexpr int PlaceColumns[ListColumns] = {1, 16, 32, 48, 64};
+constexpr ListEntries PlaceWords = {
+    {"Archipelago", "Asteroid", "Avenue", "Base", "Bay", "Beach", "Bight", "Boulevard", "Bridge", "Camp", "Canal",
+     "Canyon", "Cape", "Castle", "Cave/Cove", "Center/Central", "Channel", "City/Ciudad", "Cliff", "Comet",
+     "Confluence", "Crypt", "Dam", "Desert"},
+    {"Digs", "District", "Division", "Dorm", "Dump/Dune", "Dungeon", "Estuary/Eyrie", "Field", "Forest", "Fort",
+     "Galaxy", "Glacier/Glade", "Grove/Gulf", "Hall", "Hamlet", "Hidden", "Hill", "Home(stead)", "Hotel/Motel",
+     "House/Hostel", "Inn/Inlet", "Island/Islet", "Jail", "Keep/Key"},
+    {"Kingdom", "Knoll", "Lagoon", "Lair", "Lake/Land", "Lick(Salt/Bone)", "Loch", "Lookout", "Mall", "Mesa",
+     "Metro", "Moon", "Moor", "Mount(ain)", "Mouth", "Nebula", "Neck", "Nest", "Nova", "Ocean", "Orbit",
+     "Overlook", "Palace", "Park"},
+    {"Pass(age)", "Path", "Peak", "Peninsula", "Place/Plaza", "Plain", "Planet", "Planetoid", "Plateau", "Point",
+     "Pond", "Principality", "Province", "Ranch(o)", "Range", "Rapids", "Reach", "Republic", "River", "Rocky",
+     "Route", "Sea", "Shire", "Spring"},
+    {"Square", "Stalag", "State", "Steppe", "Strait", "Street", "Stronghold", "Sound", "Sun/Solar System", "Swamp",
+     "Territory", "Tomb/Tell", "Top", "Tower", "Tunnel", "Union", "Vale", "Valley", "Villa/Ville", "Volcano",
+     "Wall/Watchtower", "Wood", "World", "Zoo"},
+};
+
+constexpr int TitleColumns[ListColumns] = {1, 16, 32, 49, 66};
+constexpr ListEntries TitleWords = {
+    {"Admiral", "Adventurer", "Agent", "Ambassador", "Ancient/Angel", "Astro/Cosmonaut", "Baby/Big",
+     "Bald/Beautiful", "Baron/Barren", "Bishop/Abbot", "Black(y)", "Bold/Brash", "Bowman/Archer", "Boy/Guy/Dude",
+     "Brave/Brainy", "Brazen/Bright", "Buccaneer(roo)", "Caliph/Chief", "Captain/Cappy", "Commissioner",
+     "Corporal/ulent", "Counsellor", "Count(ess)", "Coward(ly)"},
+    {"Crafty/Crazy", "Cunning", "Dauphin/Doctor", "Demigod/Despot", "Detective/Dick", "Duke/Duchess", "Earl/Easy",
+     "Emperor/Empress", "Executive/ioner", "Explorer", "Fair(weather)", "Fat(her)/Pa", "Fearless/some",
+     "Fighter/ing", "Friar", "Friend(ly)/Grim", "Gay/Giddy", "Girl(y)", "Giving/Golden", "Goon/Greedy",
+     "Gracious/Great", "Gypsy", "Hag/Happy", "Head/Hoarse"},
+    {"Herder/Humpback", "Humongous/Huge", "Immortal/Immense", "Jack/Jill/Jester", "Killer/Kilpope",
+     "King/Khan/Kalif", "Knight", "Lady/Lama", "Lofty/Lonely", "Loose/Loser", "Lord[Over]", "Lover/Lusty/Lewd",
+     "Maid/Monsignor", "Magician/Magus", "Magnificent/Mock", "Major/Mayor/Jefe", "Maker/Mammoth", "Maniac/Mariner",
+     "Man(ish/darin)", "Merciful/less", "Monk/Muckymuck", "Mother/Ma/Monarch", "Nimble/Ninja", "Owner/Ornery"},
+    {"Page/Pagan/Pious", "Pharaoh", "Powerful/less", "Priest(ess)/Pope", "President/Pure", "Queen/Queer",
+     "Rajah/Regent", "Relentless", "Restless", "Roving/Rooster", "Satrap/Scion", "Seer/Seeing", "Sexy", "Short",
+     "Shrew(d)", "Sir(e)/Sailor", "Sister", "Slayer", "Slim/Sly", "Snake", "Son/Saint", "Sour", "Spy(master)",
+     "Squire"},
+    {"Sweet", "Strong", "Swami", "Tamer/Taker", "Terr(ible/ific)", "Thane/Thief", "Too (Tall)", "Tricky/ster",
+     "Tyrant", "Vamp(ire)", "Virgin", "Vixen", "Wanton", "Warlock", "Warm", "White", "Widow", "Winner/Wise",
+     "Witch/Wizard", "Wolf", "Woman(ly)", "Yankee", "Young", "Zaddick/Zombie"},
+};
+
+constexpr std::vector<std::uint8_t> EncodePlaceNames() {
+  return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords));
+}
+constexpr std::vector<std::uint8_t> EncodeTitles() {
+  return Encode(ListPicture("TITLES", 34, TitleColumns, TitleWords));
+}
+
+constexpr auto mainScreenBytes = StoredBytes<EncodeMainScreen>();
+constexpr auto greetingBytes = StoredBytes<EncodeGreeting>();
+constexpr auto placeNamesBytes = StoredBytes<EncodePlaceNames>();
+constexpr auto titlesBytes = StoredBytes<EncodeTitles>();
+
+}  // namespace
+
+constinit const ScreenImage MainScreenImage{mainScreenBytes};
+constinit const ScreenImage GreetingImage{greetingBytes};
+constinit const ScreenImage PlaceNamesImage{placeNamesBytes};
+constinit const ScreenImage TitlesImage{titlesBytes};
