@@ -1,0 +1,65 @@
+#include "shell/event_handlers.h"
+
+#include "screen/console.h"
+#include "screens/quit_question.h"
+#include "shell/globals.h"
+#include "shell/start_up.h"
+
+namespace {
+
+constexpr int QuitKey = 7;
+constexpr int UpEvent = 11;
+constexpr int LeftEvent = 12;
+constexpr int RightEvent = 13;
+constexpr int DownEvent = 14;
+
+void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
+  arrowPressed = -1;
+  arrowVertical = vertical;
+  arrowHorizontal = horizontal;
+}
+
+}  // namespace
+
+void InstallEventHandlers() {
+  OnKey(QuitKey, HandleQuitKey);
+  OnKey(UpEvent, HandleUpKey);
+  OnKey(LeftEvent, HandleLeftKey);
+  OnKey(RightEvent, HandleRightKey);
+  OnKey(DownEvent, HandleDownKey);
+  OnTimer(1, HandleClockTick);
+  // Keys without a handler are switched on too, so they are dead here.
+  for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOn);
+}
+
+void ShowClock() {
+  const CursorAndColours saved = SaveCursorAndColours();
+  if (colorDisplay != 0) {
+    SetColour(11, 5);
+  } else {
+    SetColour(0, 7);
+  }
+  Locate(ClockRow, ClockColumn);
+  PrintText(TimeOfDayText());
+  RestoreCursorAndColours(saved);
+}
+
+void HandleClockTick() { ShowClock(); }
+
+// The window-opening keys stay off while the question is up; the word lists
+// and the arrows stay on, since the question saves only its own strip.
+void HandleQuitKey() {
+  SetKeyEvent(7, EventOff);
+  SetKeyEvent(5, EventOff);
+  SetKeyEvent(4, EventOff);
+  quitRequested = AskQuit();
+  if (quitRequested != 0) RunShutdown();
+  SetKeyEvent(4, EventOn);
+  SetKeyEvent(5, EventOn);
+  SetKeyEvent(7, EventOn);
+}
+
+void HandleUpKey() { RecordArrow(-1, 0); }
+void HandleLeftKey() { RecordArrow(0, -1); }
+void HandleRightKey() { RecordArrow(0, 1); }
+void HandleDownKey() { RecordArrow(1, 0); }

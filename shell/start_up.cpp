@@ -1,0 +1,116 @@
+#include "shell/start_up.h"
+
+#include <string_view>
+
+#include "names/letter_sets.h"
+#include "names/name_generator.h"
+#include "names/pattern_bar.h"
+#include "screen/console.h"
+#include "screen/screen_image.h"
+#include "screen/stored_images.h"
+#include "screens/display_options.h"
+#include "shell/event_handlers.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Follows the 58-character title on row 24 of the greeting.
+constexpr std::string_view ClosingSentence = "Press any key to play.";
+static_assert(TitleText.size() + ClosingSentence.size() == 80);
+
+}  // namespace
+
+void RunStartUp() {
+  SetColour(7, 0, 0);
+  ClearScreen();
+  Randomize(SecondsSinceMidnight());
+  LoadDefaultSelection();
+  windowBuffer = std::string(2000, ' ');
+  LoadBuiltInTables();
+  const DisplayOptions options = SelectDisplayOptions();
+  colorDisplay = static_cast<std::int16_t>(options.colour);
+  soundEnabled = static_cast<std::int16_t>(options.sound);
+  ReadKey();  // one key typed ahead is dropped
+  titleLine = std::string(TitleText);
+  titleLine += ClosingSentence;
+  if (colorDisplay != -1) SetImageMonochrome();
+  enterKeySymbol = "\x11\xC4\xD9";
+  probeRow = 24;
+  probeColumn = 80;
+
+  DrawScreenImage(GreetingImage, 0, 0);
+  if (colorDisplay != 0) {
+    SetColour(14, 1);
+  } else {
+    SetColour(0, 7);
+  }
+  Locate(24, 1);
+  PrintText(titleLine);
+  PauseOrKey(1);
+  TwinkleGreeting();
+
+  InstallEventHandlers();
+  SetTimerEvent(EventOff);
+  DrawScreenImage(MainScreenImage, 0, 0);
+  ShowClock();
+  SetTimerEvent(EventOn);
+  RunMainLoop();
+}
+
+void RunMainLoop() {
+  for (;;) {
+    RunPatternBar();
+    if (quitRequested != 0) RunShutdown();
+    FillNameArea();
+  }
+}
+
+void RunShutdown() {
+  for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
+  SetTimerEvent(EventOff);
+  SetColour(7, 0, 0);
+  ClearScreen();
+  throw ProgramExit{0};
+}
+
+// Makes the greeting's stars sparkle: one random cell at a time gets a new
+// foreground, until a key is pressed.
+void TwinkleGreeting() {
+  const int maxRow = colorDisplay != 0 ? 24 : 22;
+  FlushKeys();
+  std::string key;
+  while (key.empty()) {
+    key = ReadKey();
+    const int row = RandomBetween(1, static_cast<std::int16_t>(maxRow));
+    const int column = RandomBetween(1, 80);
+    const int attribute = ScreenAttribute(row, column);
+    int foreground;
+    if (colorDisplay != 0) {
+      foreground = RandomBetween(1, 15);
+      // The title line has a blue background: never blue characters there.
+      if (row > 22 && foreground == 1) foreground = RandomBetween(2, 15);
+    } else {
+      foreground = Random() >= 0.5f ? 15 : 7;
+    }
+    SetColour(foreground, AttributeBackground(attribute));
+    Locate(row, column);
+    PrintText(std::string(1, static_cast<char>(ScreenChar(row, column))));
+  }
+}
+
+int RunQuorblix(Host& host, const std::string& commandLine) {
+  AttachConsole(host, commandLine);
+  ResetImageRenderer();
+  quitRequested = 0;
+  arrowPressed = 0;
+  arrowVertical = 0;
+  arrowHorizontal = 0;
+  int status = 0;
+  try {
+    RunStartUp();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  PresentScreen();
+  return status;
+}
