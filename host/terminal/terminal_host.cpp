@@ -245,9 +245,6 @@ void TerminalHost::ShowSizeNotice() {
   std::string notice = "quorblix needs a terminal of at least " + std::to_string(ScreenColumns) + "x" +
                        std::to_string(ScreenRows) + "; this one is " + std::to_string(COLS) + "x" +
                        std::to_string(LINES);
-  cchar_t blank;
-  setcchar(&blank, L" ", A_NORMAL, 0, nullptr);
-  wbkgrndset(stdscr, &blank);
   werase(stdscr);
   mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
   wnoutrefresh(stdscr);
@@ -256,6 +253,9 @@ void TerminalHost::ShowSizeNotice() {
 }
 
 void TerminalHost::DrawEverything() {
+  // Cells of colour pair 0 take the window's background pair, so the window
+  // keeps its plain background and the margin is painted cell by cell.
+  werase(stdscr);
   cchar_t margin;
   if (monochrome_) {
     setcchar(&margin, L" ", A_NORMAL, 0, nullptr);
@@ -264,8 +264,14 @@ void TerminalHost::DrawEverything() {
                                           : CursesColours[border_ & 7];
     setcchar(&margin, L" ", A_NORMAL, PairNumber(COLOR_WHITE, border), nullptr);
   }
-  wbkgrndset(stdscr, &margin);
-  werase(stdscr);
+  for (int row = 0; row < LINES; ++row) {
+    if (row < top_ || row >= top_ + ScreenRows) {
+      mvwhline_set(stdscr, row, 0, &margin, COLS);
+    } else {
+      mvwhline_set(stdscr, row, 0, &margin, left_);
+      mvwhline_set(stdscr, row, left_ + ScreenColumns, &margin, COLS - left_ - ScreenColumns);
+    }
+  }
   for (int i = 0; i < ScreenRows * ScreenColumns; ++i) DrawCell(i);
   wnoutrefresh(stdscr);
   doupdate();
