@@ -15,7 +15,7 @@
 namespace {
 
 // Follows the 58-character title on row 24 of the greeting.
-constexpr std::string_view ClosingSentence = "Press any key to play.";
+constexpr std::string_view ClosingSentence = " Press a key to begin.";
 static_assert(TitleText.size() + ClosingSentence.size() == 80);
 
 }  // namespace
