@@ -1,0 +1,32 @@
+# Without a terminal the program refuses with one line on standard error and
+# status 1, leaving the terminal alone; --help and --version need none.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+
+# --help and --version, with no terminal at all.
+help=$("$QUORBLIX" --help </dev/null) || fail "--help exited $?"
+for text in "Left" "Enter" "Esc" "F4" "F5" "F7" "F9" "F10" "quorblix.cnf" "quorblix.doc"; do
+  grep -qF -- "$text" <<<"$help" || fail "--help does not mention $text"
+done
+version=$("$QUORBLIX" --version </dev/null) || fail "--version exited $?"
+[[ $version =~ ^quorblix\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+
+wait_until 5 screen_has '$' || fail "the shell did not start"
+
+# Each command line runs quorblix with stdin or stdout that is not the terminal.
+cases=(
+  "'$QUORBLIX' </dev/null >/dev/null 2>err; echo \$? >status"
+  "'$QUORBLIX' 2>err | cat >out; echo \${PIPESTATUS[0]} >status"
+  "'$QUORBLIX' </dev/null 2>err; echo \$? >status"
+)
+for command in "${cases[@]}"; do
+  rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"
+  run_in_pane "stty -g >before; $command; stty -g >after"
+  wait_until 5 file_exists "$WORK/after" || fail "[$command] did not end"
+  [[ $(cat "$WORK/status") == 1 ]] || fail "[$command] status $(cat "$WORK/status"), expected 1"
+  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[$command] stderr is not one line: $(cat "$WORK/err")"
+  grep -q terminal "$WORK/err" || fail "[$command] stderr does not say why: $(cat "$WORK/err")"
+  [[ ! -s "$WORK/out" ]] || fail "[$command] wrote to standard output"
+  cmp -s "$WORK/before" "$WORK/after" || fail "[$command] terminal settings changed"
+  alternate_screen_is 0 || fail "[$command] took over the screen"
+done
+echo "not_a_terminal_test: passed"

@@ -1,0 +1,30 @@
+# The real program in a terminal: it takes over the screen and draws, and a
+# terminating signal ends it with 128 + the signal, the terminal as it was.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+
+wait_until 5 screen_has '$' || fail "the shell did not start"
+
+expect_run_ends_with() {
+  local how=$1 expected=$2
+  rm -f "$WORK/before" "$WORK/after" "$WORK/status"
+  run_in_pane "clear; stty -g >before; '$QUORBLIX'; echo \$? >status; stty -g >after"
+  wait_until 5 alternate_screen_is 1 || fail "$how: the program did not take over the screen"
+  # Something is drawn, in glyphs: characters beyond ASCII appear.
+  wait_until 5 screen_has_glyphs || fail "$how: no picture drawn"
+  [[ $(pane_format '#{cursor_flag}') == 0 ]] || fail "$how: the cursor is not hidden"
+  if [[ $how == Ctrl+C ]]; then
+    tm send-keys C-c
+  else
+    kill "-$how" "$(program_pid)"
+  fi
+  wait_until 5 file_exists "$WORK/after" || fail "$how: the program did not end"
+  [[ $(cat "$WORK/status") == "$expected" ]] || fail "$how: status $(cat "$WORK/status"), expected $expected"
+  cmp -s "$WORK/before" "$WORK/after" || fail "$how: terminal settings changed"
+  alternate_screen_is 0 || fail "$how: still on the alternate screen"
+  [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "$how: the cursor was not shown again"
+}
+
+expect_run_ends_with Ctrl+C 130
+expect_run_ends_with TERM 143
+expect_run_ends_with HUP 129
+echo "terminal_test: passed"

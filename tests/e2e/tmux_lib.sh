@@ -1,0 +1,56 @@
+# Shared by the end-to-end tests: a private tmux server with one 80x25 pane
+# running an interactive shell in a temporary directory.
+#   source tmux_lib.sh <path-to-quorblix>
+set -euo pipefail
+
+QUORBLIX=$(realpath "$1")
+WORK=$(mktemp -d)
+SOCKET="quorblix-e2e-$$"
+
+tm() { tmux -L "$SOCKET" "$@"; }
+
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  tm capture-pane -p >&2 2>/dev/null || true
+  exit 1
+}
+
+cat >"$WORK/tmux.conf" <<'CONF'
+set -g default-terminal tmux-256color
+set -g escape-time 0
+set -g status off
+CONF
+tm -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$WORK" \
+  -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "PS1='$ ' bash --norc --noprofile -i"
+
+screen_text() { tm capture-pane -p; }
+pane_format() { tm display-message -p "$1"; }
+
+# wait_until <seconds> <command...>: polls the command until it succeeds.
+wait_until() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+screen_has() { screen_text | grep -qF -- "$1"; }
+screen_has_glyphs() { screen_text | LC_ALL=C grep -q '[^ -~]'; }
+file_exists() { [[ -s "$1" ]]; }
+alternate_screen_is() { [[ $(pane_format '#{alternate_on}') == "$1" ]]; }
+
+# run_in_pane <command line>: types a command line into the pane's shell.
+run_in_pane() { tm send-keys -l -- "$1"; tm send-keys Enter; }
+
+# The pid of the program started in the pane, once it runs.
+program_pid() { pgrep -P "$(pane_format '#{pane_pid}')" -x quorblix; }
