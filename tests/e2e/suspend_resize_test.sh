@@ -1,0 +1,36 @@
+# Ctrl+Z gives the terminal back while stopped and the picture returns on fg;
+# a terminal too small gets a notice, a larger one the screen centred.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+
+wait_until 5 screen_has '$' || fail "the shell did not start"
+# One job, so that fg continues the whole command line.
+run_in_pane "clear; bash -c \"stty -g >before; '$QUORBLIX'; echo \\\$? >status; stty -g >after\""
+wait_until 5 screen_has_glyphs || fail "no picture drawn"
+row24=$(screen_text | sed -n 24p)
+[[ -n ${row24// /} ]] || fail "row 24 is blank"
+
+tm send-keys C-z
+wait_until 5 alternate_screen_is 0 || fail "Ctrl+Z did not give the screen back"
+wait_until 5 screen_has 'Stopped' || fail "the shell does not report the program stopped"
+run_in_pane "stty -g >stopped; fg"
+wait_until 5 file_exists "$WORK/stopped" || fail "the shell did not take the command while stopped"
+cmp -s "$WORK/before" "$WORK/stopped" || fail "terminal settings while stopped differ from before"
+wait_until 5 alternate_screen_is 1 || fail "fg did not take the screen again"
+wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 24p) == \"\$1\" ]]" _ "$row24" ||
+  fail "the picture was not repainted after fg"
+
+tm resize-window -x 70 -y 20
+wait_until 5 screen_has "quorblix needs a terminal of at least 80x25; this one is 70x20" ||
+  fail "no notice in a 70x20 terminal"
+tm resize-window -x 100 -y 31
+wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 27p) == \"          \$1\"* ]]" _ "$row24" ||
+  fail "the screen is not centred in a 100x31 terminal"
+tm resize-window -x 80 -y 25
+wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 24p) == \"\$1\" ]]" _ "$row24" ||
+  fail "the screen did not come back at 80x25"
+
+tm send-keys C-c
+wait_until 5 file_exists "$WORK/after" || fail "Ctrl+C did not end the program"
+[[ $(cat "$WORK/status") == 130 ]] || fail "status $(cat "$WORK/status"), expected 130"
+cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
+echo "suspend_resize_test: passed"
