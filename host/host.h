@@ -61,6 +61,9 @@ class Host {
   // Sleeps until input arrives, a signal asks the program to end, or the
   // monotonic clock reaches the deadline, whichever comes first.
   virtual void Sleep(std::int64_t deadline) = 0;
+  // The same, when the program sleeps because it polls for a key press
+  // (rather than for time to pass).
+  virtual void SleepForKey(std::int64_t deadline) { Sleep(deadline); }
 
   // Called every so often while the program runs without sleeping.
   virtual void Busy() {}

@@ -297,12 +297,18 @@ std::int64_t EventDeadline() {
 }
 
 // Shows the screen if it changed, then sleeps until input or the deadline.
-void Wait(std::int64_t deadline) {
+void Wait(std::int64_t deadline, bool forKey = false) {
   Host& host = *console.host;
   std::int64_t now = host.Now();
   if (console.screenSerial != console.presentedSerial) Present(now);
   deadline = std::min({deadline, EventDeadline(), now + LongestWait});
-  if (deadline > now) host.Sleep(deadline);
+  if (deadline > now) {
+    if (forKey) {
+      host.SleepForKey(deadline);
+    } else {
+      host.Sleep(deadline);
+    }
+  }
   now = host.Now();
   console.lastWake = now;
   LookAtHost(now);
@@ -491,7 +497,7 @@ std::string ReadKey() {
       deadline = console.screenSerial == console.screenSerialAtEmptyRead ? NextTickDeadline(now)
                                                                           : now + AnimatingKeyWait;
     }
-    Wait(deadline);
+    Wait(deadline, true);
   }
   console.serialAfterReadKey = operationSerial;
   console.lastReadKeyEmpty = console.keys.empty();

@@ -76,13 +76,25 @@ void ScriptedHost::Present(const Cell* cells, int) {
   ++presents_;
 }
 
-void ScriptedHost::Sleep(std::int64_t deadline) {
+void ScriptedHost::Sleep(std::int64_t deadline) { SleepUntil(deadline, false); }
+
+void ScriptedHost::SleepForKey(std::int64_t deadline) { SleepUntil(deadline, true); }
+
+void ScriptedHost::SleepUntil(std::int64_t deadline, bool forKey) {
   if (sleepsReturnAtOnce) return;
   if (!keys_.empty() || signal_ != 0) return;
-  if (items_.empty()) throw ScriptEnded{};
+  if (items_.empty()) {
+    if (forKey) throw ScriptEnded{};
+    now_ = std::max(now_, deadline);
+    return;
+  }
   const Item& next = items_.front();
   if (next.delay == 0) {
-    DeliverFront();
+    if (forKey) {
+      DeliverFront();
+    } else {
+      now_ = std::max(now_, deadline);
+    }
     return;
   }
   const std::int64_t due = lastDelivery_ + next.delay;

@@ -2,12 +2,12 @@
 // recorded instead of played, the presented screen kept for inspection.
 //
 // The script is a list of items taken one at a time. An item with no delay
-// is delivered the next time the program waits (sleeps); an item after
+// is delivered the next time the program waits for a key; an item after
 // After(seconds) is delivered once that much virtual time has passed since
-// the previous item, while the program waits or while it is busy. The
-// virtual clock moves when the program sleeps, when the script says so, and
-// by a little for every stretch of busy work. When the program waits and
-// the script has nothing left, the run ends by throwing ScriptEnded.
+// the previous item, whatever the program is doing. The virtual clock moves
+// when the program sleeps, when the script says so, and by a little for
+// every stretch of busy work. When the program waits for a key and the
+// script has nothing left, the run ends by throwing ScriptEnded.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +63,7 @@ class ScriptedHost final : public Host {
   bool TakeKey(KeyPress& key) override;
   void Present(const Cell* cells, int border) override;
   void Sleep(std::int64_t deadline) override;
+  void SleepForKey(std::int64_t deadline) override;
   void Busy() override { now_ += busyMicros; }
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return monochrome; }
@@ -80,6 +81,7 @@ class ScriptedHost final : public Host {
   void Add(Item item);
   bool FrontDue() const;
   void DeliverFront();
+  void SleepUntil(std::int64_t deadline, bool forKey);
 
   std::int64_t startTimeOfDay_;
   std::int64_t now_ = 0;
