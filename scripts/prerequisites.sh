@@ -1,0 +1,50 @@
+# Sourced by the build scripts: makes sure the tools and libraries a build
+# needs are there. As root on Debian it installs what is missing; otherwise
+# it stops with one line that names the missing packages.
+
+# require_packages "TEST:PACKAGE" ...  where TEST is "cmd NAME" or "file PATH"
+require_packages() {
+  local missing=() entry test package kind what
+  for entry in "$@"; do
+    test=${entry%%:*}
+    package=${entry#*:}
+    kind=${test%% *}
+    what=${test#* }
+    case $kind in
+      cmd) command -v "$what" >/dev/null 2>&1 || missing+=("$package") ;;
+      file) [ -e "$what" ] || missing+=("$package") ;;
+    esac
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "quorblix: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    if apt-get update -qq >/dev/null && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+      return 0
+    fi
+  fi
+  echo "quorblix: missing packages: ${missing[*]} (install them with: apt-get install ${missing[*]})" >&2
+  exit 1
+}
+
+BUILD_PACKAGES=(
+  "cmd cmake:cmake"
+  "cmd g++:g++"
+  "cmd ninja:ninja-build"
+  "file /usr/include/ncursesw/curses.h:libncurses-dev"
+)
+TEST_PACKAGES=(
+  "file /usr/include/gtest/gtest.h:libgtest-dev"
+  "cmd tmux:tmux"
+)
+BENCH_PACKAGES=(
+  "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"
+)
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$(nproc)"
+}
