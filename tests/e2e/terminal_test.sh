@@ -7,7 +7,8 @@ wait_until 5 screen_has '$' || fail "the shell did not start"
 expect_run_ends_with() {
   local how=$1 expected=$2
   rm -f "$WORK/before" "$WORK/after" "$WORK/status"
-  run_in_pane "clear; stty -g >before; '$QUORBLIX'; echo \$? >status; stty -g >after"
+  rm -f "$WORK/pid"
+  run_in_pane "clear; stty -g >before; bash -c 'echo \$\$ >pid; exec \"\$0\"' '$QUORBLIX'; echo \$? >status; stty -g >after"
   wait_until 5 alternate_screen_is 1 || fail "$how: the program did not take over the screen"
   # Something is drawn, in glyphs: characters beyond ASCII appear.
   wait_until 5 screen_has_glyphs || fail "$how: no picture drawn"
@@ -15,7 +16,7 @@ expect_run_ends_with() {
   if [[ $how == Ctrl+C ]]; then
     tm send-keys C-c
   else
-    kill "-$how" "$(program_pid)"
+    kill "-$how" "$(cat "$WORK/pid")"
   fi
   wait_until 5 file_exists "$WORK/after" || fail "$how: the program did not end"
   [[ $(cat "$WORK/status") == "$expected" ]] || fail "$how: status $(cat "$WORK/status"), expected $expected"

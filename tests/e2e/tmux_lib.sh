@@ -51,6 +51,3 @@ alternate_screen_is() { [[ $(pane_format '#{alternate_on}') == "$1" ]]; }
 
 # run_in_pane <command line>: types a command line into the pane's shell.
 run_in_pane() { tm send-keys -l -- "$1"; tm send-keys Enter; }
-
-# The pid of the program started in the pane, once it runs.
-program_pid() { pgrep -P "$(pane_format '#{pane_pid}')" -x quorblix; }
