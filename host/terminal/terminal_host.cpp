@@ -27,13 +27,18 @@ int wakeRead = -1;
 int wakeWrite = -1;
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t suspendRequested = 0;
+volatile sig_atomic_t continuedSinceSuspendRequest = 0;
 volatile sig_atomic_t repaintRequested = 0;
 
 extern "C" void CatchSignal(int number) {
   int savedErrno = errno;
   if (number == SIGTSTP) {
     suspendRequested = 1;
-  } else if (number == SIGCONT || number == SIGWINCH) {
+    continuedSinceSuspendRequest = 0;
+  } else if (number == SIGCONT) {
+    continuedSinceSuspendRequest = 1;
+    repaintRequested = 1;
+  } else if (number == SIGWINCH) {
     repaintRequested = 1;
   } else if (terminationSignal == 0) {
     terminationSignal = number;
@@ -211,8 +216,9 @@ void TerminalHost::Suspend() {
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
-  raise(SIGTSTP);
-  // Here the program has been continued.
+  // The rest of the job stopped at once; if it has been continued already,
+  // stopping now would leave this process stopped alone.
+  if (!continuedSinceSuspendRequest) raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
   repaintRequested = 0;
   Repaint();

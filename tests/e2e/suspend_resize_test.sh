@@ -3,15 +3,14 @@
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 wait_until 5 screen_has '$' || fail "the shell did not start"
-# One job, so that fg continues the whole command line.
-run_in_pane "clear; bash -c \"stty -g >before; '$QUORBLIX'; echo \\\$? >status; stty -g >after\""
+start_program
 wait_until 5 screen_has_glyphs || fail "no picture drawn"
 row24=$(screen_text | sed -n 24p)
 [[ -n ${row24// /} ]] || fail "row 24 is blank"
 
 tm send-keys C-z
 wait_until 5 alternate_screen_is 0 || fail "Ctrl+Z did not give the screen back"
-wait_until 5 screen_has 'Stopped' || fail "the shell does not report the program stopped"
+wait_until 5 program_is_stopped || fail "the program did not stop"
 run_in_pane "stty -g >stopped; fg"
 wait_until 5 file_exists "$WORK/stopped" || fail "the shell did not take the command while stopped"
 cmp -s "$WORK/before" "$WORK/stopped" || fail "terminal settings while stopped differ from before"

@@ -6,9 +6,7 @@ wait_until 5 screen_has '$' || fail "the shell did not start"
 
 expect_run_ends_with() {
   local how=$1 expected=$2
-  rm -f "$WORK/before" "$WORK/after" "$WORK/status"
-  rm -f "$WORK/pid"
-  run_in_pane "clear; stty -g >before; bash -c 'echo \$\$ >pid; exec \"\$0\"' '$QUORBLIX'; echo \$? >status; stty -g >after"
+  start_program
   wait_until 5 alternate_screen_is 1 || fail "$how: the program did not take over the screen"
   # Something is drawn, in glyphs: characters beyond ASCII appear.
   wait_until 5 screen_has_glyphs || fail "$how: no picture drawn"
