@@ -5,8 +5,20 @@ source "$(dirname "$0")/tmux_lib.sh" "$1"
 wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 wait_until 5 screen_has_glyphs || fail "no picture drawn"
-row24=$(screen_text | sed -n 24p)
-[[ -n ${row24// /} ]] || fail "row 24 is blank"
+# A row that stands still on the first screen, to recognise it by.
+sleep 0.5
+first=$(screen_text)
+sleep 0.5
+second=$(screen_text)
+row=0
+for ((r = 25; r >= 1; --r)); do
+  line=$(sed -n "${r}p" <<<"$first")
+  if [[ -n ${line// /} && $line == "$(sed -n "${r}p" <<<"$second")" ]]; then
+    row=$r
+    break
+  fi
+done
+((row > 0)) || fail "no row of the first screen stands still"
 
 tm send-keys C-z
 wait_until 5 alternate_screen_is 0 || fail "Ctrl+Z did not give the screen back"
@@ -15,18 +27,16 @@ run_in_pane "stty -g >stopped; fg"
 wait_until 5 file_exists "$WORK/stopped" || fail "the shell did not take the command while stopped"
 cmp -s "$WORK/before" "$WORK/stopped" || fail "terminal settings while stopped differ from before"
 wait_until 5 alternate_screen_is 1 || fail "fg did not take the screen again"
-wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 24p) == \"\$1\" ]]" _ "$row24" ||
-  fail "the picture was not repainted after fg"
+wait_until 5 row_is "$row" "$line" || fail "the picture was not repainted after fg"
 
 tm resize-window -x 70 -y 20
 wait_until 5 screen_has "quorblix needs a terminal of at least 80x25; this one is 70x20" ||
   fail "no notice in a 70x20 terminal"
 tm resize-window -x 100 -y 31
-wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 27p) == \"          \$1\"* ]]" _ "$row24" ||
+wait_until 5 row_starts_with $((row + 3)) "          $line" ||
   fail "the screen is not centred in a 100x31 terminal"
 tm resize-window -x 80 -y 25
-wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 24p) == \"\$1\" ]]" _ "$row24" ||
-  fail "the screen did not come back at 80x25"
+wait_until 5 row_is "$row" "$line" || fail "the screen did not come back at 80x25"
 
 tm send-keys C-c
 wait_until 5 file_exists "$WORK/after" || fail "Ctrl+C did not end the program"

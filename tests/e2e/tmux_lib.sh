@@ -44,6 +44,9 @@ wait_until() {
   done
 }
 
+screen_row() { screen_text | sed -n "$1p"; }
+row_is() { [[ $(screen_row "$1") == "$2" ]]; }
+row_starts_with() { [[ $(screen_row "$1") == "$2"* ]]; }
 screen_has() { screen_text | grep -qF -- "$1"; }
 screen_has_glyphs() { screen_text | LC_ALL=C grep -q '[^ -~]'; }
 file_exists() { [[ -s "$1" ]]; }
