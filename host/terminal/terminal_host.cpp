@@ -106,7 +106,15 @@ TerminalHost::TerminalHost() {
   for (int i = 0; i < CaughtSignalCount; ++i) sigaction(CaughtSignals[i], nullptr, &previous_[i]);
 
   terminal_ = newterm(nullptr, stdout, stdin);
-  if (terminal_ == nullptr) {
+  // A screen program needs a terminal that can move its cursor.
+  const char* move = terminal_ != nullptr ? tigetstr("cup") : nullptr;
+  if (move == nullptr || move == reinterpret_cast<char*>(-1)) {
+    if (terminal_ != nullptr) {
+      endwin();
+      delscreen(terminal_);
+      terminal_ = nullptr;
+      tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+    }
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     const char* type = std::getenv("TERM");
@@ -117,6 +125,7 @@ TerminalHost::TerminalHost() {
   wakeWrite = pipeEnds[1];
   terminationSignal = 0;
   suspendRequested = 0;
+  continuedSinceSuspendRequest = 0;
   repaintRequested = 0;
   active_ = true;
 
