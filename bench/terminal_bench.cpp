@@ -109,6 +109,7 @@ class Program {
   }
 
   void ForgetOutput() { output_.clear(); }
+  std::size_t OutputSize() const { return output_.size(); }
 
   // Ends the program with Ctrl+C; its exit status, or -1.
   int Interrupt() {
@@ -172,6 +173,33 @@ void MeasureKeys(Program& program, int presses) {
               micros[micros.size() * 9 / 10] / 1000, micros.back() / 1000);
 }
 
+// Enter fills the name area: the time to the first byte of the answer, and
+// the bytes of the whole update (everything until the terminal is quiet).
+void MeasureFills(Program& program, int fills) {
+  std::vector<double> micros;
+  std::vector<std::size_t> bytes;
+  for (int i = 0; i < fills; ++i) {
+    while (program.Drain(0.05) != 0) {
+    }
+    const std::size_t before = program.OutputSize();
+    const double answer = program.KeyToOutput("\r", 500);
+    if (answer < 0) continue;
+    while (program.Drain(0.02) != 0) {
+    }
+    micros.push_back(answer);
+    bytes.push_back(program.OutputSize() - before);
+  }
+  if (micros.empty()) {
+    std::printf("fills: no answers\n");
+    return;
+  }
+  std::sort(micros.begin(), micros.end());
+  std::sort(bytes.begin(), bytes.end());
+  std::printf("Enter to fill (%zu fills): median %.2f ms, max %.2f ms; update bytes median %zu, max %zu\n",
+              micros.size(), micros[micros.size() / 2] / 1000, micros.back() / 1000, bytes[bytes.size() / 2],
+              bytes.back());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +226,7 @@ int main(int argc, char** argv) {
     program.Drain(1);
     MeasureWaiting(program, "main screen (key wait)", seconds);
     MeasureKeys(program, 60);
+    MeasureFills(program, 30);
     status = program.Interrupt();
     std::printf("Ctrl+C: exit status %d\n", status);
   } catch (const std::exception& error) {

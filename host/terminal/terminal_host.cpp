@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,12 +16,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/cp437.h"
 
 namespace {
 
-constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 
 // Written by the signal handler, read by the program's thread.
 int wakeRead = -1;
@@ -96,6 +98,9 @@ std::optional<KeyPress> TranslateCharacter(wint_t character) {
 
 TerminalHost::TerminalHost() {
   std::setlocale(LC_ALL, "");
+  // The glyphs need a UTF-8 character type; without one every non-ASCII
+  // glyph would show blank.
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &original_) != 0) {
     throw std::runtime_error("standard input is not a terminal");
   }

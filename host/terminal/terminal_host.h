@@ -37,7 +37,7 @@ class TerminalHost final : public Host {
   int TerminationSignal() override;
 
  private:
-  static constexpr int CaughtSignalCount = 6;
+  static constexpr int CaughtSignalCount = 7;
 
   void SetUpColours();
   void CatchSignals();

@@ -26,4 +26,5 @@ expect_run_ends_with() {
 expect_run_ends_with Ctrl+C 130
 expect_run_ends_with TERM 143
 expect_run_ends_with HUP 129
+expect_run_ends_with QUIT 131
 echo "terminal_test: passed"
