@@ -401,7 +401,11 @@ void TerminalHost::Sleep(std::int64_t deadline) {
   HandleSignals();
 }
 
-void TerminalHost::Busy() { HandleSignals(); }
+// Called often while the program is busy: a look at the flags costs nothing,
+// a read of the wake pipe would cost a system call.
+void TerminalHost::Busy() {
+  if (suspendRequested || repaintRequested) HandleSignals();
+}
 
 void TerminalHost::Tone(int, std::int64_t) {}
 
