@@ -112,14 +112,11 @@ void DrawScreenImage(const ScreenImage& image, int row, int column) {
   const DecodedScreenImage decoded = DecodeScreenImage(image);
   const int top = row != 0 ? row : decoded.row;
   const int left = column != 0 ? column : decoded.column;
+  // PutCell leaves out cells that would fall off the screen.
   for (int r = 0; r < decoded.height; ++r) {
-    const int screenRow = top + r;
-    if (screenRow < 1 || screenRow > ScreenRows) continue;
     for (int c = 0; c < decoded.width; ++c) {
-      const int screenColumn = left + c;
-      if (screenColumn < 1 || screenColumn > ScreenColumns) continue;
       const Cell& cell = decoded.cells[static_cast<std::size_t>(r) * decoded.width + c];
-      PutCell(screenRow, screenColumn, cell.character,
+      PutCell(top + r, left + c, cell.character,
               monochromeImages ? MonochromeAttribute(cell.attribute) : cell.attribute);
     }
   }

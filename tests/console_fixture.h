@@ -8,6 +8,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
+#include "screen_text.h"
 
 // The fixture's host moves time only when the test says so; tests that run
 // a script make a host of their own.
@@ -17,13 +18,6 @@ class ConsoleTest : public ::testing::Test {
     host.sleepsReturnAtOnce = true;
     host.busyMicros = 0;
     AttachConsole(host);
-  }
-
-  // The text of cells (row, column) onward, count characters.
-  static std::string TextAt(int row, int column, int count) {
-    std::string text;
-    for (int c = column; c < column + count; ++c) text += static_cast<char>(ReadCell(row, c).character);
-    return text;
   }
 
   ScriptedHost host;

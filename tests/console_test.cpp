@@ -15,15 +15,15 @@ TEST_F(ConsoleTest, EightyCharactersOnRow24DoNotScrollUntilTheNextCharacter) {
   PrintText("bottom");
   Locate(24, 1);
   PrintText(std::string(80, 'x'));
-  EXPECT_EQ(TextAt(23, 1, 5), "above");
+  EXPECT_EQ(RowText(23, 1, 5), "above");
   EXPECT_EQ(CursorRow(), 24);
   EXPECT_EQ(CursorColumn(), 1);
 
   PrintText("y");
-  EXPECT_EQ(TextAt(22, 1, 5), "above");
-  EXPECT_EQ(TextAt(23, 1, 80), std::string(80, 'x'));
-  EXPECT_EQ(TextAt(24, 1, 2), "y ");
-  EXPECT_EQ(TextAt(25, 1, 6), "bottom");
+  EXPECT_EQ(RowText(22, 1, 5), "above");
+  EXPECT_EQ(RowText(23, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(RowText(24, 1, 2), "y ");
+  EXPECT_EQ(RowText(25, 1, 6), "bottom");
 }
 
 TEST_F(ConsoleTest, PrintingIntoColumn80DefersTheWrap) {
@@ -32,8 +32,8 @@ TEST_F(ConsoleTest, PrintingIntoColumn80DefersTheWrap) {
   EXPECT_EQ(CursorRow(), 11);
   EXPECT_EQ(CursorColumn(), 1);
   PrintText("c");
-  EXPECT_EQ(TextAt(10, 79, 2), "ab");
-  EXPECT_EQ(TextAt(11, 1, 1), "c");
+  EXPECT_EQ(RowText(10, 79, 2), "ab");
+  EXPECT_EQ(RowText(11, 1, 1), "c");
 }
 
 TEST_F(ConsoleTest, RepeatedPrintsIntoTheBottomRightOfTheTextAreaNeverScroll) {
@@ -43,8 +43,8 @@ TEST_F(ConsoleTest, RepeatedPrintsIntoTheBottomRightOfTheTextAreaNeverScroll) {
     Locate(24, 80);
     PrintText("*");
   }
-  EXPECT_EQ(TextAt(1, 1, 3), "top");
-  EXPECT_EQ(TextAt(24, 80, 1), "*");
+  EXPECT_EQ(RowText(1, 1, 3), "top");
+  EXPECT_EQ(RowText(24, 80, 1), "*");
 }
 
 TEST_F(ConsoleTest, LineBreakOnRow24ScrollsRowsOneTo24Only) {
@@ -57,10 +57,10 @@ TEST_F(ConsoleTest, LineBreakOnRow24ScrollsRowsOneTo24Only) {
   SetColour(14, 1);
   Locate(24, 1);
   PrintLine("last");
-  EXPECT_EQ(TextAt(1, 1, 6), "second");
-  EXPECT_EQ(TextAt(23, 1, 4), "last");
+  EXPECT_EQ(RowText(1, 1, 6), "second");
+  EXPECT_EQ(RowText(23, 1, 4), "last");
   EXPECT_EQ(ReadCell(24, 1), (Cell{32, 0x1E}));
-  EXPECT_EQ(TextAt(25, 1, 6), "status");
+  EXPECT_EQ(RowText(25, 1, 6), "status");
   EXPECT_EQ(CursorRow(), 24);
   EXPECT_EQ(CursorColumn(), 1);
 }

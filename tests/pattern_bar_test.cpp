@@ -9,6 +9,7 @@
 #include "names/letter_sets.h"
 #include "screen/console.h"
 #include "shell/globals.h"
+#include "screen_text.h"
 
 namespace {
 
@@ -61,16 +62,10 @@ class PatternBarTest : public ::testing::Test {
     RunPatternBar();
   }
 
-  static std::string Text(int row, int from, int length) {
-    std::string text;
-    for (int column = from; column < from + length; ++column) text += static_cast<char>(ReadCell(row, column).character);
-    return text;
-  }
-
   // Row 7 holds shown in the pattern colours, blanks to column 79, and
   // nothing beyond.
   void ExpectPatternRow(const std::string& shown, int textAttribute = 0x5E, int restAttribute = 0x57) {
-    EXPECT_EQ(Text(7, 2, static_cast<int>(shown.size())), shown);
+    EXPECT_EQ(RowText(7, 2, static_cast<int>(shown.size())), shown);
     for (int column = 2; column <= 79; ++column) {
       const bool text = column < 2 + static_cast<int>(shown.size());
       EXPECT_EQ(ReadCell(7, column).attribute, text ? textAttribute : restAttribute) << "column " << column;
@@ -85,7 +80,7 @@ class PatternBarTest : public ::testing::Test {
 
   static void ExpectLabel(int entry, const std::string& label, int attribute) {
     const int column = patternTable[entry].barColumn;
-    EXPECT_EQ(Text(5, column, static_cast<int>(label.size())), label) << "entry " << entry;
+    EXPECT_EQ(RowText(5, column, static_cast<int>(label.size())), label) << "entry " << entry;
     for (int i = 0; i < static_cast<int>(label.size()); ++i) {
       EXPECT_EQ(ReadCell(5, column + i).attribute, attribute) << "entry " << entry << " cell " << i;
     }

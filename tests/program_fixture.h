@@ -8,6 +8,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
+#include "screen_text.h"
 #include "shell/start_up.h"
 
 // The exit status, or nothing when the script ran out first.
@@ -21,9 +22,3 @@ inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& com
 
 // Gets past the greeting: its one-second pause, then a key while it twinkles.
 inline ScriptedHost& PastGreeting(ScriptedHost& host) { return host.After(1.5).Press(CharKey(' ')); }
-
-inline std::string RowText(int row, int column, int count) {
-  std::string text;
-  for (int c = column; c < column + count; ++c) text += static_cast<char>(ReadCell(row, c).character);
-  return text;
-}

@@ -46,12 +46,10 @@ TEST_F(QuitQuestionTest, ShowsThePromptInItsColoursThenPutsEverythingBack) {
     colorDisplay = colour;
     host.Then([colour] {
       const int promptAttribute = colour != 0 ? 0x9F : 0x8F;
-      std::string prompt;
       for (int column = 37; column <= 44; ++column) {
-        prompt += static_cast<char>(ReadCell(10, column).character);
         EXPECT_EQ(ReadCell(10, column).attribute, promptAttribute) << column;
       }
-      EXPECT_EQ(prompt, "QUIT?   ");
+      EXPECT_EQ(RowText(10, 37, 8), "QUIT?   ");
     });
     host.Press(CharKey('n'));
     EXPECT_EQ(AskQuit(), 0);
@@ -89,11 +87,7 @@ TEST_F(QuitQuestionTest, SignalsWithATone) {
 TEST_F(QuitQuestionTest, WaitsForQueuedMusicBeforeAsking) {
   host.busyMicros = 0;
   PlayMusic("MBT120L4CDE");  // three half-second notes in the background
-  auto prompt = [] {
-    std::string text;
-    for (int column = 37; column <= 42; ++column) text += static_cast<char>(ReadCell(10, column).character);
-    return text;
-  };
+  auto prompt = [] { return RowText(10, 37, 6); };
   int checks = 0;
   host.After(1.0).Then([&] {
     ++checks;

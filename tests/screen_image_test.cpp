@@ -348,14 +348,14 @@ TEST_F(DrawScreenImageTest, PositionArgumentsAndCellsOffTheScreen) {
   const Bytes image = B({1, 1, 3, 2, 0, 0, 6, 0, 'a', 'b', 'c', 'd', 'e', 'f', 1, 2, 0, 0x9E, 6});
   FillScreen({'.', 0x07});
   DrawScreenImage(ScreenImage{image}, 24, 79);
-  EXPECT_EQ(TextAt(24, 78, 3), ".ab");
-  EXPECT_EQ(TextAt(25, 78, 3), ".de");
+  EXPECT_EQ(RowText(24, 78, 3), ".ab");
+  EXPECT_EQ(RowText(25, 78, 3), ".de");
   EXPECT_EQ(ReadCell(25, 80), (Cell{'e', 0x1E}));
-  EXPECT_EQ(TextAt(1, 1, 3), "...");
+  EXPECT_EQ(RowText(1, 1, 3), "...");
 
   DrawScreenImage(ScreenImage{image}, 0, 5);
-  EXPECT_EQ(TextAt(1, 4, 5), ".abc.");
-  EXPECT_EQ(TextAt(2, 4, 5), ".def.");
+  EXPECT_EQ(RowText(1, 4, 5), ".abc.");
+  EXPECT_EQ(RowText(2, 4, 5), ".def.");
 }
 
 TEST_F(DrawScreenImageTest, MonochromeAppliesToLaterDrawsOnly) {
