@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "screen/console.h"
-#include "shell/globals.h"
+#include "screens/display_options.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "names/letter_sets.h"
 #include "screen/console.h"
+#include "screen/program_state.h"
+#include "screens/display_options.h"
 #include "screens/quit_question.h"
-#include "shell/globals.h"
 
 namespace {
 

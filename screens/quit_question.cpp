@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/console.h"
-#include "shell/globals.h"
+#include "screens/display_options.h"
 
 namespace {
 constexpr int StripWidth = 80 - QuitPromptColumn + 1;

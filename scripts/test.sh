@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Builds quorblix with its tests and runs the whole suite.
+# Builds quorblix with its tests and benchmarks, warnings as errors, and runs
+# the whole suite.
 #   scripts/test.sh             the normal build, in build/
 #   scripts/test.sh --sanitize  with AddressSanitizer and UBSan, in build-sanitize/
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-source "$ROOT/scripts/prerequisites.sh"
-require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 dir=build
-options=(-DQUORBLIX_TESTS=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  options+=(-DQUORBLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-fi
+options=(-DQUORBLIX_TESTS=ON -DQUORBLIX_WERROR=ON -DQUORBLIX_BENCHMARKS=ON)
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    dir=build-sanitize
+    options+=(-DQUORBLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  *)
+    echo "usage: scripts/test.sh [--sanitize]" >&2
+    exit 2
+    ;;
+esac
+[ $# -le 1 ] || { echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2; }
+
+source "$ROOT/scripts/prerequisites.sh"
+require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 configure_and_build "$dir" "${options[@]}"
 cd "$ROOT/$dir"
 ctest --output-on-failure -j "$(nproc)"

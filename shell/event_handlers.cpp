@@ -1,9 +1,10 @@
 #include "shell/event_handlers.h"
 
 #include "screen/console.h"
+#include "screen/program_state.h"
+#include "screens/display_options.h"
 #include "screens/quit_question.h"
-#include "shell/globals.h"
-#include "shell/start_up.h"
+#include "shell/shutdown.h"
 
 namespace {
 

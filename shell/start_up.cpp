@@ -6,11 +6,13 @@
 #include "names/name_generator.h"
 #include "names/pattern_bar.h"
 #include "screen/console.h"
+#include "screen/program_state.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
+#include "screen/windows.h"
 #include "screens/display_options.h"
 #include "shell/event_handlers.h"
-#include "shell/globals.h"
+#include "shell/shutdown.h"
 
 namespace {
 
@@ -63,14 +65,6 @@ void RunMainLoop() {
     if (quitRequested != 0) RunShutdown();
     FillNameArea();
   }
-}
-
-void RunShutdown() {
-  for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
-  SetTimerEvent(EventOff);
-  SetColour(7, 0, 0);
-  ClearScreen();
-  throw ProgramExit{0};
 }
 
 // Makes the greeting's stars sparkle: one random cell at a time gets a new

@@ -7,7 +7,6 @@
 
 void RunStartUp();
 [[noreturn]] void RunMainLoop();
-[[noreturn]] void RunShutdown();
 void TwinkleGreeting();
 
 // Runs the whole program on a host, from start-up to its end, and returns

@@ -387,7 +387,7 @@ TEST_F(ConsoleTest, RandomIsUniformInZeroToOneAndFollowsItsSeed) {
     ASSERT_LT(r, 1.0f);
     sum += r;
   }
-  EXPECT_NEAR(sum / first.size(), 0.5, 0.05);
+  EXPECT_NEAR(sum / static_cast<double>(first.size()), 0.5, 0.05);
 }
 
 // ---- Sound -----------------------------------------------------------------
@@ -404,12 +404,12 @@ TEST_F(ConsoleTest, ForegroundTonesWaitForTheOnesBefore) {
   ASSERT_EQ(tones.size(), 2u);
   EXPECT_EQ(tones[0].frequency, 1900);
   EXPECT_EQ(tones[0].at, 0);
-  EXPECT_NEAR(tones[0].durationMicros, 999644, 2);
+  EXPECT_NEAR(static_cast<double>(tones[0].durationMicros), 999644, 2);
   EXPECT_EQ(tones[1].frequency, 0);
-  EXPECT_NEAR(tones[1].at, 999644, 2);
+  EXPECT_NEAR(static_cast<double>(tones[1].at), 999644, 2);
   while (MusicNotesPending() != 0) {
   }
-  EXPECT_NEAR(speaker.now(), 999644 + 5493, 5);
+  EXPECT_NEAR(static_cast<double>(speaker.now()), 999644 + 5493, 5);
 }
 
 TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
@@ -426,14 +426,14 @@ TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
   ASSERT_EQ(tones.size(), 8u);
   const std::int64_t noteMicros = 240000000 / (255 * 64);
   for (std::size_t i = 0; i < tones.size(); ++i) {
-    EXPECT_NEAR(tones[i].at, static_cast<std::int64_t>(i) * noteMicros, 1500) << i;
-    EXPECT_NEAR(tones[i].durationMicros, noteMicros, 2);
+    EXPECT_NEAR(static_cast<double>(tones[i].at), static_cast<double>(static_cast<std::int64_t>(i) * noteMicros), 1500) << i;
+    EXPECT_NEAR(static_cast<double>(tones[i].durationMicros), static_cast<double>(noteMicros), 2);
     if (i > 0) {
       EXPECT_GT(tones[i].frequency, tones[i - 1].frequency);
     }
   }
   EXPECT_NEAR(tones[0].frequency, 262, 1);
-  EXPECT_NEAR(host.now(), 8 * noteMicros, 1500);
+  EXPECT_NEAR(static_cast<double>(host.now()), static_cast<double>(8 * noteMicros), 1500);
 }
 
 // ---- The machine -----------------------------------------------------------

@@ -66,7 +66,7 @@ TEST(LetterSets, LoadingTablesKeepsMarksAndSelection) {
 
 TEST(LetterSets, OnlyMinusOneMeansInUse) {
   EXPECT_TRUE(IsInUse(-1));
-  for (const std::int16_t mark : {0, 1, -2, 255, 32767, -32768}) EXPECT_FALSE(IsInUse(mark)) << mark;
+  for (const std::int16_t mark : {std::int16_t{0}, std::int16_t{1}, std::int16_t{-2}, std::int16_t{255}, std::int16_t{32767}, std::int16_t{-32768}}) EXPECT_FALSE(IsInUse(mark)) << mark;
 }
 
 struct PatternCase {

@@ -7,7 +7,8 @@
 
 #include "names/letter_sets.h"
 #include "program_fixture.h"
-#include "shell/globals.h"
+#include "screen/program_state.h"
+#include "screens/display_options.h"
 
 namespace {
 

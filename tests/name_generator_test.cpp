@@ -8,7 +8,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
-#include "shell/globals.h"
+#include "screens/display_options.h"
 
 namespace {
 

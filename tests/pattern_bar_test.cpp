@@ -8,8 +8,9 @@
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "shell/globals.h"
+#include "screen/program_state.h"
 #include "screen_text.h"
+#include "screens/display_options.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ TEST_F(PatternBarTest, ColoursFollowTheDisplay) {
 }
 
 TEST_F(PatternBarTest, StoredIndexOutsideTheTableStartsOnEntryOne) {
-  for (const std::int16_t stored : {0, 10, -1, 300}) {
+  for (const std::int16_t stored : {std::int16_t{0}, std::int16_t{10}, std::int16_t{-1}, std::int16_t{300}}) {
     Start();
     patternIndex = stored;
     Run({});

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "screens/display_options.h"
 #include "screens/quit_question.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(QuitQuestionTest, ShowsThePromptInItsColoursThenPutsEverythingBack) {
   SetColour(14, 5);
   Locate(7, 12);
 
-  for (const std::int16_t colour : {-1, 0}) {
+  for (const std::int16_t colour : {std::int16_t{-1}, std::int16_t{0}}) {
     colorDisplay = colour;
     host.Then([colour] {
       const int promptAttribute = colour != 0 ? 0x9F : 0x8F;
@@ -73,7 +73,7 @@ TEST_F(QuitQuestionTest, SignalsWithATone) {
   AskQuit();
   ASSERT_EQ(host.tones().size(), 2u);
   EXPECT_EQ(host.tones()[0].frequency, 1900);
-  EXPECT_NEAR(host.tones()[0].durationMicros, 54925, 2);
+  EXPECT_NEAR(static_cast<double>(host.tones()[0].durationMicros), 54925, 2);
   EXPECT_EQ(host.tones()[1].frequency, 0);
 
   ScriptedHost quiet;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "program_fixture.h"
-#include "shell/globals.h"
+#include "screen/program_state.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
-#include "shell/globals.h"
+#include "screen/program_state.h"
 
-std::int16_t colorDisplay = -1;
-std::int16_t soundEnabled = -1;
-std::string windowBuffer;
 std::string titleLine;
 std::string enterKeySymbol;
 std::int16_t quitRequested = 0;

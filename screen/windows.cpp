@@ -1,0 +1,3 @@
+#include "screen/windows.h"
+
+std::string windowBuffer;

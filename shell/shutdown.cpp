@@ -1,0 +1,11 @@
+#include "shell/shutdown.h"
+
+#include "screen/console.h"
+
+void RunShutdown() {
+  for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
+  SetTimerEvent(EventOff);
+  SetColour(7, 0, 0);
+  ClearScreen();
+  throw ProgramExit{0};
+}
