@@ -35,7 +35,7 @@ void ExpectNamesOnRow(int row, int length, int perRow) {
 
 TEST(MainScreen, AWholeRunEndsWithStatusZeroOnAClearedScreen) {
   ScriptedHost host;
-  PastGreeting(host).Press(EscKey).Press(CharKey('y'));
+  ConfirmQuit(PastGreeting(host));
   EXPECT_EQ(RunScripted(host), 0);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(ReadCell(row, column), (Cell{32, 7}));

@@ -20,5 +20,12 @@ inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& com
   }
 }
 
-// Gets past the greeting: its one-second pause, then a key while it twinkles.
+// Gets from the start to the main screen: past the greeting's one-second
+// pause, then a key while it twinkles. Every whole-run test starts with it.
 inline ScriptedHost& PastGreeting(ScriptedHost& host) { return host.After(1.5).Press(CharKey(' ')); }
+
+// Answers yes to the quit question that the next key opens (Esc on the main
+// screen, F7 anywhere) and sees the run to its end.
+inline ScriptedHost& ConfirmQuit(ScriptedHost& host, KeyPress opener = EscKey) {
+  return host.Press(opener).Press(CharKey('y'));
+}

@@ -1,0 +1,62 @@
+#include "screen/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> LinesOf(std::string_view bytes) {
+  TextFile file = TextFileOfBytes(bytes);
+  std::vector<std::string> lines;
+  std::string line;
+  while (ReadTextLine(file, line)) lines.push_back(line);
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+class TextFileLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TextFileLines, FollowTheTextFileRules) { EXPECT_EQ(LinesOf(GetParam().bytes), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TextFileLines,
+    ::testing::Values(LineCase{"CrLfEndsALine", "one\r\ntwo\r\n", {"one", "two"}},
+                      LineCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
+                      LineCase{"LoneLfStaysInTheLine", "one\ntwo\r\n", {"one\ntwo"}},
+                      LineCase{"NulIsDropped", "o\0ne\r\n\0\0"s, {"one"}},
+                      LineCase{"Byte26EndsTheFile", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+                      LineCase{"LastLineWithoutCr", "one\r\ntwo", {"one", "two"}},
+                      LineCase{"EmptyLinesCount", "\r\n\r\nx", {"", "", "x"}},
+                      LineCase{"EmptyFileHasNoLines", "", {}},
+                      LineCase{"OnlyNulsHaveNoLines", "\0\0"s, {}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(TextFile, BytesSkipNulsAndStopAtTheEnd) {
+  TextFile file = TextFileOfBytes("a\0b"s);
+  EXPECT_EQ(PeekTextByte(file), 'a');
+  EXPECT_EQ(ReadTextByte(file), 'a');
+  EXPECT_EQ(ReadTextByte(file), 'b');
+  EXPECT_TRUE(TextFileAtEnd(file));
+  EXPECT_EQ(ReadTextByte(file), -1);
+}
+
+TEST(TextFile, OpensAFileAndReportsAMissingOne) {
+  std::ofstream("lines.txt", std::ios::binary) << "x\r\ny\x1a" "z";
+  TextFile file;
+  ASSERT_TRUE(OpenTextFile("lines.txt", file));
+  EXPECT_EQ(file.bytes, "x\r\ny");
+  EXPECT_FALSE(OpenTextFile("no-such-file.txt", file));
+  EXPECT_TRUE(TextFileAtEnd(file));
+}
+
+}  // namespace
