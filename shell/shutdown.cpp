@@ -1,10 +1,12 @@
 #include "shell/shutdown.h"
 
+#include "config/settings_file.h"
 #include "screen/console.h"
 
 void RunShutdown() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
+  WriteSettings();
   SetColour(7, 0, 0);
   ClearScreen();
   throw ProgramExit{0};

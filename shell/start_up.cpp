@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "names/pattern_bar.h"
@@ -26,7 +27,7 @@ void RunStartUp() {
   SetColour(7, 0, 0);
   ClearScreen();
   Randomize(SecondsSinceMidnight());
-  LoadDefaultSelection();
+  ReadSettings();
   windowBuffer = std::string(2000, ' ');
   LoadBuiltInTables();
   const DisplayOptions options = SelectDisplayOptions();
