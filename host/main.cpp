@@ -4,8 +4,12 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/batch/batch_host.h"
+#include "host/batch/cp437_text.h"
 #include "host/terminal/terminal_host.h"
+#include "shell/names_command.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -36,6 +40,10 @@ constexpr std::string_view Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::vector<std::string> words(argv + 1, argv + argc); IsNamesCommand(words)) {
+    BatchHost host;
+    return RunNamesCommand(host, words, stdout, stderr, {AppendCp437AsUtf8, Cp437FromUtf8});
+  }
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];

@@ -1,5 +1,6 @@
 #include "names/name_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "screen/console.h"
@@ -92,15 +93,33 @@ void FillNameArea() {
     // A pattern wider than the area (only from a hand-edited settings file)
     // gives names cut to the area's width, one a row.
     if (name.size() > static_cast<std::size_t>(NameAreaWidth)) name.resize(NameAreaWidth);
-    if (column + static_cast<int>(name.size()) > NameAreaRight + 1) {
-      ++row;
-      column = NameAreaLeft;
-      if (row > NameAreaBottom) return;
-    }
+    if (!FitNameInArea(row, column, static_cast<int>(name.size()))) return;
     CapitaliseName(name);
     Locate(row, column);
     PrintText(name);
     if (CursorColumn() <= NameAreaRight) PrintText(" ");
     column = CursorColumn();
   }
+}
+
+bool FitNameInArea(int& row, int& column, int nameLength) {
+  if (column + nameLength > NameAreaRight + 1) {
+    ++row;
+    column = NameAreaLeft;
+  }
+  return row <= NameAreaBottom;
+}
+
+int NameAreaCapacity(int nameLength) {
+  if (nameLength < 1) return 0;
+  nameLength = std::min(nameLength, NameAreaWidth);  // cut as the fill cuts it
+  int names = 0;
+  int row = NameAreaTop;
+  int column = NameAreaLeft;
+  while (FitNameInArea(row, column, nameLength)) {
+    ++names;
+    column += nameLength;
+    if (column <= NameAreaRight) ++column;  // the space after the name
+  }
+  return names;
 }

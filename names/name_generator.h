@@ -24,3 +24,9 @@ void CapitaliseName(std::string& name);
 void CapitalLetter(std::string& letter);
 // Clears the name area and fills it with names made from currentPattern.
 void FillNameArea();
+// The fill's placement of a name of the given length at (row, column): it
+// stays there when it fits on the row, else moves to the start of the next
+// row. False when that row is below the area (the name is dropped).
+bool FitNameInArea(int& row, int& column, int nameLength);
+// How many names of the given length one fill shows.
+int NameAreaCapacity(int nameLength);

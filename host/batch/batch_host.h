@@ -1,0 +1,18 @@
+// A host for runs without a terminal: the system's clocks, no keys, nothing
+// shown, no sound. Sleeping sleeps.
+#pragma once
+
+#include <cstdint>
+
+#include "host/host.h"
+
+class BatchHost final : public Host {
+ public:
+  std::int64_t Now() override;
+  std::int64_t TimeOfDay() override;
+  bool TakeKey(KeyPress&) override { return false; }
+  void Present(const Cell*, int) override {}
+  void Sleep(std::int64_t deadline) override;
+  void Tone(int, std::int64_t) override {}
+  bool MonochromeDisplay() override { return false; }
+};
