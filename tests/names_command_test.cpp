@@ -111,6 +111,8 @@ struct NamesCase {
 const std::string C(1, ConsonantSlot);
 const std::string V(1, VowelSlot);
 
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.label; }
+
 class NamesCommandLines : public NamesCommandTest, public ::testing::WithParamInterface<NamesCase> {};
 
 TEST_P(NamesCommandLines, GiveTheGeneratorsNames) {
@@ -273,6 +275,8 @@ struct BytesCase {
   const char* cp437;    // the line written with --cp437
 };
 
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.label; }
+
 class NamesBytes : public NamesCommandTest, public ::testing::WithParamInterface<BytesCase> {};
 
 TEST_P(NamesBytes, AreUtf8OrTheRawCodePage) {
@@ -313,6 +317,8 @@ struct BadCase {
   std::vector<std::string> words;
   Marks marks = Marks::Default;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 
 class NamesBadInput : public NamesCommandTest, public ::testing::WithParamInterface<BadCase> {};
 
