@@ -54,14 +54,15 @@ std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& i) {
 }  // namespace
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
-  for (const char byte : cp437) {
-    const auto b = static_cast<unsigned char>(byte);
-    if (b >= 0x20 && b < 0x7F) {
-      out += byte;  // ASCII shows as itself
-    } else {
-      AppendUtf8(out, Cp437ToUnicode(b));
-    }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const auto b = static_cast<unsigned char>(cp437[i]);
+    if (b >= 0x20 && b < 0x7F) continue;  // printable ASCII shows as itself
+    out.append(cp437, start, i - start);
+    AppendUtf8(out, Cp437ToUnicode(b));
+    start = i + 1;
   }
+  out.append(cp437, start);
 }
 
 std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
