@@ -132,8 +132,13 @@ std::string ChosenPattern(const NamesRequest& request, const Utf8Codec& utf8) {
   if (!text) {
     throw BadInput{"the pattern " + Quoted(given) + " is not UTF-8 or holds a character the PC cannot show"};
   }
+  // Typed into the Custom entry, a leading space is refused, and Enter drops
+  // the trailing ones.
+  std::string_view typed = *text;
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   std::string pattern;
-  for (const char c : *text) {
+  for (const char c : typed) {
     if (c == ConsonantSlot || c == VowelSlot) throw BadInput{"the pattern holds \u263A or \u263B: write c and v for slots"};
     pattern += c == 'c' ? ConsonantSlot : c == 'v' ? VowelSlot : UpperCase(c);
   }

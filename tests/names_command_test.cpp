@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{"ANumberPicksABarPattern", {"--names", "4", "--seed", "3"}, Settings::None, C + V + V + C + V + C, 176, 3},
         NamesCase{"LiteralsUpperCasedAsTheEditorStoresThem", {"--names", "cvX vq", "--count", "20", "--seed", "11"},
                   Settings::None, C + V + "X " + V + "Q", 20, 11},
+        NamesCase{"SpacesAroundDroppedAsTheEditorAndEnterDo", {"--names", "  c v  ", "--count", "6", "--seed", "3"},
+                  Settings::None, C + " " + V, 6, 3},
         NamesCase{"CapitalCAndVAreLiterals", {"--names", "CcVv", "--count", "5", "--seed", "2"}, Settings::None,
                   "C" + C + "V" + V, 5, 2},
         NamesCase{"OptionsWithEqualsAndBeforeThePattern", {"--names", "--count=3", "--seed=5", "vc"}, Settings::None,
@@ -354,6 +356,7 @@ TEST_P(NamesBadInput, GetsOneLineOnStderrStatusTwoAndNothingOnStdout) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NamesBadInput,
     ::testing::Values(BadCase{"EmptyPattern", {"--names", ""}},
+                      BadCase{"OnlySpaces", {"--names", "   "}},
                       BadCase{"PatternWiderThanARow", {"--names", std::string(79, 'c')}},
                       BadCase{"WideCharactersCountAsOneColumnEach", {"--names", "c" + std::string(39, 'v') + [] {
                                                                           std::string s;
