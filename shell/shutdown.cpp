@@ -2,11 +2,14 @@
 
 #include "config/settings_file.h"
 #include "screen/console.h"
+#include "screens/closing_screen.h"
+#include "screens/display_options.h"
 
 void RunShutdown() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
   WriteSettings();
+  ShowClosingScreen(colorDisplay, soundEnabled);
   SetColour(7, 0, 0);
   ClearScreen();
   throw ProgramExit{0};

@@ -12,6 +12,7 @@
 #include "screen/stored_images.h"
 #include "screen/windows.h"
 #include "screens/display_options.h"
+#include "screens/title_screen.h"
 #include "shell/event_handlers.h"
 #include "shell/shutdown.h"
 
@@ -35,6 +36,7 @@ void RunStartUp() {
   soundEnabled = static_cast<std::int16_t>(options.sound);
   ReadKey();  // one key typed ahead is dropped
   titleLine = std::string(TitleText);
+  ShowTitleScreen(soundEnabled, colorDisplay, titleLine);
   titleLine += ClosingSentence;
   if (colorDisplay != -1) SetImageMonochrome();
   enterKeySymbol = "\x11\xC4\xD9";

@@ -48,7 +48,7 @@ TEST(MainScreen, TheGreetingCarriesTheTitleLineThenTheMainScreenFollows) {
   ScriptedHost host;
   bool sawGreeting = false;
   bool sawMainScreen = false;
-  host.After(0.5).Then([&] {
+  PastTitleScreen(host).After(0.5).Then([&] {
     sawGreeting = true;
     EXPECT_EQ(RowText(24, 1, 80), titleLine);
     EXPECT_EQ(titleLine.size(), 80u);
@@ -126,7 +126,7 @@ TEST(MainScreen, QuitAnsweredYesInTheMiddleOfAFillEndsTheRun) {
   PastGreeting(host).Then([] {
     for (int k = 1; k <= LetterCapacity; ++k) vowels.inUse[k] = 0;
   });
-  host.Press(EnterKey).After(2).Press(FunctionKey(7)).Press(CharKey('y'));
+  ConfirmQuit(host.Press(EnterKey).After(2), FunctionKey(7));
   EXPECT_EQ(RunScripted(host), 0);
   EXPECT_EQ(ReadCell(12, 40), (Cell{32, 7}));
 }

@@ -20,12 +20,18 @@ inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& com
   }
 }
 
-// Gets from the start to the main screen: past the greeting's one-second
-// pause, then a key while it twinkles. Every whole-run test starts with it.
-inline ScriptedHost& PastGreeting(ScriptedHost& host) { return host.After(1.5).Press(CharKey(' ')); }
+// Gets from the start to the greeting: a key once the title screen's
+// one-second pause, in which keys are not read, is over.
+inline ScriptedHost& PastTitleScreen(ScriptedHost& host) { return host.After(1.5).Press(CharKey(' ')); }
+
+// Gets from the start to the main screen: past the title screen, past the
+// greeting's one-second pause, then a key while it twinkles. Every whole-run
+// test starts with it.
+inline ScriptedHost& PastGreeting(ScriptedHost& host) { return PastTitleScreen(host).After(1.5).Press(CharKey(' ')); }
 
 // Answers yes to the quit question that the next key opens (Esc on the main
-// screen, F7 anywhere) and sees the run to its end.
+// screen, F7 anywhere), then ends the closing screen with a key once its
+// first second, in which keys are dropped, is over.
 inline ScriptedHost& ConfirmQuit(ScriptedHost& host, KeyPress opener = EscKey) {
-  return host.Press(opener).Press(CharKey('y'));
+  return host.Press(opener).Press(CharKey('y')).After(1.5).Press(CharKey(' '));
 }

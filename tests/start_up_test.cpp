@@ -10,7 +10,7 @@ TEST(StartUp, AKeyDuringThePauseIsDroppedAndTheGreetingTwinklesOn) {
   ScriptedHost host;
   bool stillGreeting = false;
   bool mainScreen = false;
-  host.After(0.5).Press(CharKey('a')).After(1.5).Then([&] {
+  PastTitleScreen(host).After(0.5).Press(CharKey('a')).After(1.5).Then([&] {
     stillGreeting = RowText(24, 1, 80) == titleLine;
   });
   host.After(0.5).Press(CharKey('b')).Then([&] {
@@ -24,7 +24,7 @@ TEST(StartUp, AKeyDuringThePauseIsDroppedAndTheGreetingTwinklesOn) {
 // Checks the greeting after some twinkling, against how it was drawn.
 void ExpectTwinkling(const std::string& commandLine, bool colour) {
   ScriptedHost host;
-  host.After(4).Then([&] {
+  PastTitleScreen(host).After(4).Then([&] {
     int recoloured = 0;
     for (int row = 1; row <= 24; ++row) {
       for (int column = 1; column <= 80; ++column) {
