@@ -1,13 +1,16 @@
 #include "shell/event_handlers.h"
 
+#include "config/configure_screen.h"
 #include "screen/console.h"
 #include "screen/program_state.h"
+#include "screen/windows.h"
 #include "screens/display_options.h"
 #include "screens/quit_question.h"
 #include "shell/shutdown.h"
 
 namespace {
 
+constexpr int ConfigureKey = 4;
 constexpr int QuitKey = 7;
 constexpr int UpEvent = 11;
 constexpr int LeftEvent = 12;
@@ -23,6 +26,7 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
 }  // namespace
 
 void InstallEventHandlers() {
+  OnKey(ConfigureKey, HandleConfigureKey);
   OnKey(QuitKey, HandleQuitKey);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
@@ -46,6 +50,24 @@ void ShowClock() {
 }
 
 void HandleClockTick() { ShowClock(); }
+
+// The configure screen in a full-screen window, with the clock running on it.
+// The window-opening keys and F7 stay off while the window is open.
+void HandleConfigureKey() {
+  for (const int key : {4, 5, 7, 9, 10}) SetKeyEvent(key, EventOff);
+  SetTimerEvent(EventOff);
+  const CursorAndColours saved = SaveCursorAndColours();
+  OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  ShowClock();
+  SetTimerEvent(EventOn);
+  ConfigureLetters();
+  SetTimerEvent(EventOff);
+  CloseWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  ShowClock();
+  RestoreCursorAndColours(saved);
+  for (const int key : {10, 9, 7, 5, 4}) SetKeyEvent(key, EventOn);
+  SetTimerEvent(EventOn);
+}
 
 // The window-opening keys stay off while the question is up; the word lists
 // and the arrows stay on, since the question saves only its own strip.

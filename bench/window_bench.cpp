@@ -1,0 +1,387 @@
+// Opening and closing the configure screen (F4, then Esc) on a terminal:
+// how many updates each takes to reach the terminal and how many bytes, set
+// against what ncurses itself writes for the same change of cells.
+//
+// The program runs on a pseudo-terminal of 80x25 (TERM=xterm-256color,
+// LANG=C.UTF-8), the terminal host under a thin host that also sends every
+// presented screen to this process, so that the cells before and after each
+// update are known exactly. The reference is a small ncurses program on a
+// pseudo-terminal of its own that draws the screen before, then the screen
+// after, cell by cell with mvadd_wch, in the same glyphs and colour pairs;
+// its second refresh is what ncurses writes for that change.
+//
+//   window_bench [visits, default 20]
+#include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal/cp437.h"
+#include "host/terminal/terminal_host.h"
+#include "shell/start_up.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t CellCount = ScreenRows * ScreenColumns;
+using Frame = std::array<Cell, CellCount>;
+constexpr std::size_t FrameBytes = sizeof(Frame);
+static_assert(sizeof(Cell) == 2);
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void WriteAll(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n <= 0) _exit(126);
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// The terminal host, and every presented screen also sent down a pipe.
+class RecordingHost final : public Host {
+ public:
+  RecordingHost(Host& inner, int frames) : inner_(inner), frames_(frames) {}
+  std::int64_t Now() override { return inner_.Now(); }
+  std::int64_t TimeOfDay() override { return inner_.TimeOfDay(); }
+  bool TakeKey(KeyPress& key) override { return inner_.TakeKey(key); }
+  void Present(const Cell* cells, int border) override {
+    inner_.Present(cells, border);
+    WriteAll(frames_, cells, FrameBytes);
+  }
+  void Sleep(std::int64_t deadline) override { inner_.Sleep(deadline); }
+  void SleepForKey(std::int64_t deadline) override { inner_.SleepForKey(deadline); }
+  void Busy() override { inner_.Busy(); }
+  void Tone(int frequency, std::int64_t durationMicros) override { inner_.Tone(frequency, durationMicros); }
+  bool MonochromeDisplay() override { return inner_.MonochromeDisplay(); }
+  void SelectTextMode(int mode, bool colourSwitch) override { inner_.SelectTextMode(mode, colourSwitch); }
+  int TerminationSignal() override { return inner_.TerminationSignal(); }
+
+ private:
+  Host& inner_;
+  int frames_;
+};
+
+void SetTerminalEnvironment() {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("NO_COLOR");
+}
+
+// A child on a pseudo-terminal of 80x25 that also writes to a pipe; the
+// parent reads both.
+class Child {
+ public:
+  template <typename Body>
+  explicit Child(Body body) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    winsize size{};
+    size.ws_row = ScreenRows;
+    size.ws_col = ScreenColumns;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+      close(pipeEnds[0]);
+      SetTerminalEnvironment();
+      _exit(body(pipeEnds[1]));
+    }
+    close(pipeEnds[1]);
+    messages_ = pipeEnds[0];
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(messages_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads what is there, waiting up to the given time for the first of it.
+  // A message is marked with the terminal output read by the time it is
+  // taken: everything the child wrote before it, and possibly more.
+  void Pump(int millis) {
+    pollfd fds[2] = {{messages_, POLLIN, 0}, {master_, POLLIN, 0}};
+    if (poll(fds, 2, millis) <= 0) return;
+    char buffer[65536];
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = read(messages_, buffer, sizeof buffer);
+      if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+      DrainTerminal();
+      TakeMessages();
+    } else if (fds[1].revents & (POLLIN | POLLHUP)) {
+      DrainTerminal();
+    }
+  }
+
+  // Reads the terminal until it has been quiet for the given time.
+  void PumpUntilQuiet(int quietMillis) {
+    auto lastChange = Clock::now();
+    std::size_t seen = output_.size() + messagesTaken_;
+    while (SecondsSince(lastChange) * 1000 < quietMillis) {
+      Pump(5);
+      if (output_.size() + messagesTaken_ != seen) {
+        seen = output_.size() + messagesTaken_;
+        lastChange = Clock::now();
+      }
+    }
+  }
+
+  bool WaitFor(std::string_view text, double seconds) {
+    const auto start = Clock::now();
+    while (output_.find(text) == std::string::npos) {
+      if (SecondsSince(start) > seconds) return false;
+      Pump(50);
+    }
+    return true;
+  }
+
+  void Type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("cannot write to the terminal");
+    }
+  }
+
+  std::size_t OutputSize() const { return output_.size(); }
+  const std::vector<Frame>& frames() const { return frames_; }
+  // Terminal output size at each message, in order.
+  const std::vector<std::size_t>& marks() const { return marks_; }
+  int messageFd() const { return messages_; }
+
+  // With frameMessages, messages are whole frames; otherwise single bytes.
+  bool frameMessages = true;
+
+ private:
+  void DrainTerminal() {
+    char buffer[65536];
+    for (;;) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) return;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  void TakeMessages() {
+    const std::size_t size = frameMessages ? FrameBytes : 1;
+    while (received_.size() >= size) {
+      if (frameMessages) {
+        Frame frame;
+        std::memcpy(frame.data(), received_.data(), FrameBytes);
+        frames_.push_back(frame);
+      }
+      marks_.push_back(output_.size());
+      received_.erase(0, size);
+      ++messagesTaken_;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int messages_ = -1;
+  std::string output_;
+  std::string received_;
+  std::vector<Frame> frames_;
+  std::vector<std::size_t> marks_;
+  std::size_t messagesTaken_ = 0;
+};
+
+// ---- The reference: ncurses drawing the same cells -----------------------
+
+constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+short ReferencePair(int foreground, int background) {
+  const int greyOnBlack = COLOR_WHITE;  // pair 0 is the default colours
+  const int pair = foreground + background * 16;
+  if (pair == greyOnBlack) return 0;
+  if (pair == 0) return static_cast<short>(greyOnBlack);
+  return static_cast<short>(pair);
+}
+
+void DrawFrame(const Frame& frame) {
+  for (std::size_t i = 0; i < CellCount; ++i) {
+    const Cell& cell = frame[i];
+    const int foreground = cell.attribute & 15;
+    const int background = (cell.attribute >> 4) & 7;
+    const short pair = ReferencePair(PcToCurses[foreground & 7] + (foreground & 8), PcToCurses[background]);
+    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
+    cchar_t character;
+    setcchar(&character, glyph, (cell.attribute & 128) ? A_BLINK : A_NORMAL, pair, nullptr);
+    mvadd_wch(static_cast<int>(i / ScreenColumns), static_cast<int>(i % ScreenColumns), &character);
+  }
+  refresh();
+}
+
+// The bytes ncurses writes to go from the screen before to the screen after.
+std::size_t ReferenceBytes(const Frame& before, const Frame& after) {
+  int go[2];
+  if (pipe(go) != 0) throw std::runtime_error("pipe failed");
+  Child reference([&](int messages) {
+    close(go[1]);
+    std::setlocale(LC_ALL, "");
+    newterm(nullptr, stdout, stdin);
+    noecho();
+    raw();
+    curs_set(0);
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int background = 0; background < 8; ++background) {
+      for (int foreground = 0; foreground < 16; ++foreground) {
+        const short pair = ReferencePair(foreground, background);
+        if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
+      }
+    }
+    DrawFrame(before);
+    char byte = 1;
+    WriteAll(messages, &byte, 1);
+    if (read(go[0], &byte, 1) != 1) return 1;
+    DrawFrame(after);
+    WriteAll(messages, &byte, 1);
+    pause();
+    return 0;
+  });
+  close(go[0]);
+  reference.frameMessages = false;
+  while (reference.marks().empty()) reference.Pump(100);
+  const char byte = 1;
+  if (write(go[1], &byte, 1) != 1) throw std::runtime_error("reference did not start");
+  close(go[1]);
+  while (reference.marks().size() < 2) reference.Pump(100);
+  return reference.marks()[1] - reference.marks()[0];
+}
+
+// ---- The program ------------------------------------------------------------
+
+struct Update {
+  std::size_t bytes = 0;
+  std::size_t presents = 0;
+  Frame before{};
+  Frame after{};
+};
+
+// Presses the key just after a clock tick has been shown, so that the tick
+// does not fall into the answer, and takes everything until quiet.
+Update Answer(Child& program, std::string_view key) {
+  const std::size_t framesBefore = program.frames().size();
+  while (program.frames().size() == framesBefore) program.Pump(100);  // a tick
+  program.PumpUntilQuiet(30);
+  Update update;
+  update.before = program.frames().back();
+  const std::size_t framesAtKey = program.frames().size();
+  const std::size_t bytesAtKey = program.OutputSize();
+  program.Type(key);
+  while (program.frames().size() == framesAtKey) program.Pump(100);
+  program.PumpUntilQuiet(50);
+  update.bytes = program.OutputSize() - bytesAtKey;
+  update.presents = program.frames().size() - framesAtKey;
+  update.after = program.frames().back();
+  return update;
+}
+
+std::string RowOf(const Frame& frame, int row) {
+  std::string text;
+  for (int column = 0; column < ScreenColumns; ++column) {
+    text += static_cast<char>(frame[static_cast<std::size_t>((row - 1) * ScreenColumns + column)].character);
+  }
+  return text;
+}
+
+void Report(const char* what, std::vector<Update>& updates) {
+  std::vector<double> ratios;
+  std::vector<std::size_t> bytes, references;
+  std::size_t maxPresents = 0;
+  for (const Update& update : updates) {
+    const std::size_t reference = ReferenceBytes(update.before, update.after);
+    bytes.push_back(update.bytes);
+    references.push_back(reference);
+    ratios.push_back(static_cast<double>(update.bytes) / static_cast<double>(reference));
+    maxPresents = std::max(maxPresents, update.presents);
+  }
+  std::sort(bytes.begin(), bytes.end());
+  std::sort(references.begin(), references.end());
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-6s %zu times: presents per answer at most %zu; bytes median %zu (max %zu), "
+              "ncurses median %zu (max %zu); ratio median %.3f, max %.3f\n",
+              what, updates.size(), maxPresents, bytes[bytes.size() / 2], bytes.back(),
+              references[references.size() / 2], references.back(), ratios[ratios.size() / 2], ratios.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int visits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
+  if (mkdtemp(directoryTemplate) == nullptr) return 1;
+  const std::string directory = directoryTemplate;
+  int status = 1;
+  try {
+    Child program([&](int frames) {
+      if (chdir(directory.c_str()) != 0) return 127;
+      try {
+        TerminalHost terminal;
+        RecordingHost host(terminal, frames);
+        const int exitStatus = RunQuorblix(host, "");
+        terminal.Restore();
+        return exitStatus;
+      } catch (...) {
+        return 126;
+      }
+    });
+    for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
+    if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
+    program.PumpUntilQuiet(1200);
+    program.Type(" ");
+    if (!program.WaitFor("Configure", 3)) throw std::runtime_error("no main screen");
+    program.PumpUntilQuiet(100);
+    program.Type("\r");  // a filled name area, for a screen full of cells to put back
+    program.PumpUntilQuiet(100);
+
+    std::vector<Update> opens, closes;
+    for (int visit = 0; visit < visits; ++visit) {
+      opens.push_back(Answer(program, "\x1bOS"));  // F4
+      if (RowOf(opens.back().after, 5).rfind("consonants:", 0) != 0) throw std::runtime_error("F4 did not open");
+      closes.push_back(Answer(program, "\x1b"));
+      if (closes.back().after != opens.back().before) {
+        // Only the clock may differ.
+        Frame expected = opens.back().before;
+        for (int column = 71; column <= 78; ++column) {
+          expected[static_cast<std::size_t>(ScreenColumns + column - 1)] =
+              closes.back().after[static_cast<std::size_t>(ScreenColumns + column - 1)];
+        }
+        if (closes.back().after != expected) throw std::runtime_error("Esc did not bring the screen back");
+      }
+    }
+    Report("F4", opens);
+    Report("Esc", closes);
+    status = 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "window_bench: %s\n", error.what());
+  }
+  std::filesystem::remove_all(directory);
+  return status;
+}
