@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int QuitKey = 7;
-constexpr int UpEvent = 11;
-constexpr int LeftEvent = 12;
-constexpr int RightEvent = 13;
-constexpr int DownEvent = 14;
-
 void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
   arrowPressed = -1;
   arrowVertical = vertical;
@@ -23,7 +17,7 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
 }  // namespace
 
 void InstallEventHandlers() {
-  OnKey(QuitKey, HandleQuitKey);
+  OnKey(F7Event, HandleQuitKey);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
   OnKey(RightEvent, HandleRightKey);
@@ -50,14 +44,14 @@ void HandleClockTick() { ShowClock(); }
 // The window-opening keys stay off while the question is up; the word lists
 // and the arrows stay on, since the question saves only its own strip.
 void HandleQuitKey() {
-  SetKeyEvent(7, EventOff);
-  SetKeyEvent(5, EventOff);
-  SetKeyEvent(4, EventOff);
+  SetKeyEvent(F7Event, EventOff);
+  SetKeyEvent(F5Event, EventOff);
+  SetKeyEvent(F4Event, EventOff);
   quitRequested = AskQuit();
   if (quitRequested != 0) RunShutdown();
-  SetKeyEvent(4, EventOn);
-  SetKeyEvent(5, EventOn);
-  SetKeyEvent(7, EventOn);
+  SetKeyEvent(F4Event, EventOn);
+  SetKeyEvent(F5Event, EventOn);
+  SetKeyEvent(F7Event, EventOn);
 }
 
 void HandleUpKey() { RecordArrow(-1, 0); }

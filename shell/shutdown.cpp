@@ -3,11 +3,25 @@
 #include "config/settings_file.h"
 #include "screen/console.h"
 
-void RunShutdown() {
+namespace {
+
+void SwitchEveryEventOff() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
+}
+
+}  // namespace
+
+void RunShutdown() {
+  SwitchEveryEventOff();
   WriteSettings();
   SetColour(7, 0, 0);
   ClearScreen();
   throw ProgramExit{0};
+}
+
+void RunTerminationShutdown(int signal) {
+  SwitchEveryEventOff();
+  WriteSettings();
+  throw ProgramExit{128 + signal};
 }
