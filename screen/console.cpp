@@ -106,7 +106,7 @@ struct ConsoleState {
   std::int64_t nextHostLook = 0;
   bool lastReadKeyEmpty = false;
   std::uint64_t screenSerialAtEmptyRead = 0;
-  bool clockReadSinceEmptyRead = false;
+  bool timeOrChanceReadSinceEmptyRead = false;
   float lastSeconds = -1;
   std::uint32_t serialAfterSeconds = 0;
   int clockSpins = 0;
@@ -484,14 +484,14 @@ std::string ReadKey() {
   const bool somethingToDeliver = HandlerPending() || console.pendingSignal != 0;
   if (console.keys.empty() && console.lastReadKeyEmpty && !somethingToDeliver) {
     // Reading again after an empty read is a polling loop. One that animates
-    // between reads sleeps only briefly; one that reads the clock, until the
-    // next clock tick; any other can change only through input, a signal or
-    // an event, so it sleeps until one of them comes.
+    // between reads sleeps only briefly; one that reads the clock or draws
+    // random numbers, until the next clock tick; any other can change only
+    // through input, a signal or an event, so it sleeps until one comes.
     const std::int64_t now = console.host->Now();
     std::int64_t deadline = now + LongestWait;
     if (console.screenSerial != console.screenSerialAtEmptyRead) {
       deadline = now + AnimatingKeyWait;
-    } else if (console.clockReadSinceEmptyRead) {
+    } else if (console.timeOrChanceReadSinceEmptyRead) {
       deadline = NextTickDeadline(now);
     }
     Wait(deadline, true);
@@ -499,7 +499,7 @@ std::string ReadKey() {
   console.lastReadKeyEmpty = console.keys.empty();
   if (console.keys.empty()) {
     console.screenSerialAtEmptyRead = console.screenSerial;
-    console.clockReadSinceEmptyRead = false;
+    console.timeOrChanceReadSinceEmptyRead = false;
     return {};
   }
   const KeyPress key = console.keys.front();
@@ -512,7 +512,7 @@ std::string ReadKey() {
 
 float SecondsSinceMidnight() {
   PollEvents();
-  console.clockReadSinceEmptyRead = true;
+  console.timeOrChanceReadSinceEmptyRead = true;
   float seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   const bool spinning = operationSerial == console.serialAfterSeconds + 1 && seconds == console.lastSeconds;
   console.clockSpins = spinning ? console.clockSpins + 1 : 0;
@@ -528,7 +528,7 @@ float SecondsSinceMidnight() {
 
 std::string TimeOfDayText() {
   PollEvents();
-  console.clockReadSinceEmptyRead = true;
+  console.timeOrChanceReadSinceEmptyRead = true;
   const double seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   auto whole = static_cast<long>(std::lround(seconds)) % 86400;
   char text[16];
@@ -538,6 +538,7 @@ std::string TimeOfDayText() {
 
 float Random() {
   PollEvents();
+  console.timeOrChanceReadSinceEmptyRead = true;
   // splitmix64
   std::uint64_t z = (console.randomState += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -499,6 +499,13 @@ INSTANTIATE_TEST_SUITE_P(
                    SecondsSinceMidnight();
                  },
                  17.5, 19},
+        // Like the greeting's twinkling when a pass happens to change nothing.
+        WakeCase{"DrawingRandomNumbers", false,
+                 [] {
+                   ReadKey();
+                   Random();
+                 },
+                 17.5, 19},
         WakeCase{"Animating", false,
                  [] {
                    ReadKey();
