@@ -381,6 +381,13 @@ void DetachConsole() {
   console.keys.clear();
   console.held.clear();
   console.notes.clear();
+  // With no machine under it no handler runs: every event goes off.
+  for (EventEntry& entry : console.events) {
+    entry.state = EventOff;
+    entry.occurred = false;
+    entry.queued = false;
+  }
+  console.queue.clear();
 }
 
 void PresentScreen() { Present(console.host->Now()); }

@@ -5,7 +5,10 @@
 // Every operation except PutCell and ReadCell begins with a delivery point
 // (PollEvents), at which at most one waiting event handler runs. Handlers
 // therefore run between two console operations of whatever code is running,
-// never inside one, and on the program's only thread.
+// never inside one, and on the program's only thread. A delivery point first
+// notes the presses since the last one in the order they were pressed: a key
+// pressed after a trapped key reaches ReadKey only once that key's handler
+// has run.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +25,8 @@
 void AttachConsole(Host& host, std::string commandLine = "");
 // Lets go of the host (also done by itself when the attached host is
 // destroyed). The text memory stays readable; keys, notes and the clock
-// stop, and nothing reaches any host until the next AttachConsole.
+// stop, every event goes off, and nothing reaches any host until the next
+// AttachConsole.
 void DetachConsole();
 // Shows the text memory on the host now (as before any wait).
 void PresentScreen();

@@ -533,11 +533,20 @@ TEST(ConsoleDetached, AHostThatGoesIsLetGo) {
   EXPECT_EQ(RowText(3, 4, 4), "kept");
 }
 
-TEST(ConsoleDetached, DetachingStopsEveryCallToTheHost) {
+TEST(ConsoleDetached, DetachingStopsEveryCallToTheHostAndEveryHandler) {
   ScriptedHost host;
+  host.sleepsReturnAtOnce = true;
   AttachConsole(host);
+  f10Runs = 0;
+  OnKey(F10Event, CountF10);
+  SetKeyEvent(F10Event, EventOn);
+  host.PressNow(FunctionKey(10));
   host.PressNow(CharKey('x'));
+  ReadKey();
   DetachConsole();
+  PollEvents();
+  PollEvents();
+  EXPECT_EQ(f10Runs, 0);
   PresentScreen();
   Sound(440, 1);
   EXPECT_EQ(ReadKey(), "");
