@@ -1,7 +1,5 @@
 #include "screen/console.h"
 
-#include "screen/music.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <deque>
 #include <vector>
+
+#include "screen/music.h"
 
 namespace console_detail {
 std::uint32_t operationSerial = 0;
