@@ -23,6 +23,36 @@ void BM_PollEventsWithNothingPending(benchmark::State& state) {
 }
 BENCHMARK(BM_PollEventsWithNothingPending);
 
+// The reference for the line above: a counter and a branch, as cheap as a
+// check of one flag can be.
+void BM_ReferenceCounterAndBranch(benchmark::State& state) {
+  int budget = 1 << 30;
+  int serial = 0;
+  for (auto _ : state) {
+    ++serial;
+    if (--budget <= 0) budget = 1 << 30;
+    benchmark::DoNotOptimize(serial);
+    benchmark::DoNotOptimize(budget);
+  }
+}
+BENCHMARK(BM_ReferenceCounterAndBranch);
+
+void CountPress() {}
+
+// Sixteen keys pressed together, a trapped one among every four, read in
+// the order pressed: each handler runs before the keys after it.
+void BM_ReadKeysPressedTogether(benchmark::State& state) {
+  AttachConsole(QuietHost());
+  OnKey(F9Event, CountPress);
+  SetKeyEvent(F9Event, EventOn);
+  for (auto _ : state) {
+    for (int i = 0; i < 16; ++i) QuietHost().PressNow(i % 4 == 0 ? FunctionKey(9) : CharKey('a'));
+    int read = 0;
+    while (read < 12) read += ReadKey().empty() ? 0 : 1;
+  }
+}
+BENCHMARK(BM_ReadKeysPressedTogether);
+
 void BM_PrintTextOfEightyCharacters(benchmark::State& state) {
   AttachConsole(QuietHost());
   const std::string line(80, 'x');

@@ -43,7 +43,12 @@ constexpr KeyPress BackspaceKey = CharKey(8);
 
 class Host {
  public:
-  virtual ~Host() = default;
+  virtual ~Host() {
+    if (onHostGone != nullptr) onHostGone(*this);
+  }
+  // Told of every host as it is destroyed, so that whoever uses hosts (the
+  // console) never keeps a pointer to one that has gone.
+  static inline void (*onHostGone)(const Host&) = nullptr;
 
   // A monotonic clock in microseconds, for deadlines.
   virtual std::int64_t Now() = 0;

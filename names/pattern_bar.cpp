@@ -46,7 +46,7 @@ void RedrawPatternText() {
   ShowPattern(std::string_view(currentPattern).substr(0, CustomPatternMax));
   const int m = CursorColumn();
   SetRestOfRowColours();
-  PrintText(std::string(80 - CursorColumn(), ' '));
+  PrintText(std::string(static_cast<std::size_t>(ScreenColumns - CursorColumn()), ' '));
   Locate(CursorRow(), m);
 }
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
+
+#include "screen/music.h"
 
 namespace console_detail {
 std::uint32_t operationSerial = 0;
@@ -53,24 +54,23 @@ struct EventEntry {
   bool queued = false;
 };
 
-struct Note {
-  int frequency = 0;
-  std::int64_t soundMicros = 0;
-  std::int64_t start = 0;
-  std::int64_t end = 0;
-  bool started = false;
+// Where the console points when no host is attached: a machine on which
+// nothing happens, so that no operation ever reaches a host that has gone.
+class DetachedHost final : public Host {
+ public:
+  std::int64_t Now() override { return 0; }
+  std::int64_t TimeOfDay() override { return 0; }
+  bool TakeKey(KeyPress&) override { return false; }
+  void Present(const Cell*, int) override {}
+  void Sleep(std::int64_t) override {}
+  void Tone(int, std::int64_t) override {}
+  bool MonochromeDisplay() override { return false; }
 };
 
-struct MusicSettings {
-  bool background = false;
-  int tempo = 120;
-  int length = 4;
-  int octave = 4;
-  int articulationEighths = 7;  // normal: 7/8 of the note sounds
-};
+DetachedHost detachedHost;
 
 struct ConsoleState {
-  Host* host = nullptr;
+  Host* host = &detachedHost;
   std::string commandLine;
 
   Cell cells[ScreenRows * ScreenColumns];
@@ -85,6 +85,9 @@ struct ConsoleState {
   std::int64_t lastWake = 0;
 
   std::deque<KeyPress> keys;
+  // Presses taken from the host but not yet noted: they came after a trapped
+  // key whose handler has not run yet, and wait for it in the order pressed.
+  std::deque<KeyPress> held;
 
   EventEntry events[EventSlots];
   std::vector<int> queue;
@@ -93,13 +96,17 @@ struct ConsoleState {
 
   std::uint64_t randomState = 0x853C49E6748FEA9BULL;
 
-  std::deque<Note> notes;
+  NoteQueue notes;
   MusicSettings music;
+
+  TerminationHandler terminationHandler = nullptr;
+  int pendingSignal = 0;
+  bool terminating = false;
 
   std::int64_t nextHostLook = 0;
   bool lastReadKeyEmpty = false;
-  std::uint32_t serialAfterReadKey = 0;
   std::uint64_t screenSerialAtEmptyRead = 0;
+  bool timeOrChanceReadSinceEmptyRead = false;
   float lastSeconds = -1;
   std::uint32_t serialAfterSeconds = 0;
   int clockSpins = 0;
@@ -175,6 +182,7 @@ void Dequeue(int event) {
   auto& queue = console.queue;
   queue.erase(std::remove(queue.begin(), queue.end(), event), queue.end());
   console.events[event].queued = false;
+  if (!console.held.empty()) pollBudget = 0;
 }
 
 void NoteOccurrence(int event) {
@@ -186,14 +194,19 @@ void NoteOccurrence(int event) {
 
 int EventOfKey(const KeyPress& key) {
   if (key.code != 0) return 0;
-  if (key.scan >= 59 && key.scan <= 68) return key.scan - 58;
-  switch (key.scan) {
-    case 72: return 11;
-    case 75: return 12;
-    case 77: return 13;
-    case 80: return 14;
-    default: return 0;
+  for (int n = 1; n <= 10; ++n) {
+    if (key == FunctionKey(n)) return F1Event + n - 1;
   }
+  if (key == UpKey) return UpEvent;
+  if (key == LeftKey) return LeftEvent;
+  if (key == RightKey) return RightEvent;
+  if (key == DownKey) return DownEvent;
+  return 0;
+}
+
+bool IsTrapped(const KeyPress& key) {
+  const int event = EventOfKey(key);
+  return event != 0 && console.events[event].state != EventOff;
 }
 
 void NoteKey(const KeyPress& key) {
@@ -203,6 +216,28 @@ void NoteKey(const KeyPress& key) {
     return;
   }
   if (console.keys.size() < KeyBufferLimit) console.keys.push_back(key);
+}
+
+bool HandlerPending() { return !console.queue.empty(); }
+
+// Notes a press taken from the host. An ordinary key that comes after a
+// trapped key whose handler has not run yet is held back, and every press
+// after it too, so that keys reach the program in the order they were pressed.
+void TakePress(const KeyPress& key) {
+  if (!console.held.empty() || (HandlerPending() && !IsTrapped(key))) {
+    if (console.held.size() < KeyBufferLimit) console.held.push_back(key);
+    return;
+  }
+  NoteKey(key);
+}
+
+void NoteHeldPresses() {
+  auto& held = console.held;
+  while (!held.empty() && (!HandlerPending() || IsTrapped(held.front()))) {
+    const KeyPress key = held.front();
+    held.pop_front();
+    NoteKey(key);
+  }
 }
 
 void SetEventState(int event, EventState state) {
@@ -232,8 +267,10 @@ void SetEventState(int event, EventState state) {
 void DeliverOne() {
   const int event = console.queue.front();
   console.queue.erase(console.queue.begin());
-  if (!console.queue.empty()) pollBudget = 0;
+  if (!console.queue.empty() || !console.held.empty()) pollBudget = 0;
   // A handler starts a fresh context: its first empty key read is no loop.
+  // Nor is the interrupted loop's next one: the handler may have changed
+  // what that loop is waiting for.
   console.lastReadKeyEmpty = false;
   EventEntry& entry = console.events[event];
   entry.queued = false;
@@ -241,27 +278,18 @@ void DeliverOne() {
   entry.inHandler = true;
   if (entry.handler != nullptr) entry.handler();
   entry.inHandler = false;
+  console.lastReadKeyEmpty = false;
   if (entry.state == EventOn && entry.occurred && !entry.queued) Enqueue(event);
+  if (!console.held.empty()) pollBudget = 0;
 }
 
-// ---- Sound ---------------------------------------------------------------
-
-void ServiceNotes(std::int64_t now) {
-  auto& notes = console.notes;
-  while (!notes.empty() && notes.front().end <= now) notes.pop_front();
-  for (Note& note : notes) {
-    if (note.start > now) break;
-    if (!note.started) {
-      note.started = true;
-      console.host->Tone(note.frequency, note.soundMicros);
-    }
-  }
-}
-
-std::int64_t NextNoteDeadline() {
-  if (console.notes.empty()) return INT64_MAX;
-  const Note& next = console.notes.front();
-  return next.started ? next.end : next.start;
+// A termination signal ends the run through the handler the program bound,
+// at a delivery point; with none bound, at once.
+void EndOnSignal() {
+  const int signal = console.pendingSignal;
+  console.terminating = true;
+  console.terminationHandler(signal);
+  throw ProgramExit{128 + signal};
 }
 
 // ---- Looking at the host -------------------------------------------------
@@ -275,15 +303,20 @@ void Present(std::int64_t now) {
 void LookAtHost(std::int64_t now) {
   Host& host = *console.host;
   console.nextHostLook = now + HostLookInterval;
-  if (const int signal = host.TerminationSignal()) throw ProgramExit{128 + signal};
+  if (const int signal = host.TerminationSignal(); signal != 0 && console.pendingSignal == 0) {
+    if (console.terminationHandler == nullptr) throw ProgramExit{128 + signal};
+    console.pendingSignal = signal;
+    pollBudget = 0;
+  }
   if (console.events[TimerEvent].state != EventOff && now >= console.timerDeadline) {
     NoteOccurrence(TimerEvent);
     console.timerDeadline += console.timerPeriod;
     if (console.timerDeadline <= now) console.timerDeadline = now + console.timerPeriod;
   }
+  NoteHeldPresses();
   KeyPress key;
-  while (host.TakeKey(key)) NoteKey(key);
-  ServiceNotes(now);
+  while (host.TakeKey(key)) TakePress(key);
+  ServiceNotes(console.notes, now, host);
   if (console.screenSerial != console.presentedSerial &&
       now - std::max(console.lastPresent, console.lastWake) >= BusyPresentInterval) {
     Present(now);
@@ -291,7 +324,7 @@ void LookAtHost(std::int64_t now) {
 }
 
 std::int64_t EventDeadline() {
-  std::int64_t deadline = NextNoteDeadline();
+  std::int64_t deadline = NextNoteDeadline(console.notes);
   if (console.events[TimerEvent].state != EventOff) deadline = std::min(deadline, console.timerDeadline);
   return deadline;
 }
@@ -315,68 +348,16 @@ void Wait(std::int64_t deadline, bool forKey = false) {
 }
 
 void WaitForSilence() {
-  ServiceNotes(console.host->Now());
-  while (!console.notes.empty()) Wait(console.notes.back().end);
+  ServiceNotes(console.notes, console.host->Now(), *console.host);
+  while (!console.notes.empty() && console.pendingSignal == 0) Wait(console.notes.back().end);
 }
 
-void QueueNote(int frequency, std::int64_t soundMicros, std::int64_t slotMicros) {
+void PlayNote(int frequency, std::int64_t soundMicros, std::int64_t slotMicros) {
+  if (console.host == &detachedHost) return;  // no speaker, and no clock to time it by
   if (!console.music.background) WaitForSilence();
   const std::int64_t now = console.host->Now();
-  const std::int64_t start = console.notes.empty() ? now : std::max(now, console.notes.back().end);
-  console.notes.push_back(Note{frequency, soundMicros, start, start + std::max<std::int64_t>(slotMicros, 1)});
-  ServiceNotes(now);
-}
-
-// ---- Music strings -------------------------------------------------------
-
-class MusicReader {
- public:
-  explicit MusicReader(std::string_view text) : text_(text) {}
-  bool AtEnd() const { return at_ >= text_.size(); }
-  char Next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
-  char Peek() const {
-    return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
-  }
-  // A decimal number, or fallback when none follows.
-  int Number(int fallback) {
-    if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) return fallback;
-    int value = 0;
-    while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
-      value = std::min(value * 10 + (text_[at_++] - '0'), 100000);
-    }
-    return value;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
-int FrequencyOfSemitone(int semitone) {
-  // Octave 3 holds middle C; its A is 440 Hz.
-  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (semitone - 45) / 12.0)));
-}
-
-void PlayNote(int semitone, int length, int dots) {
-  MusicSettings& music = console.music;
-  double seconds = 240.0 / (static_cast<double>(music.tempo) * length);
-  for (int i = 0; i < dots; ++i) seconds *= 1.5;
-  const auto slot = static_cast<std::int64_t>(seconds * 1e6);
-  if (semitone < 0) {
-    QueueNote(0, slot, slot);
-    return;
-  }
-  const std::int64_t sound = slot * music.articulationEighths / 8;
-  QueueNote(FrequencyOfSemitone(semitone), sound, slot);
-}
-
-int CountDots(MusicReader& reader) {
-  int dots = 0;
-  while (reader.Peek() == '.') {
-    reader.Next();
-    ++dots;
-  }
-  return dots;
+  QueueNote(console.notes, now, frequency, soundMicros, slotMicros);
+  ServiceNotes(console.notes, now, *console.host);
 }
 
 }  // namespace
@@ -386,22 +367,44 @@ int CountDots(MusicReader& reader) {
 void AttachConsole(Host& host, std::string commandLine) {
   console = ConsoleState{};
   console.host = &host;
+  Host::onHostGone = [](const Host& gone) {
+    if (console.host == &gone) DetachConsole();
+  };
   console.commandLine = std::move(commandLine);
   std::fill(std::begin(console.cells), std::end(console.cells), Cell{32, 7});
   operationSerial = 0;
   pollBudget = 1;
 }
 
-void PresentScreen() {
-  if (console.host != nullptr) Present(console.host->Now());
+void DetachConsole() {
+  console.host = &detachedHost;
+  console.keys.clear();
+  console.held.clear();
+  console.notes.clear();
+  // With no machine under it no handler runs: every event goes off.
+  for (EventEntry& entry : console.events) {
+    entry.state = EventOff;
+    entry.occurred = false;
+    entry.queued = false;
+  }
+  console.queue.clear();
+}
+
+void PresentScreen() { Present(console.host->Now()); }
+
+void OnTermination(TerminationHandler handler) {
+  PollEvents();
+  console.terminationHandler = handler;
 }
 
 void console_detail::PollEventsSlowly() {
   pollBudget = PollsBetweenHostLooks;
-  if (console.host == nullptr) return;
   console.host->Busy();
   const std::int64_t now = console.host->Now();
+  if (!console.held.empty()) NoteHeldPresses();
   if (now >= console.nextHostLook) LookAtHost(now);
+  if (console.terminating) return;  // the run is ending: no handler starts now
+  if (console.pendingSignal != 0) EndOnSignal();
   if (!console.queue.empty()) DeliverOne();
   if (!console.queue.empty()) pollBudget = 0;
 }
@@ -485,24 +488,25 @@ Cell ReadCell(int row, int column) { return OnScreen(row, column) ? CellAt(row, 
 std::string ReadKey() {
   PollEvents();
   if (console.keys.empty()) LookAtHost(console.host->Now());
-  if (console.keys.empty() && console.lastReadKeyEmpty) {
-    // Reading again after an empty read is a polling loop. One that does
-    // nothing but read keys can sleep until something happens; one whose
-    // screen stands still, until the next clock tick; one that animates
-    // between reads, only briefly.
-    const bool onlyReadingKeys = operationSerial == console.serialAfterReadKey + 1;
+  const bool somethingToDeliver = HandlerPending() || console.pendingSignal != 0;
+  if (console.keys.empty() && console.lastReadKeyEmpty && !somethingToDeliver) {
+    // Reading again after an empty read is a polling loop. One that animates
+    // between reads sleeps only briefly; one that reads the clock or draws
+    // random numbers, until the next clock tick; any other can change only
+    // through input, a signal or an event, so it sleeps until one comes.
     const std::int64_t now = console.host->Now();
     std::int64_t deadline = now + LongestWait;
-    if (!onlyReadingKeys) {
-      deadline = console.screenSerial == console.screenSerialAtEmptyRead ? NextTickDeadline(now)
-                                                                          : now + AnimatingKeyWait;
+    if (console.screenSerial != console.screenSerialAtEmptyRead) {
+      deadline = now + AnimatingKeyWait;
+    } else if (console.timeOrChanceReadSinceEmptyRead) {
+      deadline = NextTickDeadline(now);
     }
     Wait(deadline, true);
   }
-  console.serialAfterReadKey = operationSerial;
   console.lastReadKeyEmpty = console.keys.empty();
   if (console.keys.empty()) {
     console.screenSerialAtEmptyRead = console.screenSerial;
+    console.timeOrChanceReadSinceEmptyRead = false;
     return {};
   }
   const KeyPress key = console.keys.front();
@@ -511,10 +515,19 @@ std::string ReadKey() {
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
+void FlushKeys() {
+  while (!ReadKey().empty()) {
+  }
+  // The flush's own empty read starts no polling loop: a loop after it gets
+  // its first read (and draws) at once.
+  console.lastReadKeyEmpty = false;
+}
+
 // ---- Time and chance -------------------------------------------------------
 
 float SecondsSinceMidnight() {
   PollEvents();
+  console.timeOrChanceReadSinceEmptyRead = true;
   float seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   const bool spinning = operationSerial == console.serialAfterSeconds + 1 && seconds == console.lastSeconds;
   console.clockSpins = spinning ? console.clockSpins + 1 : 0;
@@ -530,6 +543,7 @@ float SecondsSinceMidnight() {
 
 std::string TimeOfDayText() {
   PollEvents();
+  console.timeOrChanceReadSinceEmptyRead = true;
   const double seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   auto whole = static_cast<long>(std::lround(seconds)) % 86400;
   char text[16];
@@ -539,6 +553,7 @@ std::string TimeOfDayText() {
 
 float Random() {
   PollEvents();
+  console.timeOrChanceReadSinceEmptyRead = true;
   // splitmix64
   std::uint64_t z = (console.randomState += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -557,64 +572,19 @@ void Randomize(double seed) {
 void Sound(int frequency, float ticks) {
   PollEvents();
   const auto micros = static_cast<std::int64_t>(std::max(0.0f, ticks) * 65536e6 / 1193182.0);
-  QueueNote(std::max(frequency, 0), micros, micros);
+  PlayNote(std::max(frequency, 0), micros, micros);
 }
 
 void PlayMusic(std::string_view text) {
   PollEvents();
-  MusicReader reader(text);
-  MusicSettings& music = console.music;
-  while (!reader.AtEnd()) {
-    const char command = reader.Next();
-    switch (command) {
-      case 'M': {
-        const char mode = reader.Next();
-        if (mode == 'B') music.background = true;
-        if (mode == 'F') music.background = false;
-        if (mode == 'L') music.articulationEighths = 8;
-        if (mode == 'N') music.articulationEighths = 7;
-        if (mode == 'S') music.articulationEighths = 6;
-        break;
-      }
-      case 'T': music.tempo = std::clamp(reader.Number(music.tempo), 32, 255); break;
-      case 'L': music.length = std::clamp(reader.Number(music.length), 1, 64); break;
-      case 'O': music.octave = std::clamp(reader.Number(music.octave), 0, 6); break;
-      case '<': music.octave = std::max(music.octave - 1, 0); break;
-      case '>': music.octave = std::min(music.octave + 1, 6); break;
-      case 'P': {
-        const int length = std::clamp(reader.Number(music.length), 1, 64);
-        PlayNote(-1, length, CountDots(reader));
-        break;
-      }
-      case 'N': {
-        const int number = std::clamp(reader.Number(0), 0, 84);
-        PlayNote(number == 0 ? -1 : number - 1, music.length, CountDots(reader));
-        break;
-      }
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
-        static constexpr int semitoneOfLetter[7] = {9, 11, 0, 2, 4, 5, 7};
-        int semitone = music.octave * 12 + semitoneOfLetter[command - 'A'];
-        if (reader.Peek() == '#' || reader.Peek() == '+') {
-          reader.Next();
-          ++semitone;
-        } else if (reader.Peek() == '-') {
-          reader.Next();
-          --semitone;
-        }
-        const int length = std::clamp(reader.Number(music.length), 1, 64);
-        PlayNote(std::max(semitone, 0), length, CountDots(reader));
-        break;
-      }
-      default: break;  // separators and commands this console does not know
-    }
-  }
+  ReadMusic(text, console.music, [](const MusicNote& note) { PlayNote(note.frequency, note.soundMicros, note.slotMicros); });
 }
 
 int MusicNotesPending() {
   PollEvents();
-  ServiceNotes(console.host->Now());
+  ServiceNotes(console.notes, console.host->Now(), *console.host);
   const bool spinning = operationSerial == console.serialAfterNotesQuery + 1;
-  if (spinning && !console.notes.empty()) Wait(NextNoteDeadline());
+  if (spinning && !console.notes.empty()) Wait(NextNoteDeadline(console.notes));
   console.serialAfterNotesQuery = operationSerial;
   return static_cast<int>(console.notes.size());
 }

@@ -5,7 +5,10 @@
 // Every operation except PutCell and ReadCell begins with a delivery point
 // (PollEvents), at which at most one waiting event handler runs. Handlers
 // therefore run between two console operations of whatever code is running,
-// never inside one, and on the program's only thread.
+// never inside one, and on the program's only thread. A delivery point first
+// notes the presses since the last one in the order they were pressed: a key
+// pressed after a trapped key reaches ReadKey only once that key's handler
+// has run.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,11 @@
 // on black, border 0, cursor at row 1 column 1, every event off and unbound,
 // no keys or notes waiting. commandLine is the text after the program name.
 void AttachConsole(Host& host, std::string commandLine = "");
+// Lets go of the host (also done by itself when the attached host is
+// destroyed). The text memory stays readable; keys, notes and the clock
+// stop, every event goes off, and nothing reaches any host until the next
+// AttachConsole.
+void DetachConsole();
 // Shows the text memory on the host now (as before any wait).
 void PresentScreen();
 
@@ -67,12 +75,35 @@ enum EventState { EventOff, EventOn, EventStop };
 using EventHandler = void (*)();
 
 // Event keys: 1-10 are F1 to F10, 11 Up, 12 Left, 13 Right, 14 Down.
+constexpr int F1Event = 1;
+constexpr int F2Event = 2;
+constexpr int F3Event = 3;
+constexpr int F4Event = 4;
+constexpr int F5Event = 5;
+constexpr int F6Event = 6;
+constexpr int F7Event = 7;
+constexpr int F8Event = 8;
+constexpr int F9Event = 9;
+constexpr int F10Event = 10;
+constexpr int UpEvent = 11;
+constexpr int LeftEvent = 12;
+constexpr int RightEvent = 13;
+constexpr int DownEvent = 14;
 constexpr int EventKeyCount = 14;
 
 void OnKey(int eventKey, EventHandler handler);
 void OnTimer(int periodSeconds, EventHandler handler);
 void SetKeyEvent(int eventKey, EventState state);
 void SetTimerEvent(EventState state);
+
+// A termination signal (interrupt, terminate, hang-up, quit) that reaches
+// the host is handed, at the next delivery point, to the handler bound here,
+// with the signal's number; the handler ends the run (it must not return;
+// if it does, the run ends with status 128 + the signal). While it runs no
+// event handler starts. With no handler bound, the signal ends the run at
+// once with that status.
+using TerminationHandler = void (*)(int signal);
+void OnTermination(TerminationHandler handler);
 
 namespace console_detail {
 extern std::uint32_t operationSerial;

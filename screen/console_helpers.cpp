@@ -6,11 +6,6 @@
 std::int16_t probeRow = 24;
 std::int16_t probeColumn = 80;
 
-void FlushKeys() {
-  while (!ReadKey().empty()) {
-  }
-}
-
 void WaitForDismissKey() {
   FlushKeys();
   for (;;) {

@@ -6,7 +6,7 @@
 #include "screens/display_options.h"
 
 namespace {
-constexpr int StripWidth = 80 - QuitPromptColumn + 1;
+constexpr int StripWidth = ScreenColumns - QuitPromptColumn + 1;
 }
 
 std::int16_t AskQuit() {

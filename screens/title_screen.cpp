@@ -56,9 +56,5 @@ void ShowTitleScreen(std::int16_t soundFlag, std::int16_t colourFlag, std::strin
     Sound(0, 0.1f);
   }
   FlushKeys();
-  // A delivery point between the flush and the first read, so that the
-  // console does not take this loop for one that only waits for keys (and
-  // sleep on the first read while the spinner should turn).
-  PollEvents();
   while (ReadKey().empty()) SpinnerStep(index);
 }

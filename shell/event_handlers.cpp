@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr int ConfigureKey = 4;
-constexpr int QuitKey = 7;
-constexpr int UpEvent = 11;
-constexpr int LeftEvent = 12;
-constexpr int RightEvent = 13;
-constexpr int DownEvent = 14;
-
 void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
   arrowPressed = -1;
   arrowVertical = vertical;
@@ -26,8 +19,8 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
 }  // namespace
 
 void InstallEventHandlers() {
-  OnKey(ConfigureKey, HandleConfigureKey);
-  OnKey(QuitKey, HandleQuitKey);
+  OnKey(F4Event, HandleConfigureKey);
+  OnKey(F7Event, HandleQuitKey);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
   OnKey(RightEvent, HandleRightKey);
@@ -54,7 +47,7 @@ void HandleClockTick() { ShowClock(); }
 // The configure screen in a full-screen window, with the clock running on it.
 // The window-opening keys and F7 stay off while the window is open.
 void HandleConfigureKey() {
-  for (const int key : {4, 5, 7, 9, 10}) SetKeyEvent(key, EventOff);
+  for (const int key : {F4Event, F5Event, F7Event, F9Event, F10Event}) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
   const CursorAndColours saved = SaveCursorAndColours();
   OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
@@ -65,21 +58,21 @@ void HandleConfigureKey() {
   CloseWindow(1, 1, 25, 80, 7, 0, windowBuffer);
   ShowClock();
   RestoreCursorAndColours(saved);
-  for (const int key : {10, 9, 7, 5, 4}) SetKeyEvent(key, EventOn);
+  for (const int key : {F10Event, F9Event, F7Event, F5Event, F4Event}) SetKeyEvent(key, EventOn);
   SetTimerEvent(EventOn);
 }
 
 // The window-opening keys stay off while the question is up; the word lists
 // and the arrows stay on, since the question saves only its own strip.
 void HandleQuitKey() {
-  SetKeyEvent(7, EventOff);
-  SetKeyEvent(5, EventOff);
-  SetKeyEvent(4, EventOff);
+  SetKeyEvent(F7Event, EventOff);
+  SetKeyEvent(F5Event, EventOff);
+  SetKeyEvent(F4Event, EventOff);
   quitRequested = AskQuit();
   if (quitRequested != 0) RunShutdown();
-  SetKeyEvent(4, EventOn);
-  SetKeyEvent(5, EventOn);
-  SetKeyEvent(7, EventOn);
+  SetKeyEvent(F4Event, EventOn);
+  SetKeyEvent(F5Event, EventOn);
+  SetKeyEvent(F7Event, EventOn);
 }
 
 void HandleUpKey() { RecordArrow(-1, 0); }

@@ -5,12 +5,26 @@
 #include "screens/closing_screen.h"
 #include "screens/display_options.h"
 
-void RunShutdown() {
+namespace {
+
+void SwitchEveryEventOff() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
+}
+
+}  // namespace
+
+void RunShutdown() {
+  SwitchEveryEventOff();
   WriteSettings();
   ShowClosingScreen(colorDisplay, soundEnabled);
   SetColour(7, 0, 0);
   ClearScreen();
   throw ProgramExit{0};
+}
+
+void RunTerminationShutdown(int signal) {
+  SwitchEveryEventOff();
+  WriteSettings();
+  throw ProgramExit{128 + signal};
 }

@@ -3,3 +3,7 @@
 
 // Never returns: it ends the run by throwing ProgramExit.
 [[noreturn]] void RunShutdown();
+
+// The end of a run that a termination signal asks for: every event off, the
+// settings written, then the exit with status 128 + the signal number.
+[[noreturn]] void RunTerminationShutdown(int signal);

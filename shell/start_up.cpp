@@ -20,7 +20,7 @@ namespace {
 
 // Follows the 58-character title on row 24 of the greeting.
 constexpr std::string_view ClosingSentence = " Press a key to begin.";
-static_assert(TitleText.size() + ClosingSentence.size() == 80);
+static_assert(TitleText.size() + ClosingSentence.size() == ScreenColumns);
 
 }  // namespace
 
@@ -29,6 +29,9 @@ void RunStartUp() {
   ClearScreen();
   Randomize(SecondsSinceMidnight());
   ReadSettings();
+  // From here on a termination signal writes the settings, which are now
+  // the player's own rather than the defaults.
+  OnTermination(RunTerminationShutdown);
   windowBuffer = std::string(2000, ' ');
   LoadBuiltInTables();
   const DisplayOptions options = SelectDisplayOptions();
@@ -79,7 +82,7 @@ void TwinkleGreeting() {
   while (key.empty()) {
     key = ReadKey();
     const int row = RandomBetween(1, static_cast<std::int16_t>(maxRow));
-    const int column = RandomBetween(1, 80);
+    const int column = RandomBetween(1, ScreenColumns);
     const int attribute = ScreenAttribute(row, column);
     int foreground;
     if (colorDisplay != 0) {
@@ -102,6 +105,10 @@ int RunQuorblix(Host& host, const std::string& commandLine) {
   arrowPressed = 0;
   arrowVertical = 0;
   arrowHorizontal = 0;
+  // The console lets go of the host however the run ends.
+  struct Detach {
+    ~Detach() { DetachConsole(); }
+  } detach;
   int status = 0;
   try {
     RunStartUp();

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console_fixture.h"
+#include "screen/music.h"
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(ConsoleTest, ReadKeyWithNothingWaitingIsEmpty) {
 }
 
 TEST_F(ConsoleTest, KeysOfAnEventThatIsOnNeverReachReadKey) {
-  SetKeyEvent(2, EventOn);  // no handler: the key is dead
+  SetKeyEvent(F2Event, EventOn);  // no handler: the key is dead
   host.PressNow(FunctionKey(2));
   host.PressNow(CharKey('x'));
   EXPECT_EQ(ReadKey(), "x");
@@ -154,33 +156,38 @@ struct EventCase {
   const char* name;
   // o/f/s: F10's event on/off/stopped; p: F10 pressed; b: F9 pressed (its
   // event is on, so it queues ahead of F10); n: the console notices input (a
-  // ReadKey, whose result is kept); d: a delivery point. Every console
-  // operation, the switching included, begins with a delivery point.
+  // ReadKey, whose result is kept); d: a delivery point; a digit: the
+  // handler has run that many times so far. Every console operation, the
+  // switching included, begins with a delivery point.
   const char* steps;
   int runs;
   std::vector<std::string> keysRead;
 };
+
+// Failure messages show a case by its name, not as bytes.
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
 
 class EventModelTest : public ConsoleTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(EventModelTest, RunsTheHandlerAsTheStatesSay) {
   const EventCase& c = GetParam();
   f10Runs = 0;
-  OnKey(9, Blocker);
-  SetKeyEvent(9, EventOn);
-  OnKey(10, CountF10);
+  OnKey(F9Event, Blocker);
+  SetKeyEvent(F9Event, EventOn);
+  OnKey(F10Event, CountF10);
   std::vector<std::string> keysRead;
   for (const char* step = c.steps; *step != '\0'; ++step) {
     switch (*step) {
-      case 'o': SetKeyEvent(10, EventOn); break;
-      case 'f': SetKeyEvent(10, EventOff); break;
-      case 's': SetKeyEvent(10, EventStop); break;
+      case 'o': SetKeyEvent(F10Event, EventOn); break;
+      case 'f': SetKeyEvent(F10Event, EventOff); break;
+      case 's': SetKeyEvent(F10Event, EventStop); break;
       case 'p': host.PressNow(FunctionKey(10)); break;
       case 'b': host.PressNow(FunctionKey(9)); break;
       case 'n':
         if (std::string key = ReadKey(); !key.empty()) keysRead.push_back(key);
         break;
       case 'd': PollEvents(); break;
+      default: EXPECT_EQ(f10Runs, *step - '0') << "before step " << (step - c.steps); break;
     }
   }
   EXPECT_EQ(f10Runs, c.runs);
@@ -194,9 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EventCase{"PressWhileOnRunsAtTheNextDeliveryPoint", "opndd", 1, {}},
         EventCase{"PressWhileOffReachesReadKey", "fpnd", 0, {F10Read}},
-        EventCase{"ThreePressesWhileStoppedRunTheHandlerOnce", "spppnddodd", 1, {}},
+        EventCase{"ThreePressesWhileStoppedRunTheHandlerOnce", "spppndd0odd", 1, {}},
         EventCase{"PressWhileOffThenSwitchedOnRunsNothing", "fpnodd", 0, {F10Read}},
-        EventCase{"QueuedPressStaysRememberedWhileStopped", "obpnsddodd", 1, {}},
+        EventCase{"QueuedPressStaysRememberedWhileStopped", "obpnsddd0odd", 1, {}},
+        EventCase{"PressWhileStoppedIsDeliveredOnceSwitchedOn", "opnddspndd1o1d2dd2", 2, {}},
         EventCase{"QueuedPressIsDiscardedBySwitchingOff", "obpnfddodd", 0, {}},
         EventCase{"PressesBetweenTwoDeliveryPointsCountAsOne", "opppnddd", 1, {}},
         EventCase{"PressesAfterADeliveryRunAgain", "opndpndd", 2, {}},
@@ -215,8 +223,8 @@ void TracingF9() { trace += "f9"; }
 TEST_F(ConsoleTest, ATickAndAnF9AtOneDeliveryPointNest) {
   trace.clear();
   OnTimer(1, TracingTick);
-  OnKey(9, TracingF9);
-  SetKeyEvent(9, EventOn);
+  OnKey(F9Event, TracingF9);
+  SetKeyEvent(F9Event, EventOn);
   SetTimerEvent(EventOn);
   host.Advance(1.0);
   host.PressNow(FunctionKey(9));
@@ -267,6 +275,23 @@ TEST_F(ConsoleTest, SwitchingTheTimerOffAndOnRestartsItsCountDownButStopDoesNot)
   EXPECT_EQ(tickRuns, 1);
 }
 
+TEST_F(ConsoleTest, SwitchingTheTimerFromOffToStopRestartsItsCountDown) {
+  tickRuns = 0;
+  OnTimer(1, CountTick);
+  SetTimerEvent(EventOn);
+  Elapse(host, 0.6);
+  SetTimerEvent(EventOff);
+  Elapse(host, 0.6);
+  SetTimerEvent(EventStop);
+  // Past the old count-down's end, short of a full period since the stop.
+  Elapse(host, 0.9);
+  SetTimerEvent(EventOn);
+  PollEvents();
+  EXPECT_EQ(tickRuns, 0);
+  Elapse(host, 0.2);
+  EXPECT_EQ(tickRuns, 1);
+}
+
 // A handler that is pressed again while it runs.
 ScriptedHost* pressingHost = nullptr;
 int nestedRuns = 0;
@@ -279,8 +304,8 @@ void PressedAgainInside() {
   deepest = std::max(deepest, depth);
   if (nestedRuns == 1) {
     if (reopenOwnEvent) {
-      SetKeyEvent(9, EventOff);
-      SetKeyEvent(9, EventOn);
+      SetKeyEvent(F9Event, EventOff);
+      SetKeyEvent(F9Event, EventOn);
     }
     pressingHost->PressNow(FunctionKey(9));
     ReadKey();
@@ -295,8 +320,8 @@ TEST_F(ConsoleTest, APressDuringItsOwnHandlerRunsAfterTheHandlerReturns) {
     pressingHost = &host;
     nestedRuns = depth = deepest = 0;
     reopenOwnEvent = reopen;
-    OnKey(9, PressedAgainInside);
-    SetKeyEvent(9, EventOn);
+    OnKey(F9Event, PressedAgainInside);
+    SetKeyEvent(F9Event, EventOn);
     host.PressNow(FunctionKey(9));
     ReadKey();
     PollEvents();
@@ -306,6 +331,228 @@ TEST_F(ConsoleTest, APressDuringItsOwnHandlerRunsAfterTheHandlerReturns) {
     // press nests; otherwise it waits for the first run to end.
     EXPECT_EQ(deepest, reopen ? 2 : 1) << "reopen " << reopen;
   }
+}
+
+// ---- Keys in the order they were pressed -----------------------------------
+
+std::string order;
+void OrderF9() { order += "[F9]"; }
+void OrderF10() { order += "[F10]"; }
+// Like the quit question: a handler that drops the keys typed ahead of it.
+void OrderF9Flushing() {
+  order += "[F9]";
+  FlushKeys();
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<KeyPress> batch;  // pressed together, before any look at the host
+  EventHandler f9;
+  const char* order;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyOrderTest : public ConsoleTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(KeyOrderTest, HandlersAndKeysComeInTheOrderPressed) {
+  const OrderCase& c = GetParam();
+  order.clear();
+  OnKey(F9Event, c.f9);
+  OnKey(F10Event, OrderF10);
+  SetKeyEvent(F9Event, EventOn);
+  SetKeyEvent(F10Event, EventOn);
+  for (const KeyPress& key : c.batch) host.PressNow(key);
+  for (int i = 0; i < 20; ++i) order += ReadKey();
+  EXPECT_EQ(order, c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, KeyOrderTest,
+    ::testing::Values(
+        OrderCase{"HandlerBeforeALaterKey", {FunctionKey(9), CharKey('a')}, OrderF9, "[F9]a"},
+        OrderCase{"KeyBeforeALaterHandler", {CharKey('a'), FunctionKey(9)}, OrderF9, "a[F9]"},
+        OrderCase{"Interleaved", {CharKey('a'), FunctionKey(9), CharKey('b'), FunctionKey(10), CharKey('c')}, OrderF9,
+                  "a[F9]b[F10]c"},
+        OrderCase{"TwoHandlersThenAKey", {FunctionKey(9), FunctionKey(10), CharKey('a')}, OrderF9, "[F9][F10]a"},
+        OrderCase{"SameKeyAgainAfterAnOrdinaryKeyIsANewPress", {FunctionKey(9), CharKey('a'), FunctionKey(9)}, OrderF9,
+                  "[F9]a[F9]"},
+        OrderCase{"KeysAfterAHandlerThatFlushesAreDropped", {FunctionKey(9), CharKey('a'), CharKey('b')},
+                  OrderF9Flushing, "[F9]"}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// A stopped event's key still holds back the keys after it only while its
+// handler is queued, not while it is merely remembered.
+TEST_F(ConsoleTest, AKeyAfterAStoppedEventsKeyIsNotHeldBack) {
+  order.clear();
+  OnKey(F9Event, OrderF9);
+  SetKeyEvent(F9Event, EventStop);
+  host.PressNow(FunctionKey(9));
+  host.PressNow(CharKey('a'));
+  order += ReadKey();
+  SetKeyEvent(F9Event, EventOn);
+  PollEvents();
+  EXPECT_EQ(order, "a[F9]");
+}
+
+// ---- Termination signals ---------------------------------------------------
+
+int endedBy = 0;
+void RecordTermination(int signal) {
+  endedBy = signal;
+  SetKeyEvent(F10Event, EventOff);  // console operations still work in the handler
+  throw ProgramExit{200};
+}
+
+TEST_F(ConsoleTest, ATerminationSignalGoesToTheBoundHandlerAtTheNextDeliveryPoint) {
+  endedBy = 0;
+  f10Runs = 0;
+  OnTermination(RecordTermination);
+  OnKey(F10Event, CountF10);
+  SetKeyEvent(F10Event, EventOn);
+  host.PressNow(FunctionKey(10));
+  host.SignalNow(15);
+  try {
+    ReadKey();
+    PollEvents();
+    FAIL() << "the run went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 200);
+  }
+  EXPECT_EQ(endedBy, 15);
+  EXPECT_EQ(f10Runs, 0) << "no event handler runs once the run is ending";
+}
+
+void ReturningTermination(int) {}
+
+TEST_F(ConsoleTest, ATerminationHandlerThatReturnsStillEndsTheRun) {
+  OnTermination(ReturningTermination);
+  host.SignalNow(1);
+  try {
+    PollEvents();
+    ReadKey();
+    PollEvents();
+    FAIL() << "the run went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 129);
+  }
+}
+
+TEST_F(ConsoleTest, WithNoTerminationHandlerTheSignalEndsTheRunAtOnce) {
+  host.SignalNow(2);
+  try {
+    ReadKey();
+    FAIL() << "the run went on";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 130);
+  }
+}
+
+// ---- Waking ----------------------------------------------------------------
+
+void RedrawClock() {
+  Locate(2, 71);
+  PrintText(TimeOfDayText());
+}
+
+struct WakeCase {
+  const char* name;
+  bool timerOn;
+  void (*pass)();  // one pass of a polling loop
+  double fewestPerSecond;
+  double mostPerSecond;
+};
+
+void PrintTo(const WakeCase& c, std::ostream* out) { *out << c.name; }
+
+class WakeTest : public ::testing::TestWithParam<WakeCase> {};
+
+TEST_P(WakeTest, ALoopSleepsUntilItsAnswerCanChange) {
+  const WakeCase& c = GetParam();
+  ScriptedHost host;
+  host.busyMicros = 0;
+  host.After(1000).Then([] {});  // keeps the script from running out
+  AttachConsole(host);
+  OnTimer(1, RedrawClock);
+  if (c.timerOn) SetTimerEvent(EventOn);
+  constexpr double Seconds = 10;
+  while (host.now() < static_cast<std::int64_t>(Seconds * 1e6)) c.pass();
+  const double perSecond = host.sleeps() / Seconds;
+  EXPECT_GE(perSecond, c.fewestPerSecond);
+  EXPECT_LE(perSecond, c.mostPerSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, WakeTest,
+    ::testing::Values(
+        WakeCase{"OnlyReadingKeys", false, [] { ReadKey(); }, 0.9, 1.1},
+        // The main screen: keys read, a row redrawn unchanged, the clock ticking.
+        WakeCase{"ReadingKeysAndRedrawingWithTheClockTicking", true,
+                 [] {
+                   ReadKey();
+                   Locate(7, 2);
+                   PrintText("cvccv");
+                 },
+                 0.9, 1.2},
+        WakeCase{"ReadingTheClock", false,
+                 [] {
+                   ReadKey();
+                   SecondsSinceMidnight();
+                 },
+                 17.5, 19},
+        // Like the greeting's twinkling when a pass happens to change nothing.
+        WakeCase{"DrawingRandomNumbers", false,
+                 [] {
+                   ReadKey();
+                   Random();
+                 },
+                 17.5, 19},
+        WakeCase{"Animating", false,
+                 [] {
+                   ReadKey();
+                   Locate(1, 1);
+                   PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                 },
+                 200, 260}),
+    [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+
+// ---- Letting go of the host ------------------------------------------------
+
+TEST(ConsoleDetached, AHostThatGoesIsLetGo) {
+  {
+    ScriptedHost gone(3600LL * 1000000);
+    AttachConsole(gone);
+    Locate(3, 4);
+    PrintText("kept");
+  }
+  // Nothing here may reach the destroyed host (the sanitizer build sees it).
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(SecondsSinceMidnight(), 0.0f);
+  Sound(440, 1);
+  EXPECT_EQ(MusicNotesPending(), 0);
+  PresentScreen();
+  EXPECT_EQ(RowText(3, 4, 4), "kept");
+}
+
+TEST(ConsoleDetached, DetachingStopsEveryCallToTheHostAndEveryHandler) {
+  ScriptedHost host;
+  host.sleepsReturnAtOnce = true;
+  AttachConsole(host);
+  f10Runs = 0;
+  OnKey(F10Event, CountF10);
+  SetKeyEvent(F10Event, EventOn);
+  host.PressNow(FunctionKey(10));
+  host.PressNow(CharKey('x'));
+  ReadKey();
+  DetachConsole();
+  PollEvents();
+  PollEvents();
+  EXPECT_EQ(f10Runs, 0);
+  PresentScreen();
+  Sound(440, 1);
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(host.presents(), 0);
+  EXPECT_TRUE(host.tones().empty());
 }
 
 // ---- Time ------------------------------------------------------------------
@@ -435,6 +682,46 @@ TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
   EXPECT_NEAR(tones[0].frequency, 262, 1);
   EXPECT_NEAR(static_cast<double>(host.now()), static_cast<double>(8 * noteMicros), 1500);
 }
+
+struct MusicCase {
+  const char* name;
+  const char* music;
+  std::vector<MusicNote> notes;
+  bool backgroundAfter;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.name; }
+
+class MusicReadingTest : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(MusicReadingTest, GivesTheNotesInOrder) {
+  const MusicCase& c = GetParam();
+  MusicSettings settings;
+  std::vector<MusicNote> notes;
+  ReadMusic(c.music, settings, [&](const MusicNote& note) { notes.push_back(note); });
+  ASSERT_EQ(notes.size(), c.notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].frequency, c.notes[i].frequency) << i;
+    EXPECT_EQ(notes[i].soundMicros, c.notes[i].soundMicros) << i;
+    EXPECT_EQ(notes[i].slotMicros, c.notes[i].slotMicros) << i;
+  }
+  EXPECT_EQ(settings.background, c.backgroundAfter);
+}
+
+// At the default tempo of 120 a quarter note lasts half a second, of which
+// seven eighths sound; legato sounds all of it.
+INSTANTIATE_TEST_SUITE_P(
+    Strings, MusicReadingTest,
+    ::testing::Values(
+        MusicCase{"DefaultQuarterNote", "O3A", {{440, 437500, 500000}}, false},
+        MusicCase{"SharpAndFlat", "O3C#D-", {{277, 437500, 500000}, {277, 437500, 500000}}, false},
+        MusicCase{"OctaveUpAndDown", "O2A>A<<A", {{220, 437500, 500000}, {440, 437500, 500000}, {110, 437500, 500000}},
+                  false},
+        MusicCase{"LegatoAndLength", "MLL8O3A", {{440, 250000, 250000}}, false},
+        MusicCase{"DottedPause", "P4.", {{0, 750000, 750000}}, false},
+        MusicCase{"TempoAndBackground", "MBT240O3A", {{440, 218750, 250000}}, true},
+        MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true}),
+    [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 // ---- The machine -----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,41 @@ TEST_F(NameGeneratorTest, DrawLetterTakesOnlyMarksOfExactlyMinusOne) {
   for (int i = 0; i < 300; ++i) ASSERT_EQ(DrawLetter(consonants), "\xED");
 }
 
+// The last letter of each set, alone in use, is drawn. A generator that
+// never reaches it would draw for ever; the script stops it after a virtual
+// second of drawing (thousands of draws).
+TEST_F(NameGeneratorTest, DrawLetterReachesTheLastLetterOfEachSet) {
+  struct NeverDrawn {};
+  for (LetterSet* set : {&consonants, &vowels}) {
+    ScriptedHost drawing;
+    AttachConsole(drawing);
+    drawing.After(1).Then([] { throw NeverDrawn{}; });
+    ASSERT_GT(set->count, 1);
+    set->inUse.fill(0);
+    set->inUse[set->count] = -1;
+    for (int i = 0; i < 20; ++i) {
+      try {
+        ASSERT_EQ(DrawLetter(*set), set->letters[set->count]) << set->count;
+      } catch (const NeverDrawn&) {
+        FAIL() << "letter " << set->count << " of " << set->count << " never drawn";
+      }
+    }
+  }
+}
+
+TEST_F(NameGeneratorTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
+  struct Range {
+    std::int16_t low, high;
+  };
+  for (const Range range : {Range{1, 0}, Range{5, 3}, Range{32767, -32768}}) {
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
+  }
+}
+
 TEST_F(NameGeneratorTest, DrawLetterKeepsDrawingWhileEventsRun) {
   vowels.inUse.fill(0);
-  OnKey(4, [] { vowels.inUse[3] = -1; });
-  SetKeyEvent(4, EventOn);
+  OnKey(F4Event, [] { vowels.inUse[3] = -1; });
+  SetKeyEvent(F4Event, EventOn);
   host.After(0.5).Press(FunctionKey(4));
   EXPECT_EQ(DrawLetter(vowels), "i");
   EXPECT_GE(host.now(), 500000);
@@ -136,6 +168,11 @@ struct LayoutCase {
   int namesPerRow;
 };
 
+std::string LayoutName(const LayoutCase& c) {
+  return std::to_string(c.slots) + "SlotsGive" + std::to_string(c.namesPerRow) + "PerRow";
+}
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << LayoutName(c); }
+
 class NameAreaLayoutTest : public NameGeneratorTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 // Every row of the area holds namesPerRow names of the pattern's length, one
@@ -172,7 +209,8 @@ TEST_P(NameAreaLayoutTest, FillsEveryRowAlike) {
 INSTANTIATE_TEST_SUITE_P(Patterns, NameAreaLayoutTest,
                          ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11},
                                            LayoutCase{8, 8}, LayoutCase{38, 2}, LayoutCase{39, 1},
-                                           LayoutCase{78, 1}));
+                                           LayoutCase{78, 1}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return LayoutName(info.param); });
 
 TEST_F(NameGeneratorTest, NameAreaInMonochrome) {
   colorDisplay = 0;

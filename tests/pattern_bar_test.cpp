@@ -46,11 +46,11 @@ class PatternBarTest : public ::testing::Test {
     colorDisplay = -1;
     quitRequested = 0;
     arrowPressed = arrowVertical = arrowHorizontal = 0;
-    OnKey(11, [] { SetArrow(-1, 0); });
-    OnKey(12, [] { SetArrow(0, -1); });
-    OnKey(13, [] { SetArrow(0, 1); });
-    OnKey(14, [] { SetArrow(1, 0); });
-    for (int key = 11; key <= 14; ++key) SetKeyEvent(key, EventOn);
+    OnKey(UpEvent, [] { SetArrow(-1, 0); });
+    OnKey(LeftEvent, [] { SetArrow(0, -1); });
+    OnKey(RightEvent, [] { SetArrow(0, 1); });
+    OnKey(DownEvent, [] { SetArrow(1, 0); });
+    for (int key = UpEvent; key <= DownEvent; ++key) SetKeyEvent(key, EventOn);
     for (int row = 6; row <= 8; ++row) {
       for (int column = 1; column <= ScreenColumns; ++column) PutCell(row, column, MarkerCell.character, MarkerCell.attribute);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct LineCase {
   std::string bytes;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class TextFileLines : public ::testing::TestWithParam<LineCase> {};
 

@@ -11,10 +11,11 @@ void ScriptedHost::Add(Item item) {
   items_.push_back(std::move(item));
 }
 
-ScriptedHost& ScriptedHost::Press(KeyPress key) {
+ScriptedHost& ScriptedHost::Press(KeyPress key) { return PressTogether({key}); }
+
+ScriptedHost& ScriptedHost::PressTogether(std::initializer_list<KeyPress> keys) {
   Item item;
-  item.isKey = true;
-  item.key = key;
+  item.keys = keys;
   Add(std::move(item));
   return *this;
 }
@@ -58,7 +59,7 @@ void ScriptedHost::DeliverFront() {
   Item item = std::move(items_.front());
   items_.pop_front();
   lastDelivery_ = now_;
-  if (item.isKey) keys_.push_back(item.key);
+  keys_.insert(keys_.end(), item.keys.begin(), item.keys.end());
   if (item.signal != 0) signal_ = item.signal;
   if (item.check) item.check();
 }
@@ -81,6 +82,7 @@ void ScriptedHost::Sleep(std::int64_t deadline) { SleepUntil(deadline, false); }
 void ScriptedHost::SleepForKey(std::int64_t deadline) { SleepUntil(deadline, true); }
 
 void ScriptedHost::SleepUntil(std::int64_t deadline, bool forKey) {
+  ++sleeps_;
   if (sleepsReturnAtOnce) return;
   if (!keys_.empty() || signal_ != 0) return;
   if (items_.empty()) {

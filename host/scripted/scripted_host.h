@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ class ScriptedHost final : public Host {
 
   ScriptedHost& Press(KeyPress key);
   ScriptedHost& Type(std::string_view text);  // one key press per character
+  // Several key presses that arrive together, as one item (fast typing, a
+  // paste): the program finds them all waiting at its next look.
+  ScriptedHost& PressTogether(std::initializer_list<KeyPress> keys);
   ScriptedHost& After(double seconds);
   ScriptedHost& Then(std::function<void()> check);
   // Delivers a signal asking the program to end, as the next item.
@@ -42,6 +46,7 @@ class ScriptedHost final : public Host {
   // Outside the script, for tests that drive the console directly: a key
   // press that is there at once, and virtual time passing.
   void PressNow(KeyPress key) { keys_.push_back(key); }
+  void SignalNow(int number) { signal_ = number; }
   void Advance(double seconds);
 
   bool monochrome = false;
@@ -55,6 +60,8 @@ class ScriptedHost final : public Host {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const std::vector<std::pair<int, bool>>& textModes() const { return textModes_; }
   int presents() const { return presents_; }
+  // How many times the program has slept (Sleep and SleepForKey calls).
+  int sleeps() const { return sleeps_; }
   const Cell& presented(int row, int column) const { return presented_[(row - 1) * ScreenColumns + column - 1]; }
   bool scriptDone() const { return items_.empty(); }
 
@@ -73,8 +80,7 @@ class ScriptedHost final : public Host {
  private:
   struct Item {
     std::int64_t delay = 0;
-    bool isKey = false;
-    KeyPress key;
+    std::vector<KeyPress> keys;
     int signal = 0;
     std::function<void()> check;
   };
@@ -93,5 +99,6 @@ class ScriptedHost final : public Host {
   std::vector<std::pair<int, bool>> textModes_;
   Cell presented_[ScreenRows * ScreenColumns];
   int presents_ = 0;
+  int sleeps_ = 0;
   int signal_ = 0;
 };

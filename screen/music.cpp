@@ -1,0 +1,125 @@
+#include "screen/music.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t soundMicros, std::int64_t slotMicros) {
+  const std::int64_t start = notes.empty() ? now : std::max(now, notes.back().end);
+  notes.push_back(Note{frequency, soundMicros, start, start + std::max<std::int64_t>(slotMicros, 1)});
+}
+
+void ServiceNotes(NoteQueue& notes, std::int64_t now, Host& host) {
+  while (!notes.empty() && notes.front().end <= now) notes.pop_front();
+  for (Note& note : notes) {
+    if (note.start > now) break;
+    if (!note.started) {
+      note.started = true;
+      host.Tone(note.frequency, note.soundMicros);
+    }
+  }
+}
+
+std::int64_t NextNoteDeadline(const NoteQueue& notes) {
+  if (notes.empty()) return INT64_MAX;
+  const Note& next = notes.front();
+  return next.started ? next.end : next.start;
+}
+
+namespace {
+
+class MusicReader {
+ public:
+  explicit MusicReader(std::string_view text) : text_(text) {}
+  bool AtEnd() const { return at_ >= text_.size(); }
+  char Next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
+  char Peek() const {
+    return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
+  }
+  // A decimal number, or fallback when none follows.
+  int Number(int fallback) {
+    if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) return fallback;
+    int value = 0;
+    while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+      value = std::min(value * 10 + (text_[at_++] - '0'), 100000);
+    }
+    return value;
+  }
+  int Dots() {
+    int dots = 0;
+    while (Peek() == '.') {
+      Next();
+      ++dots;
+    }
+    return dots;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+int FrequencyOfSemitone(int semitone) {
+  // Octave 3 holds middle C; its A is 440 Hz.
+  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (semitone - 45) / 12.0)));
+}
+
+// semitone -1 is a pause.
+MusicNote NoteOf(const MusicSettings& music, int semitone, int length, int dots) {
+  double seconds = 240.0 / (static_cast<double>(music.tempo) * length);
+  for (int i = 0; i < dots; ++i) seconds *= 1.5;
+  const auto slot = static_cast<std::int64_t>(seconds * 1e6);
+  if (semitone < 0) return MusicNote{0, slot, slot};
+  return MusicNote{FrequencyOfSemitone(semitone), slot * music.articulationEighths / 8, slot};
+}
+
+}  // namespace
+
+void ReadMusic(std::string_view text, MusicSettings& music, const std::function<void(const MusicNote&)>& play) {
+  MusicReader reader(text);
+  while (!reader.AtEnd()) {
+    const char command = reader.Next();
+    switch (command) {
+      case 'M': {
+        const char mode = reader.Next();
+        if (mode == 'B') music.background = true;
+        if (mode == 'F') music.background = false;
+        if (mode == 'L') music.articulationEighths = 8;
+        if (mode == 'N') music.articulationEighths = 7;
+        if (mode == 'S') music.articulationEighths = 6;
+        break;
+      }
+      case 'T': music.tempo = std::clamp(reader.Number(music.tempo), 32, 255); break;
+      case 'L': music.length = std::clamp(reader.Number(music.length), 1, 64); break;
+      case 'O': music.octave = std::clamp(reader.Number(music.octave), 0, 6); break;
+      case '<': music.octave = std::max(music.octave - 1, 0); break;
+      case '>': music.octave = std::min(music.octave + 1, 6); break;
+      case 'P': {
+        const int length = std::clamp(reader.Number(music.length), 1, 64);
+        play(NoteOf(music, -1, length, reader.Dots()));
+        break;
+      }
+      case 'N': {
+        const int number = std::clamp(reader.Number(0), 0, 84);
+        play(NoteOf(music, number == 0 ? -1 : number - 1, music.length, reader.Dots()));
+        break;
+      }
+      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+        static constexpr int semitoneOfLetter[7] = {9, 11, 0, 2, 4, 5, 7};
+        int semitone = music.octave * 12 + semitoneOfLetter[command - 'A'];
+        if (reader.Peek() == '#' || reader.Peek() == '+') {
+          reader.Next();
+          ++semitone;
+        } else if (reader.Peek() == '-') {
+          reader.Next();
+          --semitone;
+        }
+        const int length = std::clamp(reader.Number(music.length), 1, 64);
+        play(NoteOf(music, std::max(semitone, 0), length, reader.Dots()));
+        break;
+      }
+      default: break;  // separators and commands this console does not know
+    }
+  }
+}
