@@ -275,7 +275,7 @@ void Present(std::int64_t now) {
 void LookAtHost(std::int64_t now) {
   Host& host = *console.host;
   console.nextHostLook = now + HostLookInterval;
-  if (const int signal = host.TerminationSignal()) throw ProgramExit{128 + signal};
+  if (host.TerminationSignal() != 0) throw ProgramExit{host.TerminationStatus()};
   if (console.events[TimerEvent].state != EventOff && now >= console.timerDeadline) {
     NoteOccurrence(TimerEvent);
     console.timerDeadline += console.timerPeriod;
