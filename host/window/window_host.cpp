@@ -14,6 +14,11 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   std::string error;
   if (!LoadCp437Font(fontPath, font_, error)) throw std::runtime_error(error);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The canvas is drawn pixel by pixel here; SDL's software renderer only
+  // scales and shows it, and spares the memory and start-up of a GL driver.
+  // SDL_RENDER_DRIVER still picks another.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
