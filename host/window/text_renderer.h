@@ -24,6 +24,8 @@ constexpr std::int64_t BlinkPhaseMicros = 266667;
 // Draws every cell into pixels (CanvasWidth x CanvasHeight, 0xAARRGGBB, row
 // by row). With blinkShown false, blinking cells show only their background.
 void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels);
+// The same for the one cell at index (row * ScreenColumns + column, from 0).
+void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels);
 
 bool AnyCellBlinks(const Cell* cells);
 

@@ -139,7 +139,16 @@ void WindowHost::Draw() {
   dirty_ = false;
   if (renderer_ == nullptr) return;
   blinkShown_ = !blinking_ || BlinkShownAt(Now());
-  RenderCells(cells_.data(), font_, blinkShown_, pixels_.data());
+  for (int index = 0; index < ScreenRows * ScreenColumns; ++index) {
+    const Cell& cell = cells_[static_cast<std::size_t>(index)];
+    const bool blinkTurned = (cell.attribute & 0x80) && blinkShown_ != drawnBlinkShown_;
+    if (!canvasValid_ || blinkTurned || cell != drawn_[static_cast<std::size_t>(index)]) {
+      RenderCell(cell, index, font_, blinkShown_, pixels_.data());
+    }
+  }
+  drawn_ = cells_;
+  drawnBlinkShown_ = blinkShown_;
+  canvasValid_ = true;
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), CanvasWidth * 4);
   const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),

@@ -57,6 +57,10 @@ class WindowHost final : public Host {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};
+  // What the canvas shows, for drawing only the cells that changed.
+  std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
+  bool drawnBlinkShown_ = true;
+  bool canvasValid_ = false;
   int border_ = 0;
   bool blinking_ = false;
   bool blinkShown_ = true;
