@@ -85,4 +85,7 @@ class Host {
 
   // Non-zero once a signal has asked the program to end: the signal number.
   virtual int TerminationSignal() { return 0; }
+  // The exit status of a run so ended: 128 + the signal, as a shell reports
+  // it; a host whose window the player closed ends with 0.
+  virtual int TerminationStatus() { return 128 + TerminationSignal(); }
 };

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 #include "host/batch/cp437_text.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/names_command.h"
+#ifdef QUORBLIX_WINDOW
+#include "host/window/window_host.h"
+#endif
 #include "shell/start_up.h"
 
 namespace {
@@ -45,8 +49,13 @@ int main(int argc, char** argv) {
     return RunNamesCommand(host, words, stdout, stderr, {AppendCp437AsUtf8, Cp437FromUtf8});
   }
   std::string commandLine;
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];
+    if (word == "--window") {
+      window = true;
+      continue;
+    }
     if (word == "--help") {
       std::fwrite(Usage.data(), 1, Usage.size(), stdout);
       return 0;
@@ -59,6 +68,23 @@ int main(int argc, char** argv) {
     commandLine += word;
   }
 
+#ifdef QUORBLIX_WINDOW
+  // Started with no terminal at all (from a desktop launcher), a display is
+  // the only screen there is.
+  const bool noTerminal = !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO);
+  if (noTerminal && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)) window = true;
+  if (window) {
+    try {
+      WindowHost host;
+      const int status = RunQuorblix(host, commandLine);
+      host.Restore();
+      return status;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "quorblix: %s\n", error.what());
+      return 1;
+    }
+  }
+#endif
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("quorblix: standard input and output must be a terminal\n", stderr);
     return 1;

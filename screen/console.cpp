@@ -101,6 +101,7 @@ struct ConsoleState {
 
   TerminationHandler terminationHandler = nullptr;
   int pendingSignal = 0;
+  int pendingStatus = 0;
   bool terminating = false;
 
   std::int64_t nextHostLook = 0;
@@ -286,10 +287,10 @@ void DeliverOne() {
 // A termination signal ends the run through the handler the program bound,
 // at a delivery point; with none bound, at once.
 void EndOnSignal() {
-  const int signal = console.pendingSignal;
+  const int status = console.pendingStatus;
   console.terminating = true;
-  console.terminationHandler(signal);
-  throw ProgramExit{128 + signal};
+  console.terminationHandler(status);
+  throw ProgramExit{status};
 }
 
 // ---- Looking at the host -------------------------------------------------
@@ -304,8 +305,9 @@ void LookAtHost(std::int64_t now) {
   Host& host = *console.host;
   console.nextHostLook = now + HostLookInterval;
   if (const int signal = host.TerminationSignal(); signal != 0 && console.pendingSignal == 0) {
-    if (console.terminationHandler == nullptr) throw ProgramExit{128 + signal};
+    if (console.terminationHandler == nullptr) throw ProgramExit{host.TerminationStatus()};
     console.pendingSignal = signal;
+    console.pendingStatus = host.TerminationStatus();
     pollBudget = 0;
   }
   if (console.events[TimerEvent].state != EventOff && now >= console.timerDeadline) {

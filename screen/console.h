@@ -96,13 +96,14 @@ void OnTimer(int periodSeconds, EventHandler handler);
 void SetKeyEvent(int eventKey, EventState state);
 void SetTimerEvent(EventState state);
 
-// A termination signal (interrupt, terminate, hang-up, quit) that reaches
-// the host is handed, at the next delivery point, to the handler bound here,
-// with the signal's number; the handler ends the run (it must not return;
-// if it does, the run ends with status 128 + the signal). While it runs no
-// event handler starts. With no handler bound, the signal ends the run at
-// once with that status.
-using TerminationHandler = void (*)(int signal);
+// A termination signal (interrupt, terminate, hang-up, quit) or a closed
+// window that reaches the host is handed, at the next delivery point, to the
+// handler bound here, with the exit status the host gives it (128 + the
+// signal; 0 for a window the player closed); the handler ends the run (it
+// must not return; if it does, the run ends with that status). While it runs
+// no event handler starts. With no handler bound, the run ends at once with
+// that status.
+using TerminationHandler = void (*)(int status);
 void OnTermination(TerminationHandler handler);
 
 namespace console_detail {

@@ -32,10 +32,16 @@ BUILD_PACKAGES=(
   "cmd g++:g++"
   "cmd ninja:ninja-build"
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
+  "file /usr/include/SDL2/SDL.h:libsdl2-dev"
+  "file /usr/share/unifont/unifont.hex:unifont"
 )
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
   "cmd tmux:tmux"
+  "cmd Xvfb:xvfb"
+  "cmd xdotool:xdotool"
+  "cmd import:imagemagick"
+  "file /usr/lib/python3/dist-packages/Xlib/__init__.py:python3-xlib"
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"

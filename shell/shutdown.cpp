@@ -23,8 +23,8 @@ void RunShutdown() {
   throw ProgramExit{0};
 }
 
-void RunTerminationShutdown(int signal) {
+void RunTerminationShutdown(int status) {
   SwitchEveryEventOff();
   WriteSettings();
-  throw ProgramExit{128 + signal};
+  throw ProgramExit{status};
 }

@@ -398,8 +398,8 @@ TEST_F(ConsoleTest, AKeyAfterAStoppedEventsKeyIsNotHeldBack) {
 // ---- Termination signals ---------------------------------------------------
 
 int endedBy = 0;
-void RecordTermination(int signal) {
-  endedBy = signal;
+void RecordTermination(int status) {
+  endedBy = status;
   SetKeyEvent(F10Event, EventOff);  // console operations still work in the handler
   throw ProgramExit{200};
 }
@@ -419,7 +419,7 @@ TEST_F(ConsoleTest, ATerminationSignalGoesToTheBoundHandlerAtTheNextDeliveryPoin
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 200);
   }
-  EXPECT_EQ(endedBy, 15);
+  EXPECT_EQ(endedBy, 128 + 15);
   EXPECT_EQ(f10Runs, 0) << "no event handler runs once the run is ending";
 }
 

@@ -1,0 +1,25 @@
+// The 256 glyphs of code page 437 as 8 by 16 bitmaps, taken at start from a
+// GNU Unifont .hex file through the code page's Unicode table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int GlyphWidth = 8;
+constexpr int GlyphHeight = 16;
+
+// One byte a pixel row, bit 7 the leftmost pixel.
+using GlyphBitmap = std::array<std::uint8_t, GlyphHeight>;
+
+struct Cp437Font {
+  std::array<GlyphBitmap, 256> glyphs{};
+};
+
+// Where the distribution's Unifont puts its .hex file.
+constexpr const char* UnifontHexPath = "/usr/share/unifont/unifont.hex";
+
+// Reads every glyph the code page needs. False, with a one-line reason in
+// error, when the file cannot be read or lacks a glyph (the blanks 0x00, 0x20
+// and 0xFF need none).
+bool LoadCp437Font(const std::string& path, Cp437Font& font, std::string& error);

@@ -1,0 +1,46 @@
+#include "host/window/text_renderer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t Opaque = 0xFF000000;
+
+// Line-drawing characters reach into the ninth pixel column; the others leave
+// it blank, as the PC's adapter does.
+bool RepeatsEighthColumn(int character) { return character >= 0xC0 && character <= 0xDF; }
+
+}  // namespace
+
+void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
+  const int row = index / ScreenColumns;
+  const int column = index % ScreenColumns;
+  const bool blinks = (cell.attribute & 0x80) != 0;
+  const std::uint32_t foreground = Opaque | PcPalette[cell.attribute & 0x0F];
+  const std::uint32_t background = Opaque | PcPalette[(cell.attribute >> 4) & 0x07];
+  const bool hidden = blinks && !blinkShown;
+  const GlyphBitmap& glyph = font.glyphs[cell.character];
+  for (int y = 0; y < CellHeight; ++y) {
+    const unsigned bits = hidden ? 0u : glyph[static_cast<std::size_t>(y)];
+    const bool ninth = RepeatsEighthColumn(cell.character) && (bits & 1u);
+    std::uint32_t* out = pixels + (row * CellHeight + y) * CanvasWidth + column * CellWidth;
+    for (int x = 0; x < GlyphWidth; ++x) out[x] = (bits & (0x80u >> x)) ? foreground : background;
+    out[GlyphWidth] = ninth ? foreground : background;
+  }
+}
+
+void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
+  for (int index = 0; index < ScreenRows * ScreenColumns; ++index) RenderCell(cells[index], index, font, blinkShown, pixels);
+}
+
+bool AnyCellBlinks(const Cell* cells) {
+  return std::any_of(cells, cells + ScreenRows * ScreenColumns, [](const Cell& c) { return c.attribute & 0x80; });
+}
+
+CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight) {
+  CanvasPlacement placement;
+  placement.scale = std::max(1, std::min(windowWidth / CanvasWidth, windowHeight / CanvasHeight));
+  placement.x = (windowWidth - CanvasWidth * placement.scale) / 2;
+  placement.y = (windowHeight - CanvasHeight * placement.scale) / 2;
+  return placement;
+}

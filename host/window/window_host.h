@@ -1,0 +1,72 @@
+// A host of its own on the desktop: an SDL2 window that shows the text
+// memory as the PC's screen showed it (the Unifont glyphs in 9 by 16 cells,
+// the 16-colour palette, blink, the border colour), and turns SDL's key and
+// text events into PC key presses.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "host/host.h"
+#include "host/window/cp437_font.h"
+#include "host/window/text_renderer.h"
+
+class WindowHost final : public Host {
+ public:
+  // Opens the window; throws std::runtime_error with a one-line reason when
+  // the font or the display cannot be had (nothing is left open then).
+  explicit WindowHost(const char* fontPath = UnifontHexPath);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // Closes the window. Safe to call more than once.
+  void Restore();
+
+  std::int64_t Now() override;
+  std::int64_t TimeOfDay() override;
+  bool TakeKey(KeyPress& key) override;
+  void Present(const Cell* cells, int border) override;
+  void Sleep(std::int64_t deadline) override;
+  void Tone(int frequency, std::int64_t durationMicros) override;
+  bool MonochromeDisplay() override { return false; }
+  int TerminationSignal() override;
+  int TerminationStatus() override { return closed_ ? 0 : Host::TerminationStatus(); }
+
+  // For tests: the window's pixels as last drawn, and the frames drawn.
+  std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }
+  int framesDrawn() const { return frames_; }
+  SDL_Window* window() const { return window_; }
+  // Takes the events SDL has waiting, as the host does before each look.
+  void PumpEvents();
+  // Handles one event as if SDL had delivered it.
+  void HandleEvent(const SDL_Event& event);
+
+ private:
+  void Draw();
+  bool BlinkShownAt(std::int64_t now) const;
+  std::int64_t NextBlinkTurn(std::int64_t now) const;
+
+  Cp437Font font_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+  std::array<Cell, ScreenRows * ScreenColumns> cells_{};
+  // What the canvas shows, for drawing only the cells that changed.
+  std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
+  bool drawnBlinkShown_ = true;
+  bool canvasValid_ = false;
+  int border_ = 0;
+  bool blinking_ = false;
+  bool blinkShown_ = true;
+  bool dirty_ = true;
+  bool closed_ = false;
+  bool textAfterKeyDropped_ = false;
+  int frames_ = 0;
+  std::deque<KeyPress> keys_;
+};

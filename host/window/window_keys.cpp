@@ -1,0 +1,90 @@
+#include "host/window/window_keys.h"
+
+#include "host/terminal/cp437.h"
+
+namespace {
+
+// PC scan codes of the letters a to z and the digits 1 to 9, 0 with Alt held.
+constexpr unsigned char LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
+
+bool AltHeld(Uint16 modifiers) { return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE)); }
+bool CtrlHeld(Uint16 modifiers) { return (modifiers & KMOD_CTRL) != 0; }
+
+// Decodes one UTF-8 character at text[at], moving at past it; 0xFFFD for a
+// malformed one.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = static_cast<unsigned char>(text[at++]);
+  int more = 0;
+  char32_t c = byte;
+  if (byte >= 0xF0) {
+    more = 3;
+    c = byte & 0x07;
+  } else if (byte >= 0xE0) {
+    more = 2;
+    c = byte & 0x0F;
+  } else if (byte >= 0xC0) {
+    more = 1;
+    c = byte & 0x1F;
+  } else if (byte >= 0x80) {
+    return 0xFFFD;
+  }
+  for (int i = 0; i < more; ++i) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::optional<KeyPress> KeyOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return FunctionKey(key - SDLK_F1 + 1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return EnterKey;
+    case SDLK_ESCAPE: return EscKey;
+    case SDLK_BACKSPACE: return BackspaceKey;
+    case SDLK_TAB: return CharKey(9);
+    case SDLK_UP: return UpKey;
+    case SDLK_DOWN: return DownKey;
+    case SDLK_LEFT: return LeftKey;
+    case SDLK_RIGHT: return RightKey;
+    case SDLK_HOME: return HomeKey;
+    case SDLK_END: return EndKey;
+    case SDLK_PAGEUP: return PageUpKey;
+    case SDLK_PAGEDOWN: return PageDownKey;
+    case SDLK_INSERT: return InsertKey;
+    case SDLK_DELETE: return DeleteKey;
+    default: break;
+  }
+  if (key >= SDLK_a && key <= SDLK_z) {
+    if (AltHeld(modifiers)) return ExtendedKey(LetterScanCodes[key - SDLK_a]);
+    if (CtrlHeld(modifiers)) return CharKey(static_cast<unsigned char>(key - SDLK_a + 1));
+  }
+  if (key >= SDLK_0 && key <= SDLK_9 && AltHeld(modifiers)) {
+    const int digit = key == SDLK_0 ? 10 : key - SDLK_0;
+    return ExtendedKey(static_cast<unsigned char>(AltDigitBase + digit - 1));
+  }
+  return std::nullopt;
+}
+
+std::vector<KeyPress> TextKeys(std::string_view utf8) {
+  std::vector<KeyPress> keys;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const char32_t c = NextCodePoint(utf8, at);
+    if (c < 0x20 || c == 0x7F) continue;
+    if (c < 0x7F) {
+      keys.push_back(CharKey(static_cast<unsigned char>(c)));
+    } else if (const auto byte = Cp437FromUnicode(c)) {
+      keys.push_back(CharKey(*byte));
+    }
+  }
+  return keys;
+}
+
+bool IsFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
+  return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
+}
