@@ -44,6 +44,19 @@ wait_until() {
   done
 }
 
+# press_until <seconds> <key> <command...>: presses the key until the command
+# succeeds (a screen that drops keys for a while takes one when it is ready).
+press_until() {
+  local limit=$1 key=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    tm send-keys "$key"
+    wait_until 1 "$@" && return 0
+  done
+}
+
 screen_row() { screen_text | sed -n "$1p"; }
 row_is() { [[ $(screen_row "$1") == "$2" ]]; }
 row_starts_with() { [[ $(screen_row "$1") == "$2"* ]]; }
