@@ -22,33 +22,79 @@ constexpr std::string_view Usage =
     "  Esc          ask to quit\n"
     "  F4 configure   F5 instructions   F7 quit   F9 places   F10 titles\n"
     "\n"
-    "Letters on the command line, in either case:\n"
+    "Letters on the command line, in either case, anywhere in a word:\n"
     "  M  monochrome\n"
-    "  C  colour (wins over M)\n"
+    "  C  colour (wins over M and over NO_COLOR)\n"
     "  S  silent\n"
     "\n"
-    "Files in the current directory: quorblix.cnf (settings) and quorblix.doc (instructions).\n"
+    "Files, in the current directory: quorblix.cnf (settings, read and written)\n"
+    "and quorblix.doc (instructions, read).\n"
     "\n"
     "Options:\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version and the licence\n";
+
+constexpr std::string_view Licence =
+    "Copyright (c) 2026 quorblix developers.\n"
+    "MIT License: free to use, copy, modify and share; no warranty. See LICENSE.\n";
+
+enum class Action { Play, Help, Version, Refuse };
+
+struct Options {
+  Action action = Action::Play;
+  std::string commandLine;  // every argument that is not an option, for the letters
+  std::string refused;      // the option not understood
+};
+
+// Options come first and need no terminal; every other argument is part of
+// the command line the game reads its letters from. "--" ends the options.
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (!optionsEnded) {
+      if (word == "-h" || word == "--help") {
+        options.action = Action::Help;
+        return options;
+      }
+      if (word == "-V" || word == "--version") {
+        options.action = Action::Version;
+        return options;
+      }
+      if (word == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (word.starts_with("--")) {
+        options.action = Action::Refuse;
+        options.refused = word;
+        return options;
+      }
+    }
+    if (!options.commandLine.empty()) options.commandLine += ' ';
+    options.commandLine += word;
+  }
+  return options;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    if (word == "--help") {
+  const Options options = ReadOptions(argc, argv);
+  switch (options.action) {
+    case Action::Help:
       std::fwrite(Usage.data(), 1, Usage.size(), stdout);
       return 0;
-    }
-    if (word == "--version") {
+    case Action::Version:
       std::printf("quorblix %s\n", QUORBLIX_VERSION);
+      std::fwrite(Licence.data(), 1, Licence.size(), stdout);
       return 0;
-    }
-    if (!commandLine.empty()) commandLine += ' ';
-    commandLine += word;
+    case Action::Refuse:
+      std::fprintf(stderr, "quorblix: unknown option '%s' (try 'quorblix --help')\n", options.refused.c_str());
+      return 2;
+    case Action::Play:
+      break;
   }
 
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -58,7 +104,7 @@ int main(int argc, char** argv) {
 
   try {
     TerminalHost host;
-    int status = RunQuorblix(host, commandLine);
+    int status = RunQuorblix(host, options.commandLine);
     host.Restore();
     return status;
   } catch (const std::exception& error) {

@@ -36,6 +36,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
   "cmd tmux:tmux"
+  "file /usr/lib/python3/dist-packages/pyte/__init__.py:python3-pyte"
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"

@@ -237,28 +237,34 @@ void TerminalHost::WriteRaw(const char* bytes) const {
   }
 }
 
+// The terminal's colours are switched on only once the program wants them,
+// so that a run under NO_COLOR sends none at all.
 void TerminalHost::SetUpColours() {
   const char* noColour = std::getenv("NO_COLOR");
   colourWanted_ = noColour == nullptr || *noColour == '\0';
-  terminalHasColours_ = has_colors();
-  if (terminalHasColours_) {
-    start_color();
-    terminalHasColours_ = COLORS >= 8 && COLOR_PAIRS >= 64;
-  }
-  if (terminalHasColours_) {
-    pairColours_ = COLORS >= 16 && COLOR_PAIRS >= 16 * 16 ? 16 : 8;
-    // Pair 0 is light grey on black, so that 64 pairs are enough on an 8-colour terminal.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int background = 0; background < pairColours_; ++background) {
-      for (int foreground = 0; foreground < pairColours_; ++foreground) {
-        short pair = PairNumber(foreground, background);
-        if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-      }
+  terminalHasColours_ = has_colors() && tigetnum("colors") >= 8 && tigetnum("pairs") >= 64;
+  if (terminalHasColours_) pairColours_ = tigetnum("colors") >= 16 && tigetnum("pairs") >= 16 * 16 ? 16 : 8;
+  ChooseColours();
+}
+
+void TerminalHost::ChooseColours() {
+  const TerminalColours wanted = !terminalHasColours_ || !colourWanted_ ? TerminalColours::None
+                                 : pairColours_ == 16                   ? TerminalColours::Sixteen
+                                                                        : TerminalColours::Eight;
+  if (wanted == colours_) return;
+  colours_ = wanted;
+  cellsShown_ = false;
+  if (colours_ == TerminalColours::None || coloursStarted_) return;
+  coloursStarted_ = true;
+  start_color();
+  // Pair 0 is light grey on black, so that 64 pairs are enough on an 8-colour terminal.
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int background = 0; background < pairColours_; ++background) {
+    for (int foreground = 0; foreground < pairColours_; ++foreground) {
+      short pair = PairNumber(foreground, background);
+      if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
     }
   }
-  colours_ = !terminalHasColours_ || !colourWanted_ ? TerminalColours::None
-             : pairColours_ == 16                   ? TerminalColours::Sixteen
-                                                    : TerminalColours::Eight;
 }
 
 short TerminalHost::PairNumber(int foreground, int background) const {
@@ -533,13 +539,7 @@ bool TerminalHost::MonochromeDisplay() { return !terminalHasColours_ || !colourW
 // terminal that has colours shows them.
 void TerminalHost::SelectTextMode(int, bool colourSwitch) {
   colourWanted_ = colourSwitch;
-  const TerminalColours wanted = !terminalHasColours_ || !colourWanted_ ? TerminalColours::None
-                                 : pairColours_ == 16                   ? TerminalColours::Sixteen
-                                                                        : TerminalColours::Eight;
-  if (wanted != colours_) {
-    colours_ = wanted;
-    cellsShown_ = false;
-  }
+  ChooseColours();
 }
 
 int TerminalHost::TerminationSignal() { return terminationSignal; }

@@ -45,6 +45,7 @@ class TerminalHost final : public Host {
   static constexpr int FatalSignalCount = 5;
 
   void SetUpColours();
+  void ChooseColours();
   void CatchSignals();
   void PrepareCrashRestore();
   void ServiceSignals();
@@ -69,6 +70,7 @@ class TerminalHost final : public Host {
   bool terminalHasColours_ = false;
   bool colourWanted_ = true;        // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
+  bool coloursStarted_ = false;
   int pairColours_ = 8;             // colours per row of the pair table
   bool bracketedPaste_ = false;
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};  // the text memory as last presented

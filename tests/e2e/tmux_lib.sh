@@ -68,18 +68,21 @@ alternate_screen_is() { [[ $(pane_format '#{alternate_on}') == "$1" ]]; }
 # run_in_pane <command line>: types a command line into the pane's shell.
 run_in_pane() { tm send-keys -l -- "$1"; tm send-keys Enter; }
 
-# start_program: runs quorblix in the pane as one job that notes the terminal
-# settings before and after (files before, after), the program's pid (pid)
-# and its exit status (status).
+# start_program [arguments...]: runs quorblix in the pane as one job that
+# notes the terminal settings before and after (files before, after), the
+# program's pid (pid) and its exit status (status). START_ENVIRONMENT, if set,
+# is put before the command (NO_COLOR=1, say).
 start_program() {
   rm -f "$WORK/before" "$WORK/after" "$WORK/pid" "$WORK/status"
   cat >"$WORK/run.sh" <<'RUN'
 stty -g >before
-bash -c 'echo $$ >pid; exec "$0"' "$1"
+bash -c 'echo $$ >pid; exec "$@"' run "$@"
 echo $? >status
 stty -g >after
 RUN
-  run_in_pane "clear; bash run.sh '$QUORBLIX'"
+  local arguments=""
+  for argument in "$@"; do arguments+=" '$argument'"; done
+  run_in_pane "clear; ${START_ENVIRONMENT:-} bash run.sh '$QUORBLIX'$arguments"
 }
 
 program_state() { awk '{print $3}' "/proc/$(cat "$WORK/pid")/stat"; }
