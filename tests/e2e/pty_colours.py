@@ -1,70 +1,13 @@
-"""Runs quorblix on a pseudo-terminal read by a terminal emulator (pyte) and
-checks the colours a main screen cell arrives in, per terminal type.
+"""Checks the colours a main screen cell arrives in, per terminal type.
 
     pty_colours.py <path-to-quorblix>
 """
-import fcntl
 import os
-import pty
-import select
-import struct
 import sys
-import tempfile
-import termios
-import time
 
-import pyte
+from pty_run import Run
 
 QUORBLIX = os.path.abspath(sys.argv[1])
-
-
-class Run:
-    def __init__(self, term, arguments=(), environment=None):
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.ByteStream(self.screen)
-        self.raw = b""
-        self.directory = tempfile.TemporaryDirectory()
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.chdir(self.directory.name)
-            env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8"}
-            env.update(environment or {})
-            os.execve(QUORBLIX, [QUORBLIX, *arguments], env)
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-
-    def read(self, seconds):
-        ready, _, _ = select.select([self.master], [], [], seconds)
-        if ready:
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            self.raw += data
-            self.stream.feed(data)
-
-    def text(self):
-        return "\n".join(self.screen.display)
-
-    def wait_for(self, text, seconds=10, press=None):
-        deadline = time.monotonic() + seconds
-        while text not in self.text():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"never showed {text!r}:\n{self.text()}")
-            if press is not None:
-                os.write(self.master, press)
-            self.read(0.3)
-
-    def end(self):
-        os.write(self.master, b"\x03")
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            done, status = os.waitpid(self.pid, os.WNOHANG)
-            if done:
-                return os.waitstatus_to_exitcode(status)
-            self.read(0.1)
-        os.kill(self.pid, 9)
-        raise AssertionError("Ctrl+C did not end the run")
-
 
 # The menu line's green text on row 3, column 3: light green on magenta.
 CASES = [
@@ -78,7 +21,7 @@ CASES = [
 
 failures = 0
 for name, term, arguments, environment, foreground, background, bold, bright in CASES:
-    run = Run(term, arguments, environment)
+    run = Run(QUORBLIX, term, arguments, environment)
     try:
         run.wait_for("Press a key to begin")
         run.wait_for("Pick a pattern with arrow keys", press=b" ")
