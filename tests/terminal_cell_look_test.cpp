@@ -87,10 +87,9 @@ class ChangesThatShowNothing : public testing::TestWithParam<SameLookCase> {};
 TEST_P(ChangesThatShowNothing, LookTheSame) {
   const SameLookCase& c = GetParam();
   for (TerminalColours colours : {TerminalColours::Sixteen, TerminalColours::Eight}) {
-    EXPECT_EQ(LookOfCell(c.before, colours) == LookOfCell(c.after, colours), c.sameInColour);
+    EXPECT_EQ(ShowsTheSame(c.before, c.after, colours), c.sameInColour);
   }
-  EXPECT_EQ(LookOfCell(c.before, TerminalColours::None) == LookOfCell(c.after, TerminalColours::None),
-            c.sameInMonochrome);
+  EXPECT_EQ(ShowsTheSame(c.before, c.after, TerminalColours::None), c.sameInMonochrome);
 }
 
 INSTANTIATE_TEST_SUITE_P(

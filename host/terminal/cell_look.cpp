@@ -1,5 +1,7 @@
 #include "host/terminal/cell_look.h"
 
+#include <utility>
+
 #include "host/terminal/cp437.h"
 
 namespace {
@@ -46,12 +48,19 @@ CellLook LookOfCell(Cell cell, TerminalColours colours) {
       look.bold = foreground >= 8;
       break;
   }
-  if (!look.blink && IsBlank(cell.character)) {
-    look.foreground = colours == TerminalColours::None ? 7 : look.background;
-    look.bold = false;
-  }
-  if (!look.blink && cell.character == FullBlock && colours != TerminalColours::None) {
-    look.background = look.foreground;
-  }
   return look;
+}
+
+bool ShowsTheSame(Cell a, Cell b, TerminalColours colours) {
+  CellLook lookA = LookOfCell(a, colours);
+  CellLook lookB = LookOfCell(b, colours);
+  for (auto [cell, look] : {std::pair{a, &lookA}, std::pair{b, &lookB}}) {
+    if (look->blink) continue;
+    if (IsBlank(cell.character)) {
+      look->foreground = look->background;
+      look->bold = false;
+    }
+    if (cell.character == FullBlock && colours != TerminalColours::None) look->background = look->foreground;
+  }
+  return lookA == lookB;
 }

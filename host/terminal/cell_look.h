@@ -21,8 +21,10 @@ struct CellLook {
 // The curses colour of a PC colour 0-15 (8-15 are the bright ones).
 short CursesColour(int pcColour);
 
-// What the terminal shows for the cell. Changes that cannot be seen give the
-// same look: the foreground of a blank glyph (0, 32, 255) that does not
-// blink, and in colour the background under a full block (219) that does not
-// blink.
+// What the terminal is sent for the cell.
 CellLook LookOfCell(Cell cell, TerminalColours colours);
+
+// True when the two cells look the same on the terminal although they
+// differ: in the foreground of a blank glyph (0, 32, 255) that does not blink,
+// or, in colour, in the background under a full block (219) that does not.
+bool ShowsTheSame(Cell a, Cell b, TerminalColours colours);

@@ -485,10 +485,19 @@ void TerminalHost::Present(const Cell* cells, int border) {
     DrawEverything();
     return;
   }
+  // A change that shows nothing stays off the terminal, unless a neighbour in
+  // its row changes visibly: then drawing it keeps the neighbours' run of
+  // colours unbroken, which costs fewer bytes than leaving it out.
+  std::array<bool, ScreenRows * ScreenColumns> visible{};
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    visible[i] = cells[i] != cells_[i] && !ShowsTheSame(cells[i], cells_[i], colours_);
+  }
   bool changed = false;
   for (std::size_t i = 0; i < cells_.size(); ++i) {
-    // A change that shows nothing stays out of cells_, and so off the terminal.
-    if (cells[i] != cells_[i] && !(LookOfCell(cells[i], colours_) == LookOfCell(cells_[i], colours_))) {
+    if (cells[i] == cells_[i]) continue;
+    const std::size_t column = i % ScreenColumns;
+    const bool neighbourShows = (column > 0 && visible[i - 1]) || (column + 1 < ScreenColumns && visible[i + 1]);
+    if (visible[i] || neighbourShows) {
       cells_[i] = cells[i];
       DrawCell(static_cast<int>(i));
       changed = true;
