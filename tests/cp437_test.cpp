@@ -1,10 +1,13 @@
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cwchar>
 #include <set>
+
+// Pictures written in Unicode are turned into bytes while compiling.
+static_assert(Cp437FromUnicode(U'░') == 0xB0 && Cp437ToUnicode(0xDB) == U'█');
 
 TEST(Cp437, EveryByteBut0RoundTripsThroughItsGlyph) {
   for (int byte = 1; byte < 256; ++byte) {

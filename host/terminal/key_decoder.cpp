@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace {
 
