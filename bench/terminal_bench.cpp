@@ -1,9 +1,10 @@
 // Runs the real program on a pseudo-terminal and measures, while it waits:
-// its processor use, the bytes per second it writes to the terminal, and the
-// time from a key press arriving on the terminal to the first byte of the
-// program's answer.
+// its processor use, its wake-ups and read/write calls, the bytes per second
+// it writes to the terminal, and the time from a key press arriving on the
+// terminal to the first byte of the program's answer. A minimal ncurses
+// clock, redrawn once a second, is measured the same way beside it.
 //
-//   terminal_bench <path-to-quorblix> [seconds per measurement, default 10]
+//   terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds per measurement, default 10]
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -90,6 +91,20 @@ class Program {
     }
   }
 
+  // A number from /proc/PID/<file>, on the line that starts with the key.
+  long long ProcNumber(const std::string& file, std::string_view key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.starts_with(key)) return std::stoll(line.substr(key.size()));
+    }
+    return 0;
+  }
+  // Times the program went to sleep and was woken (voluntary context switches).
+  long long WakeUps() const { return ProcNumber("status", "voluntary_ctxt_switches:"); }
+  // Read and write system calls so far.
+  long long ReadWriteCalls() const { return ProcNumber("io", "syscr:") + ProcNumber("io", "syscw:"); }
+
   // Processor time used so far (user + system), in seconds.
   double ProcessorSeconds() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
@@ -145,10 +160,14 @@ class Program {
 
 void MeasureWaiting(Program& program, const char* what, double seconds) {
   const double before = program.ProcessorSeconds();
+  const long long wakeUpsBefore = program.WakeUps();
+  const long long callsBefore = program.ReadWriteCalls();
   const std::size_t bytes = program.Drain(seconds);
   const double used = program.ProcessorSeconds() - before;
-  std::printf("%-28s CPU %5.2f%% of one core   output %8.0f bytes/s\n", what, 100 * used / seconds,
-              static_cast<double>(bytes) / seconds);
+  const double wakeUps = static_cast<double>(program.WakeUps() - wakeUpsBefore) / seconds;
+  const double calls = static_cast<double>(program.ReadWriteCalls() - callsBefore) / seconds;
+  std::printf("%-28s CPU %5.2f%% of one core   %6.1f wake-ups/s   %6.1f reads+writes/s   output %8.0f bytes/s\n",
+              what, 100 * used / seconds, wakeUps, calls, static_cast<double>(bytes) / seconds);
 }
 
 void MeasureKeys(Program& program, int presses) {
@@ -203,16 +222,22 @@ void MeasureFills(Program& program, int fills) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: terminal_bench <path-to-quorblix> [seconds]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds]\n");
     return 2;
   }
-  const double seconds = argc > 2 ? std::atof(argv[2]) : 10;
+  const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
   char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
   if (mkdtemp(directoryTemplate) == nullptr) return 1;
   const std::string directory = directoryTemplate;
   int status = -1;
   try {
+    {
+      Program reference(std::filesystem::absolute(argv[2]).c_str(), directory);
+      if (!reference.WaitFor("ncurses clock", 3)) throw std::runtime_error("the reference did not start");
+      reference.Drain(1);
+      MeasureWaiting(reference, "ncurses clock (reference)", seconds);
+    }
     Program program(std::filesystem::absolute(argv[1]).c_str(), directory);
     // Any screens before the greeting are passed with a key each.
     for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");

@@ -19,7 +19,9 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: quorblix [letters...]\n"
+    "Usage: quorblix [--window] [letters...]\n"
+    "       quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
+    "                        [--cp437]\n"
     "\n"
     "quorblix makes up names for aliens on an 80x25 text screen.\n"
     "\n"
@@ -30,16 +32,70 @@ constexpr std::string_view Usage =
     "  Esc          ask to quit\n"
     "  F4 configure   F5 instructions   F7 quit   F9 places   F10 titles\n"
     "\n"
-    "Letters on the command line, in either case:\n"
+    "Letters on the command line, in either case, anywhere in a word:\n"
     "  M  monochrome\n"
-    "  C  colour (wins over M)\n"
+    "  C  colour (wins over M and over NO_COLOR)\n"
     "  S  silent\n"
     "\n"
-    "Files in the current directory: quorblix.cnf (settings) and quorblix.doc (instructions).\n"
+    "Files, in the current directory: quorblix.cnf (settings, read and written)\n"
+    "and quorblix.doc (instructions, read).\n"
     "\n"
     "Options:\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --window       play in a window of its own instead of the terminal\n"
+    "                 (the default when started with no terminal and a display)\n"
+    "  --names        names one a line on standard output, no screen needed\n"
+    "                 (quorblix --names --help tells more)\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version and the licence\n";
+
+constexpr std::string_view Licence =
+    "Copyright (c) 2026 quorblix developers.\n"
+    "MIT License: free to use, copy, modify and share; no warranty. See LICENSE.\n";
+
+enum class Action { Play, Help, Version, Refuse };
+
+struct Options {
+  Action action = Action::Play;
+  bool window = false;      // --window: the desktop window host
+  std::string commandLine;  // every argument that is not an option, for the letters
+  std::string refused;      // the option not understood
+};
+
+// Options come first and need no terminal; every other argument is part of
+// the command line the game reads its letters from. "--" ends the options.
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (!optionsEnded) {
+      if (word == "-h" || word == "--help") {
+        options.action = Action::Help;
+        return options;
+      }
+      if (word == "-V" || word == "--version") {
+        options.action = Action::Version;
+        return options;
+      }
+      if (word == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (word == "--window") {
+        options.window = true;
+        continue;
+      }
+      if (word.starts_with("--")) {
+        options.action = Action::Refuse;
+        options.refused = word;
+        return options;
+      }
+    }
+    if (!options.commandLine.empty()) options.commandLine += ' ';
+    options.commandLine += word;
+  }
+  return options;
+}
 
 }  // namespace
 
@@ -48,41 +104,42 @@ int main(int argc, char** argv) {
     BatchHost host;
     return RunNamesCommand(host, words, stdout, stderr, {AppendCp437AsUtf8, Cp437FromUtf8});
   }
-  std::string commandLine;
-  bool window = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view word = argv[i];
-    if (word == "--window") {
-      window = true;
-      continue;
-    }
-    if (word == "--help") {
+  const Options options = ReadOptions(argc, argv);
+  switch (options.action) {
+    case Action::Help:
       std::fwrite(Usage.data(), 1, Usage.size(), stdout);
       return 0;
-    }
-    if (word == "--version") {
+    case Action::Version:
       std::printf("quorblix %s\n", QUORBLIX_VERSION);
+      std::fwrite(Licence.data(), 1, Licence.size(), stdout);
       return 0;
-    }
-    if (!commandLine.empty()) commandLine += ' ';
-    commandLine += word;
+    case Action::Refuse:
+      std::fprintf(stderr, "quorblix: unknown option '%s' (try 'quorblix --help')\n", options.refused.c_str());
+      return 2;
+    case Action::Play:
+      break;
   }
 
 #ifdef QUORBLIX_WINDOW
   // Started with no terminal at all (from a desktop launcher), a display is
   // the only screen there is.
   const bool noTerminal = !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO);
-  if (noTerminal && (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)) window = true;
-  if (window) {
+  const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (options.window || (noTerminal && display)) {
     try {
       WindowHost host;
-      const int status = RunQuorblix(host, commandLine);
+      const int status = RunQuorblix(host, options.commandLine);
       host.Restore();
       return status;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "quorblix: %s\n", error.what());
       return 1;
     }
+  }
+#else
+  if (options.window) {
+    std::fputs("quorblix: this build has no window host (it was built without SDL2)\n", stderr);
+    return 2;
   }
 #endif
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -92,7 +149,7 @@ int main(int argc, char** argv) {
 
   try {
     TerminalHost host;
-    int status = RunQuorblix(host, commandLine);
+    int status = RunQuorblix(host, options.commandLine);
     host.Restore();
     return status;
   } catch (const std::exception& error) {

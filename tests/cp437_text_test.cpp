@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace {
 

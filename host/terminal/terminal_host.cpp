@@ -12,25 +12,41 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "host/terminal/cp437.h"
+#include "host/terminal/size_notice.h"
 
 namespace {
 
 constexpr int CaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// Written by the signal handler, read by the program's thread.
+// An escape sequence is read whole when its bytes come within this time; a
+// lone Esc is the Esc key once it has passed.
+constexpr std::int64_t EscapeDelayMicros = 25000;
+
+constexpr const char* BracketedPasteOn = "\x1b[?2004h";
+constexpr const char* BracketedPasteOff = "\x1b[?2004l";
+
+// Written by the signal handlers, read by the program's thread.
 int wakeRead = -1;
 int wakeWrite = -1;
 volatile sig_atomic_t terminationSignal = 0;
 volatile sig_atomic_t suspendRequested = 0;
 volatile sig_atomic_t continuedSinceSuspendRequest = 0;
 volatile sig_atomic_t repaintRequested = 0;
+
+// What a crash needs to give the terminal back, prepared while all is well:
+// the modes as found and the bytes that leave the program's screen.
+volatile sig_atomic_t crashRestorePending = 0;
+termios crashModes{};
+char crashBytes[256];
+std::size_t crashByteCount = 0;
 
 extern "C" void CatchSignal(int number) {
   int savedErrno = errno;
@@ -51,47 +67,73 @@ extern "C" void CatchSignal(int number) {
   errno = savedErrno;
 }
 
-// PC colours 0-7 as curses colours; the bright ones add 8.
-constexpr short CursesColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Backgrounds that a monochrome terminal shows in reverse video.
-bool LightBackground(int background) {
-  return background == 2 || background == 3 || background == 6 || background == 7;
-}
-
-std::optional<KeyPress> TranslateKeyCode(wint_t code) {
-  if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-    return FunctionKey(static_cast<int>(code - KEY_F0));
-  }
-  switch (code) {
-    case KEY_UP: return UpKey;
-    case KEY_LEFT: return LeftKey;
-    case KEY_RIGHT: return RightKey;
-    case KEY_DOWN: return DownKey;
-    case KEY_HOME:
-    case KEY_A1: return HomeKey;
-    case KEY_END:
-    case KEY_C1: return EndKey;
-    case KEY_PPAGE:
-    case KEY_A3: return PageUpKey;
-    case KEY_NPAGE:
-    case KEY_C3: return PageDownKey;
-    case KEY_IC: return InsertKey;
-    case KEY_DC: return DeleteKey;
-    case KEY_ENTER: return EnterKey;
-    case KEY_BACKSPACE: return BackspaceKey;
-    default: return std::nullopt;
+// Async-signal-safe: tcsetattr and write only.
+void RestoreAfterCrash() {
+  if (!crashRestorePending) return;
+  crashRestorePending = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
+  for (std::size_t done = 0; done < crashByteCount;) {
+    ssize_t n = write(STDOUT_FILENO, crashBytes + done, crashByteCount - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
   }
 }
 
-std::optional<KeyPress> TranslateCharacter(wint_t character) {
-  // NUL would read as the start of an extended key.
-  if (character == 0) return std::nullopt;
-  if (character == 127) return BackspaceKey;
-  if (character < 128) return CharKey(static_cast<unsigned char>(character));
-  if (auto byte = Cp437FromUnicode(static_cast<char32_t>(character))) return CharKey(*byte);
-  return std::nullopt;
+// Installed with SA_RESETHAND and SA_NODEFER: the signal raised again takes
+// its default action, so the program dies of it as it would have.
+extern "C" void CatchFatalSignal(int number) {
+  RestoreAfterCrash();
+  raise(number);
+}
+
+void TerminateAfterRestore() {
+  RestoreAfterCrash();
+  std::abort();
+}
+
+// A terminfo string without its padding ("$<5>"), or empty.
+std::string TerminalString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string text;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    text += *p;
+  }
+  return text;
+}
+
+// The key strings of the terminal description, for keys the grammar alone
+// might not know.
+KeyDecoder::KeyStrings TerminalKeyStrings() {
+  const struct {
+    const char* name;
+    KeyPress key;
+  } names[] = {
+      {"kcuu1", UpKey},     {"kcud1", DownKey},       {"kcub1", LeftKey},    {"kcuf1", RightKey},
+      {"khome", HomeKey},   {"kend", EndKey},         {"kpp", PageUpKey},    {"knp", PageDownKey},
+      {"kich1", InsertKey}, {"kdch1", DeleteKey},     {"ka1", HomeKey},      {"kc1", EndKey},
+      {"ka3", PageUpKey},   {"kc3", PageDownKey},     {"kent", EnterKey},    {"kf1", FunctionKey(1)},
+      {"kf2", FunctionKey(2)}, {"kf3", FunctionKey(3)}, {"kf4", FunctionKey(4)}, {"kf5", FunctionKey(5)},
+      {"kf6", FunctionKey(6)}, {"kf7", FunctionKey(7)}, {"kf8", FunctionKey(8)}, {"kf9", FunctionKey(9)},
+      {"kf10", FunctionKey(10)},
+  };
+  KeyDecoder::KeyStrings strings;
+  for (const auto& entry : names) {
+    std::string bytes = TerminalString(entry.name);
+    if (!bytes.empty()) strings.emplace_back(std::move(bytes), entry.key);
+  }
+  return strings;
+}
+
+std::string ResizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
 }  // namespace
@@ -109,6 +151,7 @@ TerminalHost::TerminalHost() {
     throw std::runtime_error("cannot create a pipe");
   }
   for (int i = 0; i < CaughtSignalCount; ++i) sigaction(CaughtSignals[i], nullptr, &previous_[i]);
+  for (int i = 0; i < FatalSignalCount; ++i) sigaction(FatalSignals[i], nullptr, &previousFatal_[i]);
 
   terminal_ = newterm(nullptr, stdout, stdin);
   // A screen program needs a terminal that can move its cursor.
@@ -138,20 +181,31 @@ TerminalHost::TerminalHost() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(25);
   curs_set(0);
-  // No flow control: Ctrl+S and Ctrl+Q are keys, not a way to freeze the screen.
+  // Keys are read from standard input by the program itself: a read returns
+  // at once, with what has come (VMIN and VTIME 0). No flow control: Ctrl+S
+  // and Ctrl+Q are keys, not a way to freeze the screen.
   termios modes;
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~(IXON | IXOFF);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
   }
+  decoder_ = KeyDecoder(TerminalKeyStrings());
+  bracketedPaste_ = !TerminalString("BE").empty();
   SetUpColours();
+  PrepareCrashRestore();
   CatchSignals();
   FitToTerminal();
+  if (bracketedPaste_) WriteRaw(BracketedPasteOn);
+  if (TooSmall()) {
+    startRows_ = LINES;
+    startColumns_ = COLS;
+    askedToGrow_ = true;
+    WriteRaw(ResizeRequest(std::max(LINES, ScreenRows), std::max(COLS, ScreenColumns)).c_str());
+  }
 }
 
 TerminalHost::~TerminalHost() { Restore(); }
@@ -159,9 +213,14 @@ TerminalHost::~TerminalHost() { Restore(); }
 void TerminalHost::Restore() {
   if (!active_) return;
   active_ = false;
+  crashRestorePending = 0;
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  if (bracketedPaste_) WriteRaw(BracketedPasteOff);
+  if (askedToGrow_ && grew_ && !resizedByHand_) WriteRaw(ResizeRequest(startRows_, startColumns_).c_str());
   for (int i = 0; i < CaughtSignalCount; ++i) sigaction(CaughtSignals[i], &previous_[i], nullptr);
+  for (int i = 0; i < FatalSignalCount; ++i) sigaction(FatalSignals[i], &previousFatal_[i], nullptr);
+  std::set_terminate(previousTerminate_);
   delscreen(terminal_);
   terminal_ = nullptr;
   close(wakeRead);
@@ -169,21 +228,39 @@ void TerminalHost::Restore() {
   wakeRead = wakeWrite = -1;
 }
 
+void TerminalHost::WriteRaw(const char* bytes) const {
+  std::fflush(stdout);
+  for (std::size_t done = 0, size = std::strlen(bytes); done < size;) {
+    ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+}
+
+// The terminal's colours are switched on only once the program wants them,
+// so that a run under NO_COLOR sends none at all.
 void TerminalHost::SetUpColours() {
   const char* noColour = std::getenv("NO_COLOR");
-  monochrome_ = (noColour != nullptr && *noColour != '\0') || !has_colors();
-  if (monochrome_) return;
+  colourWanted_ = noColour == nullptr || *noColour == '\0';
+  terminalHasColours_ = has_colors() && tigetnum("colors") >= 8 && tigetnum("pairs") >= 64;
+  if (terminalHasColours_) pairColours_ = tigetnum("colors") >= 16 && tigetnum("pairs") >= 16 * 16 ? 16 : 8;
+  ChooseColours();
+}
+
+void TerminalHost::ChooseColours() {
+  const TerminalColours wanted = !terminalHasColours_ || !colourWanted_ ? TerminalColours::None
+                                 : pairColours_ == 16                   ? TerminalColours::Sixteen
+                                                                        : TerminalColours::Eight;
+  if (wanted == colours_) return;
+  colours_ = wanted;
+  cellsShown_ = false;
+  if (colours_ == TerminalColours::None || coloursStarted_) return;
+  coloursStarted_ = true;
   start_color();
-  if (COLORS < 8 || COLOR_PAIRS < 64) {
-    monochrome_ = true;
-    return;
-  }
-  foregroundColours_ = COLORS >= 16 && COLOR_PAIRS >= 16 * 8 ? 16 : 8;
-  backgroundColours_ = foregroundColours_ == 16 && COLOR_PAIRS >= 16 * 16 ? 16 : 8;
   // Pair 0 is light grey on black, so that 64 pairs are enough on an 8-colour terminal.
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int background = 0; background < backgroundColours_; ++background) {
-    for (int foreground = 0; foreground < foregroundColours_; ++foreground) {
+  for (int background = 0; background < pairColours_; ++background) {
+    for (int foreground = 0; foreground < pairColours_; ++foreground) {
       short pair = PairNumber(foreground, background);
       if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
     }
@@ -191,11 +268,20 @@ void TerminalHost::SetUpColours() {
 }
 
 short TerminalHost::PairNumber(int foreground, int background) const {
-  const int lightGreyOnBlack = COLOR_WHITE + COLOR_BLACK * foregroundColours_;
-  int pair = foreground + background * foregroundColours_;
+  const int lightGreyOnBlack = COLOR_WHITE + COLOR_BLACK * pairColours_;
+  int pair = foreground + background * pairColours_;
   if (pair == lightGreyOnBlack) return 0;
   if (pair == 0) return static_cast<short>(lightGreyOnBlack);
   return static_cast<short>(pair);
+}
+
+void TerminalHost::PrepareCrashRestore() {
+  std::string bytes = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmcup");
+  if (bracketedPaste_) bytes += BracketedPasteOff;
+  crashByteCount = std::min(bytes.size(), sizeof crashBytes);
+  std::memcpy(crashBytes, bytes.data(), crashByteCount);
+  crashModes = original_;
+  crashRestorePending = 1;
 }
 
 void TerminalHost::CatchSignals() {
@@ -207,12 +293,16 @@ void TerminalHost::CatchSignals() {
     // A signal ignored by whoever started the program (nohup) stays ignored.
     if (previous_[i].sa_handler != SIG_IGN) sigaction(CaughtSignals[i], &action, nullptr);
   }
+  struct sigaction fatal {};
+  fatal.sa_handler = CatchFatalSignal;
+  sigemptyset(&fatal.sa_mask);
+  fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int number : FatalSignals) sigaction(number, &fatal, nullptr);
+  previousTerminate_ = std::set_terminate(TerminateAfterRestore);
 }
 
-void TerminalHost::HandleSignals() {
-  char bytes[64];
-  while (read(wakeRead, bytes, sizeof bytes) > 0) {
-  }
+// Looks at the flags the signal handlers set; no system call unless one is set.
+void TerminalHost::ServiceSignals() {
   if (suspendRequested) {
     suspendRequested = 0;
     Suspend();
@@ -226,14 +316,26 @@ void TerminalHost::HandleSignals() {
 void TerminalHost::Suspend() {
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  if (bracketedPaste_) WriteRaw(BracketedPasteOff);
   struct sigaction stop {}, ours {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
-  // The rest of the job stopped at once; if it has been continued already,
-  // stopping now would leave this process stopped alone.
-  if (!continuedSinceSuspendRequest) raise(SIGTSTP);
+  // The rest of the job stopped at once. If it has been continued already
+  // the program must not stop alone; SIGCONT is held back from the look to
+  // the stop, and the stop goes to the whole job, so that a continue that
+  // still comes between the two leaves the job stopped together, not this
+  // process stopped behind a shell that thinks it runs.
+  sigset_t continueSignal, before, pending;
+  sigemptyset(&continueSignal);
+  sigaddset(&continueSignal, SIGCONT);
+  sigprocmask(SIG_BLOCK, &continueSignal, &before);
+  sigpending(&pending);
+  if (!continuedSinceSuspendRequest && !sigismember(&pending, SIGCONT)) kill(0, SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
+  reset_prog_mode();
+  if (bracketedPaste_) WriteRaw(BracketedPasteOn);
   repaintRequested = 0;
   Repaint();
 }
@@ -252,24 +354,32 @@ void TerminalHost::FitToTerminal() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
+    if (askedToGrow_ && !grew_ && !resizedByHand_ && size.ws_row == std::max(startRows_, ScreenRows) &&
+        size.ws_col == std::max(startColumns_, ScreenColumns)) {
+      grew_ = true;
+    } else if (askedToGrow_) {
+      resizedByHand_ = true;
+    }
     resize_term(size.ws_row, size.ws_col);
   }
   top_ = std::max(0, (LINES - ScreenRows) / 2);
   left_ = std::max(0, (COLS - ScreenColumns) / 2);
   cellsShown_ = false;
+  noticeShown_ = false;
 }
 
 bool TerminalHost::TooSmall() const { return LINES < ScreenRows || COLS < ScreenColumns; }
 
 void TerminalHost::ShowSizeNotice() {
-  std::string notice = "quorblix needs a terminal of at least " + std::to_string(ScreenColumns) + "x" +
-                       std::to_string(ScreenRows) + "; this one is " + std::to_string(COLS) + "x" +
-                       std::to_string(LINES);
   werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+    mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
+  }
   wnoutrefresh(stdscr);
   doupdate();
   cellsShown_ = false;
+  noticeShown_ = true;
 }
 
 void TerminalHost::DrawEverything() {
@@ -277,11 +387,10 @@ void TerminalHost::DrawEverything() {
   // keeps its plain background and the margin is painted cell by cell.
   werase(stdscr);
   cchar_t margin;
-  if (monochrome_) {
+  if (colours_ == TerminalColours::None) {
     setcchar(&margin, L" ", A_NORMAL, 0, nullptr);
   } else {
-    int border = backgroundColours_ == 16 ? CursesColours[border_ & 7] + (border_ & 8)
-                                          : CursesColours[border_ & 7];
+    const short border = CursesColour(pairColours_ == 16 ? border_ & 15 : border_ & 7);
     setcchar(&margin, L" ", A_NORMAL, PairNumber(COLOR_WHITE, border), nullptr);
   }
   for (int row = 0; row < LINES; ++row) {
@@ -296,25 +405,17 @@ void TerminalHost::DrawEverything() {
   wnoutrefresh(stdscr);
   doupdate();
   cellsShown_ = true;
+  noticeShown_ = false;
 }
 
 void TerminalHost::DrawCell(int index) {
-  const Cell& cell = cells_[index];
-  int foreground = cell.attribute & 15;
-  int background = (cell.attribute >> 4) & 7;
-  attr_t attributes = (cell.attribute & 128) ? A_BLINK : A_NORMAL;
-  short pair = 0;
-  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
-  if (monochrome_) {
-    if (LightBackground(background)) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
-    if (foreground == background) glyph[0] = L' ';
-  } else if (foregroundColours_ == 16) {
-    pair = PairNumber(CursesColours[foreground & 7] + (foreground & 8), CursesColours[background]);
-  } else {
-    pair = PairNumber(CursesColours[foreground & 7], CursesColours[background]);
-    if (foreground >= 8) attributes |= A_BOLD;
-  }
+  const CellLook look = LookOfCell(cells_[static_cast<std::size_t>(index)], colours_);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  const short pair = colours_ == TerminalColours::None ? 0 : PairNumber(look.foreground, look.background);
+  const wchar_t glyph[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
   cchar_t character;
   setcchar(&character, glyph, attributes, pair, nullptr);
   mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &character);
@@ -336,22 +437,34 @@ std::int64_t TerminalHost::TimeOfDay() {
   return static_cast<std::int64_t>(seconds) * 1000000 + now.tv_nsec / 1000;
 }
 
-void TerminalHost::ReadKeys() {
-  wint_t code;
-  int kind;
-  while ((kind = wget_wch(stdscr, &code)) != ERR) {
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
-      Repaint();
-      continue;
-    }
-    std::optional<KeyPress> key = kind == KEY_CODE_YES ? TranslateKeyCode(code) : TranslateCharacter(code);
-    if (key) keys_.push_back(*key);
+// Reads what the terminal has sent (a read returns at once) and decodes it.
+// While the terminal is too small the game is held: the keys are dropped.
+void TerminalHost::ReadInput() {
+  char bytes[4096];
+  std::vector<KeyPress> keys;
+  ssize_t n;
+  while ((n = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), keys);
+    lastInput_ = Now();
+    if (static_cast<std::size_t>(n) < sizeof bytes) break;
   }
+  if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void TerminalHost::ExpireEscape() {
+  if (!decoder_.Waiting() || Now() < lastInput_ + EscapeDelayMicros) return;
+  std::vector<KeyPress> keys;
+  decoder_.TimeOut(keys);
+  if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
 bool TerminalHost::TakeKey(KeyPress& key) {
-  HandleSignals();
-  if (keys_.empty()) ReadKeys();
+  ServiceSignals();
+  if (keys_.empty()) {
+    if (!inputChecked_) ReadInput();
+    inputChecked_ = false;
+    ExpireEscape();
+  }
   if (keys_.empty()) return false;
   key = keys_.front();
   keys_.pop_front();
@@ -359,11 +472,11 @@ bool TerminalHost::TakeKey(KeyPress& key) {
 }
 
 void TerminalHost::Present(const Cell* cells, int border) {
-  HandleSignals();
+  ServiceSignals();
   if (TooSmall()) {
     std::copy(cells, cells + cells_.size(), cells_.begin());
     border_ = border;
-    ShowSizeNotice();
+    if (!noticeShown_) ShowSizeNotice();
     return;
   }
   if (!cellsShown_ || border != border_) {
@@ -372,11 +485,21 @@ void TerminalHost::Present(const Cell* cells, int border) {
     DrawEverything();
     return;
   }
+  // A change that shows nothing stays off the terminal, unless a neighbour in
+  // its row changes visibly: then drawing it keeps the neighbours' run of
+  // colours unbroken, which costs fewer bytes than leaving it out.
+  std::array<bool, ScreenRows * ScreenColumns> visible{};
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    visible[i] = cells[i] != cells_[i] && !ShowsTheSame(cells[i], cells_[i], colours_);
+  }
   bool changed = false;
-  for (int i = 0; i < ScreenRows * ScreenColumns; ++i) {
-    if (cells[i] != cells_[i]) {
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells[i] == cells_[i]) continue;
+    const std::size_t column = i % ScreenColumns;
+    const bool neighbourShows = (column > 0 && visible[i - 1]) || (column + 1 < ScreenColumns && visible[i + 1]);
+    if (visible[i] || neighbourShows) {
       cells_[i] = cells[i];
-      DrawCell(i);
+      DrawCell(static_cast<int>(i));
       changed = true;
     }
   }
@@ -387,28 +510,45 @@ void TerminalHost::Present(const Cell* cells, int border) {
 }
 
 void TerminalHost::Sleep(std::int64_t deadline) {
-  HandleSignals();
-  if (keys_.empty()) ReadKeys();
+  ServiceSignals();
   if (!keys_.empty() || terminationSignal != 0) return;
+  if (decoder_.Waiting()) deadline = std::min(deadline, lastInput_ + EscapeDelayMicros);
   std::int64_t remaining = deadline - Now();
-  if (remaining <= 0) return;
-  timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-  pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-  if (ppoll(waitFor, 2, &timeout, nullptr) > 0 && (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-    // The terminal is gone: end as if it had hung up, rather than wake at once forever.
-    terminationSignal = SIGHUP;
+  if (remaining > 0) {
+    timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
+    pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    if (ppoll(waitFor, 2, &timeout, nullptr) > 0) {
+      if (waitFor[1].revents & POLLIN) {
+        char drained[64];
+        while (read(wakeRead, drained, sizeof drained) > 0) {
+        }
+      }
+      if (waitFor[0].revents & POLLIN) ReadInput();
+      if (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // The terminal is gone: end as if it had hung up, rather than wake at once forever.
+        terminationSignal = SIGHUP;
+      }
+    }
+    inputChecked_ = true;
   }
-  HandleSignals();
+  ExpireEscape();
+  ServiceSignals();
 }
 
-// Called often while the program is busy: a look at the flags costs nothing,
-// a read of the wake pipe would cost a system call.
+// Called often while the program is busy: a look at the flags costs nothing.
 void TerminalHost::Busy() {
-  if (suspendRequested || repaintRequested) HandleSignals();
+  if (suspendRequested || repaintRequested) ServiceSignals();
 }
 
 void TerminalHost::Tone(int, std::int64_t) {}
 
-bool TerminalHost::MonochromeDisplay() { return monochrome_; }
+bool TerminalHost::MonochromeDisplay() { return !terminalHasColours_ || !colourWanted_; }
+
+// The program's choice wins over NO_COLOR: with the colour switch on, a
+// terminal that has colours shows them.
+void TerminalHost::SelectTextMode(int, bool colourSwitch) {
+  colourWanted_ = colourSwitch;
+  ChooseColours();
+}
 
 int TerminalHost::TerminationSignal() { return terminationSignal; }

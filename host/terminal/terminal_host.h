@@ -1,6 +1,6 @@
 // The real host: a text terminal through ncursesw. Shows the text memory as
-// Unicode glyphs in the PC colours, turns the terminal's keys into PC key
-// codes and sleeps in poll() until a key, a signal or a deadline.
+// Unicode glyphs in the PC colours, turns the terminal's bytes into PC key
+// codes and sleeps in ppoll() until a key, a signal or a deadline.
 #pragma once
 
 #include <signal.h>
@@ -9,8 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 
 #include "host/host.h"
+#include "host/terminal/cell_look.h"
+#include "host/terminal/key_decoder.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -34,35 +37,57 @@ class TerminalHost final : public Host {
   void Busy() override;
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override;
+  void SelectTextMode(int mode, bool colourSwitch) override;
   int TerminationSignal() override;
 
  private:
   static constexpr int CaughtSignalCount = 7;
+  static constexpr int FatalSignalCount = 5;
 
   void SetUpColours();
+  void ChooseColours();
   void CatchSignals();
-  void HandleSignals();
+  void PrepareCrashRestore();
+  void ServiceSignals();
   void Suspend();
   void Repaint();
   void FitToTerminal();
-  void ReadKeys();
+  void ReadInput();
+  void ExpireEscape();
   bool TooSmall() const;
   void ShowSizeNotice();
   void DrawEverything();
   void DrawCell(int index);
   short PairNumber(int foreground, int background) const;
+  void WriteRaw(const char* bytes) const;
 
   bool active_ = false;
   screen* terminal_ = nullptr;
   termios original_{};
   struct sigaction previous_[CaughtSignalCount]{};
-  bool monochrome_ = false;
-  int foregroundColours_ = 8;  // 16: bright colours of their own; 8: bright is bold
-  int backgroundColours_ = 8;  // 16 where the margin can show a bright border
-  std::array<Cell, ScreenRows * ScreenColumns> cells_{};  // as last presented
+  struct sigaction previousFatal_[FatalSignalCount]{};
+  std::terminate_handler previousTerminate_ = nullptr;
+  bool terminalHasColours_ = false;
+  bool colourWanted_ = true;        // NO_COLOR, then the program's choice of text mode
+  TerminalColours colours_ = TerminalColours::None;
+  bool coloursStarted_ = false;
+  int pairColours_ = 8;             // colours per row of the pair table
+  bool bracketedPaste_ = false;
+  std::array<Cell, ScreenRows * ScreenColumns> cells_{};  // the text memory as last presented
   int border_ = 0;
-  bool cellsShown_ = false;  // the terminal shows cells_ as they stand
+  bool cellsShown_ = false;   // the terminal shows cells_ as they stand
+  bool noticeShown_ = false;  // the terminal shows the size notice
   int top_ = 0;
   int left_ = 0;
+  // The terminal was asked to grow at start: its size then, and whether it
+  // has since been resized by hand (then it is not asked again at the end).
+  bool askedToGrow_ = false;
+  bool grew_ = false;
+  bool resizedByHand_ = false;
+  int startRows_ = 0;
+  int startColumns_ = 0;
+  KeyDecoder decoder_;
+  std::int64_t lastInput_ = 0;
+  bool inputChecked_ = false;  // the last wait found no input: no need to read again
   std::deque<KeyPress> keys_;
 };

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace {
 

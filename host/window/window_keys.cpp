@@ -1,6 +1,6 @@
 #include "host/window/window_keys.h"
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace {
 

@@ -13,9 +13,7 @@ wait_until 5 bash -c "! tmux -L '$SOCKET' capture-pane -p | sed -n 6p | grep -qF
   fail "the spinner does not turn"
 tm send-keys Space
 wait_until 5 screen_has "Press a key to begin." || fail "no greeting"
-sleep 1.2  # the greeting's one-second pause swallows keys
-tm send-keys Space
-wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
 row_starts_with 7 "│cvccv " || fail "row 7 does not show the first pattern"
 
 tm send-keys Enter

@@ -7,8 +7,34 @@ help=$("$QUORBLIX" --help </dev/null) || fail "--help exited $?"
 for text in "Left" "Enter" "Esc" "F4" "F5" "F7" "F9" "F10" "quorblix.cnf" "quorblix.doc"; do
   grep -qF -- "$text" <<<"$help" || fail "--help does not mention $text"
 done
-version=$("$QUORBLIX" --version </dev/null) || fail "--version exited $?"
-[[ $version =~ ^quorblix\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+(($(wc -L <<<"$help") <= 80)) || fail "--help is wider than 80 columns"
+[[ $("$QUORBLIX" -h </dev/null) == "$help" ]] || fail "-h differs from --help"
+for option in --version -V; do
+  version=$("$QUORBLIX" "$option" </dev/null) || fail "$option exited $?"
+  [[ $(head -1 <<<"$version") =~ ^quorblix\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$option printed '$version'"
+  grep -q "MIT" <<<"$version" || fail "$option does not give the licence"
+done
+
+# Any other word that starts with -- is refused, before the terminal is looked at:
+# status 2 and one line naming it. After "--" every word is read for letters.
+refusals=("--bogus|--bogus" "m --colour|--colour" "--silent --help|--silent" "-- --help|")
+for entry in "${refusals[@]}"; do
+  arguments=${entry%|*} refused=${entry#*|}
+  set +e
+  # shellcheck disable=SC2086
+  "$QUORBLIX" $arguments </dev/null >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  set -e
+  if [[ -z $refused ]]; then
+    ((status == 1)) || fail "[$arguments] status $status, expected 1 (no terminal)"
+    continue
+  fi
+  ((status == 2)) || fail "[$arguments] status $status, expected 2"
+  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[$arguments] stderr is not one line: $(cat "$WORK/err")"
+  grep -qF -- "'$refused'" "$WORK/err" || fail "[$arguments] stderr does not name $refused: $(cat "$WORK/err")"
+  grep -qF -- "--help" "$WORK/err" || fail "[$arguments] stderr does not suggest --help"
+  [[ ! -s "$WORK/out" ]] || fail "[$arguments] wrote to standard output"
+done
 
 wait_until 5 screen_has '$' || fail "the shell did not start"
 

@@ -4,21 +4,10 @@ source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
-wait_until 5 screen_has_glyphs || fail "no picture drawn"
-# A row that stands still on the first screen, to recognise it by.
-sleep 0.5
-first=$(screen_text)
-sleep 0.5
-second=$(screen_text)
-row=0
-for ((r = 25; r >= 1; --r)); do
-  line=$(sed -n "${r}p" <<<"$first")
-  if [[ -n ${line// /} && $line == "$(sed -n "${r}p" <<<"$second")" ]]; then
-    row=$r
-    break
-  fi
-done
-((row > 0)) || fail "no row of the first screen stands still"
+to_greeting || fail "no greeting"
+# The greeting's title line, to recognise the picture by.
+row=$(screen_text | grep -nF "Press a key to begin." | cut -d: -f1)
+line=$(screen_row "$row")
 
 tm send-keys C-z
 wait_until 5 alternate_screen_is 0 || fail "Ctrl+Z did not give the screen back"

@@ -1,5 +1,6 @@
 # The real program in a terminal: it takes over the screen and draws, and a
-# terminating signal ends it with 128 + the signal, the terminal as it was.
+# terminating signal ends it with 128 + the signal, the terminal as it was;
+# a crash gives the terminal back too and dies of the same signal.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 wait_until 5 screen_has '$' || fail "the shell did not start"
@@ -27,4 +28,6 @@ expect_run_ends_with Ctrl+C 130
 expect_run_ends_with TERM 143
 expect_run_ends_with HUP 129
 expect_run_ends_with QUIT 131
+expect_run_ends_with SEGV 139
+expect_run_ends_with ABRT 134
 echo "terminal_test: passed"

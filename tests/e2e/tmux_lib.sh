@@ -44,6 +44,31 @@ wait_until() {
   done
 }
 
+# press_until <seconds> <key> <command...>: presses the key until the command
+# succeeds (a screen that drops keys for a while takes one when it is ready).
+press_until() {
+  local limit=$1 key=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    tm send-keys "$key"
+    wait_until 1 "$@" && return 0
+  done
+}
+
+# to_greeting: from the start of a run past the title screen (which drops
+# keys until its spinner turns) to the greeting.
+to_greeting() {
+  wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" && press_until 10 Space screen_has "Press a key to begin."
+}
+
+# past_closing_screen: after a yes to the quit question, waits for the
+# closing screen and ends it with a key (it drops keys for a second).
+past_closing_screen() {
+  wait_until 5 screen_has "Press a key to go back to your own planet." && press_until 15 Space file_exists "$WORK/after"
+}
+
 screen_row() { screen_text | sed -n "$1p"; }
 row_is() { [[ $(screen_row "$1") == "$2" ]]; }
 row_starts_with() { [[ $(screen_row "$1") == "$2"* ]]; }
@@ -55,18 +80,21 @@ alternate_screen_is() { [[ $(pane_format '#{alternate_on}') == "$1" ]]; }
 # run_in_pane <command line>: types a command line into the pane's shell.
 run_in_pane() { tm send-keys -l -- "$1"; tm send-keys Enter; }
 
-# start_program: runs quorblix in the pane as one job that notes the terminal
-# settings before and after (files before, after), the program's pid (pid)
-# and its exit status (status).
+# start_program [arguments...]: runs quorblix in the pane as one job that
+# notes the terminal settings before and after (files before, after), the
+# program's pid (pid) and its exit status (status). START_ENVIRONMENT, if set,
+# is put before the command (NO_COLOR=1, say).
 start_program() {
   rm -f "$WORK/before" "$WORK/after" "$WORK/pid" "$WORK/status"
   cat >"$WORK/run.sh" <<'RUN'
 stty -g >before
-bash -c 'echo $$ >pid; exec "$0"' "$1"
+bash -c 'echo $$ >pid; exec "$@"' run "$@"
 echo $? >status
 stty -g >after
 RUN
-  run_in_pane "clear; bash run.sh '$QUORBLIX'"
+  local arguments=""
+  for argument in "$@"; do arguments+=" '$argument'"; done
+  run_in_pane "clear; ${START_ENVIRONMENT:-} bash run.sh '$QUORBLIX'$arguments"
 }
 
 program_state() { awk '{print $3}' "/proc/$(cat "$WORK/pid")/stat"; }

@@ -1,8 +1,13 @@
-#include "host/terminal/cp437.h"
+// Code page 437, the PC's character set, and Unicode: the one table of the
+// glyphs, for the hosts that show them and for anything that writes pictures
+// in Unicode and needs their bytes.
+#pragma once
 
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
-namespace {
+namespace cp437_detail {
 
 constexpr char32_t Glyphs[] =
     U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  // 00
@@ -34,16 +39,22 @@ constexpr Alias Aliases[] = {
     {U'\u2211', 0xE4},  // n-ary sum, shown as sigma
 };
 
-}  // namespace
+}  // namespace cp437_detail
 
-char32_t Cp437ToUnicode(std::uint8_t character) { return Glyphs[character]; }
+// The glyph the PC shows for a character byte. The control range shows its
+// pictures (0x01 is a smiling face, 0x10 a right-pointing triangle...) and
+// 0x00 shows blank, like the space.
+constexpr char32_t Cp437ToUnicode(std::uint8_t character) { return cp437_detail::Glyphs[character]; }
 
-std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
+// The character byte whose glyph is c, if code page 437 has one. A few look-
+// alike letters that keyboards produce (Greek beta and mu, the ohm and sum
+// signs) give the byte the PC used for them.
+constexpr std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
   // From 1: byte 0 shares the blank with the space.
   for (int i = 1; i < 256; ++i) {
-    if (Glyphs[i] == c) return static_cast<std::uint8_t>(i);
+    if (cp437_detail::Glyphs[i] == c) return static_cast<std::uint8_t>(i);
   }
-  for (const Alias& alias : Aliases) {
+  for (const cp437_detail::Alias& alias : cp437_detail::Aliases) {
     if (alias.unicode == c) return alias.character;
   }
   return std::nullopt;

@@ -1,0 +1,47 @@
+// Turns the bytes a terminal sends for key presses into PC key presses:
+// UTF-8 characters become their code page 437 byte, escape sequences (CSI,
+// SS3, the linux console's function keys, the terminal description's own
+// strings) become the PC's extended keys or nothing, Esc then a letter or a
+// digit becomes the PC's Alt key, and a bracketed paste is typed as its
+// characters without line ends and tabs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/host.h"
+
+class KeyDecoder {
+ public:
+  // Key strings that the terminal description lists, with their keys; they
+  // are matched before the general grammar.
+  using KeyStrings = std::vector<std::pair<std::string, KeyPress>>;
+
+  KeyDecoder() = default;
+  explicit KeyDecoder(KeyStrings keyStrings);
+
+  // Adds the bytes and appends every key they complete to keys. An escape
+  // sequence or a UTF-8 character cut off at the end waits for more bytes.
+  void Feed(std::string_view bytes, std::vector<KeyPress>& keys);
+
+  // No more bytes came within the escape delay: a lone Esc is the Esc key,
+  // Esc then O is Alt+O, any other unfinished sequence is dropped.
+  void TimeOut(std::vector<KeyPress>& keys);
+
+  // True while bytes wait for the rest of their sequence.
+  bool Waiting() const { return !pending_.empty(); }
+
+ private:
+  // Decodes one key from the start of pending_; returns the bytes used, or 0
+  // when the bytes so far are only the start of a sequence.
+  std::size_t DecodeOne(std::vector<KeyPress>& keys);
+  std::size_t DecodeEscape(std::vector<KeyPress>& keys);
+  std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
+
+  KeyStrings keyStrings_;
+  std::string pending_;
+  bool inPaste_ = false;
+};

@@ -1,0 +1,52 @@
+# Escape sequences that mean no PC key are dropped whole: twenty in a row on
+# the main screen neither ask to quit nor end the run. Esc alone still asks.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+
+wait_until 5 screen_has '$' || fail "the shell did not start"
+start_program
+to_greeting || fail "no greeting"
+press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+before=$(screen_row 7)
+
+unknown=(
+  "1b 5b 5a"                   # Shift+Tab
+  "1b 5b 32 33 7e"             # F11
+  "1b 5b 32 34 7e"             # F12
+  "1b 5b 32 34 3b 35 7e"       # Ctrl+F12
+  "1b 5b 45"                   # keypad 5
+  "1b 4f 45"                   # keypad 5, application mode
+  "1b 5b 31 3b 35 45"          # Ctrl+keypad 5
+  "1b 5b 39 37 3b 33 75"       # a kitty key report
+  "1b 5b 3f 31 3b 32 63"       # a device attributes report
+  "1b 4f 7a"                   # an SS3 key nobody sends
+  "1b 5b 32 39 7e"             # Menu
+  "1b 5b 33 34 7e"             # F20
+  "1b 5b 32 33 24"             # rxvt Shift+F11
+  "1b 5b 32 33 5e"             # rxvt Ctrl+F11
+  "1b 5b 31 20 71"             # a CSI with an intermediate
+  "1b 5b 3e 30 3b 31 30 3b 31 63"  # secondary device attributes
+  "1b 5b 49"                   # focus in
+  "1b 5b 4f"                   # focus out
+  "1b 5b 5b 5a"                # linux console, no such key
+  "1b 2e"                      # Alt+.
+)
+((${#unknown[@]} == 20)) || fail "the table holds ${#unknown[@]} sequences"
+for bytes in "${unknown[@]}"; do
+  # shellcheck disable=SC2086
+  tm send-keys -H $bytes
+done
+# Esc comes after them all, so its question shows they have all been read.
+tm send-keys Escape
+wait_until 5 screen_has "QUIT?" || fail "Esc after the sequences did not ask whether to quit"
+[[ -d /proc/$(cat "$WORK/pid") ]] || fail "the program ended"
+[[ ! -s "$WORK/status" ]] || fail "the run ended with status $(cat "$WORK/status")"
+tm send-keys n
+wait_until 5 bash -c "! tmux -L '$SOCKET' capture-pane -p | grep -qF 'QUIT?'" || fail "n did not answer the question"
+row_is 7 "$before" || fail "row 7 changed: $(screen_row 7)"
+
+tm send-keys Escape
+wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
+tm send-keys y
+past_closing_screen || fail "the program did not end"
+[[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+echo "unknown_keys_test: passed"
