@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/file_system.h"
+
 namespace {
 
 constexpr char EndOfFileByte = 26;
@@ -28,6 +30,8 @@ bool OpenTextFile(const std::string& path, TextFile& file) {
   file = TextFileOfBytes(bytes);
   return true;
 }
+
+bool ReplaceFileBytes(const std::string& path, std::string_view bytes) { return ReplaceFile(path, bytes); }
 
 bool TextFileAtEnd(TextFile& file) {
   SkipNuls(file);
