@@ -15,9 +15,6 @@ constexpr int MaxLinkDepth = 40;
 constexpr std::string_view TemporarySuffix = ".tmp";
 
 void IgnoreFileSizeSignal() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   struct sigaction current {};
   if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
     struct sigaction ignore {};
@@ -105,10 +102,34 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+bool ReadFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  // Not blocking on open, so that a pipe in the file's place cannot hang us.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  char buffer[65536];
+  while (ok) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
   IgnoreFileSizeSignal();
   const std::optional<std::string> target = FollowLinks(path);
   if (!target) return false;
+  // A file we may not write stays as it is, as it would with a write in place.
+  if (access(target->c_str(), F_OK) == 0 && access(target->c_str(), W_OK) != 0) return false;
   const std::string base = BaseOf(*target);
   if (base.empty()) return false;
   const std::string directory = DirectoryOf(*target);

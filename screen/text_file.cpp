@@ -1,8 +1,5 @@
 #include "screen/text_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "host/file_system.h"
 
 namespace {
@@ -23,10 +20,8 @@ TextFile TextFileOfBytes(std::string_view bytes) {
 
 bool OpenTextFile(const std::string& path, TextFile& file) {
   file = TextFile{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return false;
   file = TextFileOfBytes(bytes);
   return true;
 }
