@@ -129,7 +129,10 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::optional<std::string> target = FollowLinks(path);
   if (!target) return false;
   // A file we may not write stays as it is, as it would with a write in place.
-  if (access(target->c_str(), F_OK) == 0 && access(target->c_str(), W_OK) != 0) return false;
+  if (faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
+      faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
+    return false;
+  }
   const std::string base = BaseOf(*target);
   if (base.empty()) return false;
   const std::string directory = DirectoryOf(*target);
