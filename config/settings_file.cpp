@@ -1,7 +1,6 @@
 #include "config/settings_file.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "names/letter_sets.h"
@@ -25,13 +24,32 @@ void AppendMarks(std::string& out, const LetterSet& set) {
 
 bool IsItemEnd(int byte) { return byte == ' ' || byte == ',' || byte == '\r'; }
 
+// A number item is an optional sign and one or more decimal digits, with a
+// value from -32768 to 32767. Anything else (an empty item, a stray
+// character, a value outside 16 bits) is a damaged file and takes the error
+// path, as a missing item does.
+std::int16_t NumberOfItem(const std::string& item) {
+  std::size_t at = 0;
+  const bool negative = !item.empty() && item[0] == '-';
+  if (!item.empty() && (item[0] == '-' || item[0] == '+')) at = 1;
+  if (at == item.size()) throw ReadFailed{};
+  long value = 0;
+  for (; at < item.size(); ++at) {
+    if (item[at] < '0' || item[at] > '9') throw ReadFailed{};
+    value = value * 10 + (item[at] - '0');
+    if (value > 32768) throw ReadFailed{};
+  }
+  if (negative) value = -value;
+  if (value > 32767) throw ReadFailed{};
+  return static_cast<std::int16_t>(value);
+}
+
 std::int16_t ReadNumberItem(TextFile& file) {
   while (PeekTextByte(file) == ' ') ReadTextByte(file);
   std::string item;
   while (PeekTextByte(file) >= 0 && !IsItemEnd(PeekTextByte(file))) {
     item += static_cast<char>(ReadTextByte(file));
   }
-  if (item.empty() && TextFileAtEnd(file)) throw ReadFailed{};
   while (PeekTextByte(file) == ' ') ReadTextByte(file);
   if (PeekTextByte(file) == ',') {
     ReadTextByte(file);
@@ -39,14 +57,7 @@ std::int16_t ReadNumberItem(TextFile& file) {
     ReadTextByte(file);
     if (PeekTextByte(file) == '\n') ReadTextByte(file);
   }
-  try {
-    std::size_t used = 0;
-    const int value = std::stoi(item, &used);
-    if (used != item.size() || value < -32768 || value > 32767) return 0;
-    return static_cast<std::int16_t>(value);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return NumberOfItem(item);
 }
 
 std::string ReadTextItem(TextFile& file) {
@@ -97,7 +108,4 @@ void ReadSettings() {
   ReadFromFile(file);
 }
 
-void WriteSettings() {
-  std::ofstream out(SettingsFileName, std::ios::binary | std::ios::trunc);
-  out << SettingsFileBytes();
-}
+void WriteSettings() { ReplaceFileBytes(SettingsFileName, SettingsFileBytes()); }

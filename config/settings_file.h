@@ -10,8 +10,9 @@ constexpr const char* SettingsFileName = "quorblix.cnf";
 // Defaults first, then the file over them. A missing or damaged file is no
 // error: what could not be read keeps its default.
 void ReadSettings();
-// Creates or replaces the file from the current values. A failed write is
-// not reported; the program goes on.
+// Creates or replaces the file from the current values, whole or not at
+// all: a failed write leaves the old file as it was. It is not reported;
+// the program goes on.
 void WriteSettings();
 
 // The file's bytes for the current values, and the reading of such bytes

@@ -1,7 +1,6 @@
 #include "screen/text_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "host/file_system.h"
 
 namespace {
 
@@ -21,13 +20,13 @@ TextFile TextFileOfBytes(std::string_view bytes) {
 
 bool OpenTextFile(const std::string& path, TextFile& file) {
   file = TextFile{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return false;
   file = TextFileOfBytes(bytes);
   return true;
 }
+
+bool ReplaceFileBytes(const std::string& path, std::string_view bytes) { return ReplaceFile(path, bytes); }
 
 bool TextFileAtEnd(TextFile& file) {
   SkipNuls(file);

@@ -2,7 +2,8 @@
 # needs are there. As root on Debian it installs what is missing; otherwise
 # it stops with one line that names the missing packages.
 
-# require_packages "TEST:PACKAGE" ...  where TEST is "cmd NAME" or "file PATH"
+# require_packages "TEST:PACKAGE" ...  where TEST is "cmd NAME", "file PATH"
+# or "glob PATTERN" (some file matches)
 require_packages() {
   local missing=() entry test package kind what
   for entry in "$@"; do
@@ -13,6 +14,7 @@ require_packages() {
     case $kind in
       cmd) command -v "$what" >/dev/null 2>&1 || missing+=("$package") ;;
       file) [ -e "$what" ] || missing+=("$package") ;;
+      glob) compgen -G "$what" >/dev/null || missing+=("$package") ;;
     esac
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -46,6 +48,11 @@ TEST_PACKAGES=(
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"
+)
+# clang with libFuzzer and its sanitizer runtimes, for scripts/fuzz.sh.
+FUZZ_PACKAGES=(
+  "cmd clang++:clang"
+  "glob /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
 )
 
 # configure_and_build DIR [cmake options...]

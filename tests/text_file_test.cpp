@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -53,13 +56,30 @@ TEST(TextFile, BytesSkipNulsAndStopAtTheEnd) {
   EXPECT_EQ(ReadTextByte(file), -1);
 }
 
-TEST(TextFile, OpensAFileAndReportsAMissingOne) {
+TEST(TextFile, OpensAFile) {
   std::ofstream("lines.txt", std::ios::binary) << "x\r\ny\x1a" "z";
   TextFile file;
   ASSERT_TRUE(OpenTextFile("lines.txt", file));
   EXPECT_EQ(file.bytes, "x\r\ny");
-  EXPECT_FALSE(OpenTextFile("no-such-file.txt", file));
-  EXPECT_TRUE(TextFileAtEnd(file));
+}
+
+TEST(TextFile, ReadsAFileLargerThanOneBuffer) {
+  const std::string bytes(200000, 'q');
+  std::ofstream("large.txt", std::ios::binary) << bytes << "\x1a";
+  TextFile file;
+  ASSERT_TRUE(OpenTextFile("large.txt", file));
+  EXPECT_EQ(file.bytes, bytes);
+}
+
+// Whatever stands in the file's place, the program neither stops nor hangs.
+TEST(TextFile, ReportsWhatIsNotARegularFile) {
+  ASSERT_TRUE(std::filesystem::create_directory("a-directory"));
+  ASSERT_EQ(mkfifo("a-pipe", 0600), 0);
+  for (const char* path : {"no-such-file.txt", "a-directory", "a-pipe", "/dev/zero"}) {
+    TextFile file = TextFileOfBytes("left over");
+    EXPECT_FALSE(OpenTextFile(path, file)) << path;
+    EXPECT_TRUE(TextFileAtEnd(file)) << path;
+  }
 }
 
 }  // namespace
