@@ -3,12 +3,17 @@
 #include "screen/console.h"
 #include "screen/program_state.h"
 #include "screens/display_options.h"
+#include "screens/instructions_viewer.h"
 #include "screens/quit_question.h"
+#include "screens/word_lists.h"
 #include "shell/shutdown.h"
 
 namespace {
 
+constexpr int InstructionsKey = 5;
 constexpr int QuitKey = 7;
+constexpr int PlaceNamesKey = 9;
+constexpr int TitlesKey = 10;
 constexpr int UpEvent = 11;
 constexpr int LeftEvent = 12;
 constexpr int RightEvent = 13;
@@ -23,7 +28,11 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
 }  // namespace
 
 void InstallEventHandlers() {
+  instructionsPrepared = 0;
+  OnKey(InstructionsKey, HandleInstructionsKey);
   OnKey(QuitKey, HandleQuitKey);
+  OnKey(PlaceNamesKey, ShowPlaceNames);
+  OnKey(TitlesKey, ShowTitles);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
   OnKey(RightEvent, HandleRightKey);
@@ -46,6 +55,23 @@ void ShowClock() {
 }
 
 void HandleClockTick() { ShowClock(); }
+
+// The clock stays on: the window leaves row 2 in view.
+void HandleInstructionsKey() {
+  SetKeyEvent(5, EventOff);
+  SetKeyEvent(7, EventOff);
+  SetKeyEvent(4, EventOff);
+  SetKeyEvent(9, EventOff);
+  SetKeyEvent(10, EventOff);
+  const CursorAndColours saved = SaveCursorAndColours();
+  ShowInstructions(instructionsPrepared);
+  RestoreCursorAndColours(saved);
+  SetKeyEvent(10, EventOn);
+  SetKeyEvent(9, EventOn);
+  SetKeyEvent(4, EventOn);
+  SetKeyEvent(7, EventOn);
+  SetKeyEvent(5, EventOn);
+}
 
 // The window-opening keys stay off while the question is up; the word lists
 // and the arrows stay on, since the question saves only its own strip.

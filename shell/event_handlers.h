@@ -9,6 +9,7 @@ void InstallEventHandlers();
 void ShowClock();
 
 void HandleClockTick();
+void HandleInstructionsKey();
 void HandleQuitKey();
 void HandleUpKey();
 void HandleLeftKey();
