@@ -37,6 +37,8 @@ std::vector<std::string> ShippedFileDirectories() {
 
 void SetShippedFileDirectories(std::vector<std::string> directories) { replacedDirectories = std::move(directories); }
 
+void ResetShippedFileDirectories() { replacedDirectories.reset(); }
+
 std::string FindShippedFile(std::string_view name, const std::vector<std::string>& directories) {
   for (const std::string& directory : directories) {
     const std::filesystem::path path =

@@ -17,6 +17,8 @@ std::vector<std::string> ShippedFileDirectories();
 // Replaces the directories searched after the current directory (for tests,
 // which must not see a copy installed on the machine).
 void SetShippedFileDirectories(std::vector<std::string> directories);
+// Back to beside the program, then the installed data directory.
+void ResetShippedFileDirectories();
 
 // The path of name in the first directory that holds it as a file; name
 // itself, in the current directory, when none does.
