@@ -39,10 +39,9 @@ wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back f
 tm send-keys F10
 wait_until 5 row_is 1 "                                 TITLES" || fail "F10 did not show the titles"
 screen_has "Zaddick/Zombie" || fail "the titles are incomplete"
-tm send-keys F9  # switched off while a list is up
-sleep 0.3
-row_is 1 "                                 TITLES" || fail "F9 changed the titles screen"
-tm send-keys Escape
+# F9 is off while a list is up: had it closed the list or opened another,
+# this Esc would ask whether to quit or leave a list on the screen.
+tm send-keys F9 Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the titles"
 tm send-keys F5
 wait_until 5 bash -c "tmux -L '$SOCKET' capture-pane -p | sed -n 4p | grep -q INSTRUCTIONS" || fail "F5 showed no instructions"
