@@ -275,8 +275,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < repetitions; ++i) {
         // Right after a tick of the clock, so that its next tick comes a second later.
         program.DrainUntilQuiet(30);
-        while (program.ReadFor(1100) == 0) {
-        }
+        if (program.ReadFor(1500) == 0) throw std::runtime_error("the clock stopped ticking");
         program.DrainUntilQuiet(10);
         const Answer open = program.Press(list.key);
         const Answer close = program.Press("\x1b");
