@@ -174,10 +174,15 @@ TEST(WordListNesting, AListInsideTheQuitQuestionGivesTheQuestionItsKeysBack) {
     EXPECT_EQ(RowText(4, 35, 12), "INSTRUCTIONS");
     EXPECT_EQ(RowText(5, 1, 8), "Page one");
   });
-  host.Press(EscKey).Then(questionUp).Press(CharKey('n'));
+  // F7 asks again over the question; its no leaves the first one waiting.
+  host.Press(EscKey).Then(questionUp).Press(FunctionKey(7)).Then(questionUp).Press(CharKey('n')).Then(questionUp);
+  host.Press(CharKey('n')).Then([&] {
+    ++checks;
+    EXPECT_NE(RowText(10, 37, 6), "QUIT? ");
+  });
   ConfirmQuit(host);
   EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_EQ(checks, 7);
+  EXPECT_EQ(checks, 10);
   ResetShippedFileDirectories();
 }
 
