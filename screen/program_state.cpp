@@ -6,3 +6,4 @@ std::int16_t quitRequested = 0;
 std::int16_t arrowPressed = 0;
 std::int16_t arrowVertical = 0;
 std::int16_t arrowHorizontal = 0;
+std::int16_t instructionsPrepared = 0;

@@ -17,3 +17,5 @@ extern std::int16_t quitRequested;
 extern std::int16_t arrowPressed;
 extern std::int16_t arrowVertical;
 extern std::int16_t arrowHorizontal;
+// -1 once the instructions viewer has chosen its colours for this run.
+extern std::int16_t instructionsPrepared;

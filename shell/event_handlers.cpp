@@ -5,7 +5,9 @@
 #include "screen/program_state.h"
 #include "screen/windows.h"
 #include "screens/display_options.h"
+#include "screens/instructions_viewer.h"
 #include "screens/quit_question.h"
+#include "screens/word_lists.h"
 #include "shell/shutdown.h"
 
 namespace {
@@ -20,7 +22,11 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
 
 void InstallEventHandlers() {
   OnKey(F4Event, HandleConfigureKey);
+  instructionsPrepared = 0;
+  OnKey(F5Event, HandleInstructionsKey);
   OnKey(F7Event, HandleQuitKey);
+  OnKey(F9Event, ShowPlaceNames);
+  OnKey(F10Event, ShowTitles);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
   OnKey(RightEvent, HandleRightKey);
@@ -60,6 +66,15 @@ void HandleConfigureKey() {
   RestoreCursorAndColours(saved);
   for (const int key : {F10Event, F9Event, F7Event, F5Event, F4Event}) SetKeyEvent(key, EventOn);
   SetTimerEvent(EventOn);
+}
+
+// The clock stays on: the window leaves row 2 in view.
+void HandleInstructionsKey() {
+  for (const int key : {F5Event, F7Event, F4Event, F9Event, F10Event}) SetKeyEvent(key, EventOff);
+  const CursorAndColours saved = SaveCursorAndColours();
+  ShowInstructions(instructionsPrepared);
+  RestoreCursorAndColours(saved);
+  for (const int key : {F10Event, F9Event, F4Event, F7Event, F5Event}) SetKeyEvent(key, EventOn);
 }
 
 // The window-opening keys stay off while the question is up; the word lists

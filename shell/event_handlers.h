@@ -10,6 +10,7 @@ void ShowClock();
 
 void HandleClockTick();
 void HandleConfigureKey();
+void HandleInstructionsKey();
 void HandleQuitKey();
 void HandleUpKey();
 void HandleLeftKey();

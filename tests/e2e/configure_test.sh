@@ -2,34 +2,6 @@
 # kept in quorblix.cnf, and the next run never draws it.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-# From the start of a run to the main screen; screens before the greeting
-# are passed with a key.
-to_main_screen() {
-  local tries=0
-  until wait_until 2 screen_has "Press a key to begin."; do
-    ((++tries < 5)) || fail "no greeting"
-    tm send-keys Space
-  done
-  sleep 1.2  # the greeting's one-second pause swallows keys
-  tm send-keys Space
-  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
-}
-
-# Esc and yes; a closing screen, if one shows, is passed with a key.
-quit_program() {
-  tm send-keys Escape
-  wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
-  tm send-keys y
-  wait_until 5 bash -c "[[ -s '$WORK/after' ]] || ! tmux -L '$SOCKET' capture-pane -p | grep -qF 'QUIT?'" ||
-    fail "the question stayed after y"
-  if [[ ! -s $WORK/after ]]; then
-    sleep 1.5
-    tm send-keys Space
-  fi
-  wait_until 15 file_exists "$WORK/after" || fail "the program did not end"
-  [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
-}
-
 name_area() { screen_text | sed -n '9,24p' | cut -c2-79; }
 names_row='^│([A-Z][a-z]{4} ){12}[A-Z][a-z]{4} │$'
 filled_anew() { # filled_anew <previous name area>

@@ -69,6 +69,23 @@ past_closing_screen() {
   wait_until 5 screen_has "Press a key to go back to your own planet." && press_until 15 Space file_exists "$WORK/after"
 }
 
+# to_main_screen: from the start of a run to the main screen.
+to_main_screen() {
+  to_greeting || fail "no greeting"
+  press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+}
+
+# quit_program: Esc, yes and the closing screen; the run must end with
+# status 0 and the terminal's settings as they were.
+quit_program() {
+  tm send-keys Escape
+  wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
+  tm send-keys y
+  past_closing_screen || fail "the program did not end"
+  [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+  cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
+}
+
 screen_row() { screen_text | sed -n "$1p"; }
 row_is() { [[ $(screen_row "$1") == "$2" ]]; }
 row_starts_with() { [[ $(screen_row "$1") == "$2"* ]]; }
