@@ -105,6 +105,9 @@ void ShowInstructions(std::int16_t& prepared) {
     Beep(55);
   }
 
+  // Without a page to wait on, the window would close before the screen is
+  // next shown: show it once, so that it flashes.
+  if (pagesShown == 0) PresentScreen();
   CloseWindow(InstructionsTop, 1, InstructionsHeight, Width, instructionsTextForeground, instructionsTextBackground,
               windowBuffer);
   Beep(2000);

@@ -222,8 +222,14 @@ TEST_F(InstructionsTest, AMissingOrEmptyFileClosesTheWindowAtOnce) {
       EXPECT_EQ(AllCells(), before.cells) << c.name;
     });
     fresh.Press(CharKey('z'));
+    // The window flashes: it reaches the screen once before it closes.
+    bool windowShown = false;
+    fresh.onPresent = [&](const ScriptedHost& shown) {
+      if (shown.presented(4, 1).character == 0xDB && shown.presented(24, 1).character == 0xDB) windowShown = true;
+    };
     while (ReadKey() != "z") {
     }
+    EXPECT_TRUE(windowShown) << c.name;
     std::vector<int> frequencies;
     for (const ToneRecord& tone : fresh.tones()) frequencies.push_back(tone.frequency);
     EXPECT_EQ(frequencies, c.tones) << c.name;

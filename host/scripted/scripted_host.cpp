@@ -75,6 +75,7 @@ bool ScriptedHost::TakeKey(KeyPress& key) {
 void ScriptedHost::Present(const Cell* cells, int) {
   std::copy(cells, cells + ScreenRows * ScreenColumns, presented_);
   ++presents_;
+  if (onPresent) onPresent(*this);
 }
 
 void ScriptedHost::Sleep(std::int64_t deadline) { SleepUntil(deadline, false); }

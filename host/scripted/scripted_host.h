@@ -60,6 +60,8 @@ class ScriptedHost final : public Host {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const std::vector<std::pair<int, bool>>& textModes() const { return textModes_; }
   int presents() const { return presents_; }
+  // Called with the host after every present, for checks of what was shown.
+  std::function<void(const ScriptedHost&)> onPresent;
   // How many times the program has slept (Sleep and SleepForKey calls).
   int sleeps() const { return sleeps_; }
   const Cell& presented(int row, int column) const { return presented_[(row - 1) * ScreenColumns + column - 1]; }

@@ -13,6 +13,8 @@ struct KeyDownCase {
   std::optional<KeyPress> press;
 };
 
+void PrintTo(const KeyDownCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowKeyDown : public ::testing::TestWithParam<KeyDownCase> {};
 
 TEST_P(WindowKeyDown, GivesThePcKey) {

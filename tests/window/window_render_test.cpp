@@ -82,6 +82,8 @@ struct CellCase {
   bool ninthRepeats;
 };
 
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowCells : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(WindowCells, ShowTheGlyphInThePaletteColours) {
