@@ -44,6 +44,7 @@ struct SchemeCase {
   int slogan;      // rows 21 and 22
   int address;     // the three lines in the box
 };
+void PrintTo(const SchemeCase& c, std::ostream* out) { *out << c.name; }
 
 class ClosingScheme : public ::testing::TestWithParam<SchemeCase> {};
 

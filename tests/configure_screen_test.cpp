@@ -72,6 +72,7 @@ struct Scheme {
   std::int16_t colorDisplay;
   int inUse, notInUse, cursorInUse, cursorNotInUse;
 };
+void PrintTo(const Scheme& c, std::ostream* out) { *out << c.name; }
 
 class ConfigureSchemeTest : public ConfigureTest, public ::testing::WithParamInterface<Scheme> {};
 
@@ -125,6 +126,7 @@ struct Move {
   int vertical, horizontal;
   LetterCursor to;
 };
+void PrintTo(const Move& c, std::ostream* out) { *out << c.name; }
 
 class CursorMoveTest : public ::testing::TestWithParam<Move> {
  protected:
@@ -271,6 +273,7 @@ struct Rescue {
   std::vector<KeyPress> keys;  // inside the configure screen, before Esc
   int letterPlace;             // of the one letter switched on, in each name
 };
+void PrintTo(const Rescue& c, std::ostream* out) { *out << c.name; }
 
 class StuckFillTest : public ::testing::TestWithParam<Rescue> {};
 

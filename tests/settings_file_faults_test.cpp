@@ -103,6 +103,7 @@ struct LimitCase {
   bool relative;
   bool replaced;
 };
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsUnderFileSizeLimit : public FreshDirectory, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -141,6 +142,7 @@ struct PermissionCase {
   fs::perms file;
   bool replaced;
 };
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsPermissions : public FreshDirectory, public ::testing::WithParamInterface<PermissionCase> {};
 
@@ -200,6 +202,7 @@ struct LinkCase {
   const char* name;
   std::function<std::string(const fs::path& directory)> makeLinks;  // the file the links end at
 };
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsThroughALink : public FreshDirectory, public ::testing::WithParamInterface<LinkCase> {};
 

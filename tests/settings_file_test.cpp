@@ -109,6 +109,7 @@ struct RoundTripCase {
   std::function<void(Stored&)> change;
   std::function<void(Stored&)> readBackAs;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -177,6 +178,7 @@ struct ReadingCase {
   std::string bytes;
   std::function<void(Stored&)> expected;  // applied to the defaults
 };
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsReading : public ::testing::TestWithParam<ReadingCase> {};
 
@@ -270,6 +272,7 @@ struct NumberCase {
   bool wellFormed;
   std::int16_t value;
 };
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsNumberItem : public ::testing::TestWithParam<NumberCase> {};
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const KeyPress& key, std::ostream* out) { *out << "{" << int(key.code) << "," << int(key.scan) << "}"; }
+#include "key_printing.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "key_printing.h"
 #include "screen/stored_images.h"
 #include "screens/title_screen.h"
 
@@ -22,6 +23,7 @@ struct LayoutCase {
   std::string row1;
   int attribute;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
 class TitleLayout : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -109,6 +109,7 @@ struct BadCall {
   const char* name;
   void (*call)(std::string& buffer);
 };
+void PrintTo(const BadCall& c, std::ostream* out) { *out << c.name; }
 
 class WindowsBadCallTest : public WindowsTest, public ::testing::WithParamInterface<BadCall> {};
 

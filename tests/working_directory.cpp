@@ -1,28 +1,33 @@
-// Every test process runs in a fresh, empty working directory of its own, so
-// that the files the program reads and writes there (quorblix.cnf,
-// quorblix.doc) never leak between tests, and tests can run in parallel.
+// Every test runs in a fresh, empty working directory of its own, so that
+// the files the program reads and writes there (quorblix.cnf, quorblix.doc)
+// never leak from one test into the next, whether ctest runs each test in a
+// process of its own or the test binary runs many in one.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 namespace {
 
-class WorkingDirectory : public ::testing::Environment {
+class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
  public:
-  void SetUp() override {
+  void OnTestStart(const ::testing::TestInfo&) override {
     original_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "quorblix-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot make a working directory";
+      return;
+    }
     directory_ = pattern;
     std::filesystem::current_path(directory_);
   }
-  void TearDown() override {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (directory_.empty()) return;
     std::filesystem::current_path(original_);
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
+    directory_.clear();
   }
 
  private:
@@ -30,7 +35,11 @@ class WorkingDirectory : public ::testing::Environment {
   std::filesystem::path directory_;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new WorkingDirectory);
+class Installer : public ::testing::Environment {
+ public:
+  void SetUp() override { ::testing::UnitTest::GetInstance()->listeners().Append(new WorkingDirectoryPerTest); }
+};
+
+[[maybe_unused]] ::testing::Environment* const installer = ::testing::AddGlobalTestEnvironment(new Installer);
 
 }  // namespace

@@ -1,0 +1,10 @@
+// Key presses print as {code,scan} in test names and failure messages.
+#pragma once
+
+#include <ostream>
+
+#include "host/host.h"
+
+inline void PrintTo(const KeyPress& key, std::ostream* out) {
+  *out << "{" << int(key.code) << "," << int(key.scan) << "}";
+}
