@@ -4,10 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
+#include "host/cp437.h"
+#include "host/utf8.h"
 #include "screen/image_encoding.h"
 
 namespace {
@@ -34,34 +38,18 @@ struct Picture {
   }
 };
 
-// The code page 437 bytes of the glyphs the pictures are drawn with.
-struct Glyph {
-  char32_t unicode;
-  std::uint8_t code;
-};
-constexpr Glyph Glyphs[] = {
-    {U'◄', 0x11}, {U'↑', 0x18}, {U'↓', 0x19}, {U'░', 0xB0}, {U'▒', 0xB1}, {U'▓', 0xB2}, {U'│', 0xB3},
-    {U'┤', 0xB4}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'├', 0xC3}, {U'─', 0xC4}, {U'┘', 0xD9}, {U'┌', 0xDA},
-    {U'█', 0xDB}, {U'▄', 0xDC}, {U'▌', 0xDD}, {U'▐', 0xDE}, {U'▀', 0xDF},
-};
-
 // One row of glyphs written in UTF-8, as code page 437 bytes.
 constexpr std::vector<std::uint8_t> Cp437Row(std::u8string_view text) {
   std::vector<std::uint8_t> row;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    const std::size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    if (i + extra >= text.size()) throw std::invalid_argument("cut-off UTF-8");
-    char32_t unicode = lead & (extra == 0 ? 0x7F : 0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) unicode = unicode << 6 | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
-    i += 1 + extra;
-    if (unicode < 0x80) {
-      row.push_back(static_cast<std::uint8_t>(unicode));
-      continue;
-    }
-    const auto glyph = std::find_if(std::begin(Glyphs), std::end(Glyphs), [&](const Glyph& g) { return g.unicode == unicode; });
-    if (glyph == std::end(Glyphs)) throw std::invalid_argument("glyph without a code page 437 byte");
-    row.push_back(glyph->code);
+  std::string bytes;
+  for (const char8_t c : text) bytes += static_cast<char>(c);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::optional<char32_t> unicode = NextUtf8Character(bytes, i);
+    if (!unicode) throw std::invalid_argument("not UTF-8");
+    const std::optional<std::uint8_t> code = *unicode < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*unicode))
+                                                             : Cp437FromUnicode(*unicode);
+    if (!code) throw std::invalid_argument("glyph without a code page 437 byte");
+    row.push_back(*code);
   }
   if (row.size() != 80) throw std::invalid_argument("picture row not 80 cells wide");
   return row;

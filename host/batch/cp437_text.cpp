@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace {
 
@@ -24,33 +25,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Decodes one character at text[i], moving i past it; nothing for bytes that
-// are not well-formed UTF-8 (overlong forms and surrogates included).
-std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int extra;
-  char32_t c;
-  char32_t least;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1Fu, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0Fu, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07u, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  for (; extra > 0; --extra) {
-    if (i >= text.size()) return std::nullopt;
-    const auto next = static_cast<unsigned char>(text[i++]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3Fu);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
-}
-
 }  // namespace
 
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
@@ -69,7 +43,7 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
   std::string text;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const std::optional<char32_t> c = NextCharacter(utf8, i);
+    const std::optional<char32_t> c = NextUtf8Character(utf8, i);
     if (!c) return std::nullopt;
     const std::optional<std::uint8_t> byte = Cp437FromUnicode(*c);
     if (!byte) return std::nullopt;

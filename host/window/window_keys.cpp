@@ -1,6 +1,7 @@
 #include "host/window/window_keys.h"
 
 #include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace {
 
@@ -11,31 +12,6 @@ constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
 
 bool AltHeld(Uint16 modifiers) { return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE)); }
 bool CtrlHeld(Uint16 modifiers) { return (modifiers & KMOD_CTRL) != 0; }
-
-// Decodes one UTF-8 character at text[at], moving at past it; 0xFFFD for a
-// malformed one.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = static_cast<unsigned char>(text[at++]);
-  int more = 0;
-  char32_t c = byte;
-  if (byte >= 0xF0) {
-    more = 3;
-    c = byte & 0x07;
-  } else if (byte >= 0xE0) {
-    more = 2;
-    c = byte & 0x0F;
-  } else if (byte >= 0xC0) {
-    more = 1;
-    c = byte & 0x1F;
-  } else if (byte >= 0x80) {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < more; ++i) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return c;
-}
 
 }  // namespace
 
@@ -74,7 +50,9 @@ std::vector<KeyPress> TextKeys(std::string_view utf8) {
   std::vector<KeyPress> keys;
   std::size_t at = 0;
   while (at < utf8.size()) {
-    const char32_t c = NextCodePoint(utf8, at);
+    const std::optional<char32_t> decoded = NextUtf8Character(utf8, at);
+    if (!decoded) continue;
+    const char32_t c = *decoded;
     if (c < 0x20 || c == 0x7F) continue;
     if (c < 0x7F) {
       keys.push_back(CharKey(static_cast<unsigned char>(c)));

@@ -1,0 +1,34 @@
+// UTF-8, for the hosts and pictures that meet the code page's glyphs as
+// Unicode text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// Decodes one character at text[i] and moves i past it; nothing for bytes
+// that are not well-formed UTF-8 (overlong forms and surrogates included).
+constexpr std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t c = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, c = lead & 0x1Fu, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, c = lead & 0x0Fu, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, c = lead & 0x07u, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  for (; extra > 0; --extra) {
+    if (i >= text.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(text[i++]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3Fu);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
