@@ -27,9 +27,12 @@ GAME=$!
 until xdotool search --name '^quorblix$' >/dev/null 2>&1; do sleep 0.005; done
 mapped=$(date +%s.%N)
 tmux -L "$SOCKET" new-session -d -x 80 -y 25 "$QUORBLIX s"
-sleep 1.5
-xdotool key space
-tmux -L "$SOCKET" send-keys ' '
+# Past the title screen, then past the greeting (whose first second drops keys).
+for _ in 1 2; do
+  sleep 1.5
+  xdotool key space
+  tmux -L "$SOCKET" send-keys ' '
+done
 sleep 1
 TERMINAL=$(tmux -L "$SOCKET" list-panes -F '#{pane_pid}')
 
