@@ -32,10 +32,13 @@ BUILD_PACKAGES=(
   "cmd g++:g++"
   "cmd ninja:ninja-build"
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
+  "cmd pkg-config:pkg-config"
+  "file /usr/include/SDL2/SDL.h:libsdl2-dev"
 )
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
   "cmd tmux:tmux"
+  "cmd groff:groff-base"
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"

@@ -152,6 +152,8 @@ TerminalHost::TerminalHost() {
   SetUpColours();
   CatchSignals();
   FitToTerminal();
+  stderrCapture_.Begin();
+  speaker_.Start();
 }
 
 TerminalHost::~TerminalHost() { Restore(); }
@@ -159,6 +161,7 @@ TerminalHost::~TerminalHost() { Restore(); }
 void TerminalHost::Restore() {
   if (!active_) return;
   active_ = false;
+  speaker_.Stop();
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   for (int i = 0; i < CaughtSignalCount; ++i) sigaction(CaughtSignals[i], &previous_[i], nullptr);
@@ -167,6 +170,7 @@ void TerminalHost::Restore() {
   close(wakeRead);
   close(wakeWrite);
   wakeRead = wakeWrite = -1;
+  stderrCapture_.End();
 }
 
 void TerminalHost::SetUpColours() {
@@ -407,7 +411,7 @@ void TerminalHost::Busy() {
   if (suspendRequested || repaintRequested) HandleSignals();
 }
 
-void TerminalHost::Tone(int, std::int64_t) {}
+void TerminalHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
 bool TerminalHost::MonochromeDisplay() { return monochrome_; }
 

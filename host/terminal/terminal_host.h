@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <deque>
 
+#include "host/audio/speaker.h"
 #include "host/host.h"
+#include "host/terminal/stderr_capture.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -65,4 +67,6 @@ class TerminalHost final : public Host {
   int top_ = 0;
   int left_ = 0;
   std::deque<KeyPress> keys_;
+  StderrCapture stderrCapture_;
+  Speaker speaker_;
 };
