@@ -33,8 +33,8 @@ void ToneSynth::Schedule(const Arrival& arrival, std::int64_t bufferStart, std::
     // The device fell behind the clock: the rest of the phrase moves later with it.
     anchorSample_ += bufferStart - start;
     start = bufferStart;
-  } else if (start > bufferStart + 2 * bufferLength) {
-    // The device runs ahead of the clock: keep one buffer of lead, no more.
+  } else if (start > bufferStart + MaxLeadBuffers * bufferLength) {
+    // The device takes samples more slowly than the clock runs.
     anchorSample_ -= start - (bufferStart + bufferLength);
     start = bufferStart + bufferLength;
   }

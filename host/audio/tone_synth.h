@@ -24,6 +24,8 @@ class ToneSynth {
  public:
   static constexpr std::int16_t Amplitude = 8000;
   static constexpr std::size_t ScheduleCapacity = 64;
+  // How far ahead of the buffer being filled a tone may be placed, in buffers.
+  static constexpr int MaxLeadBuffers = 10;
 
   // A tone asked for since the last Render. Requests come in clock order.
   void Take(const ToneRequest& request);

@@ -1,0 +1,46 @@
+# The speaker on the real binary, recorded by SDL's disk driver: the quit
+# question's 1,900 Hz tone appears at its pitch and length, and with the
+# letter S the recording is silence.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+TONES=${TONE_SEGMENTS:?the path of tone_segments}
+RECORDING=$WORK/sound.raw
+REAL=$QUORBLIX
+
+wait_until 5 screen_has '$' || fail "the shell did not start"
+run_in_pane "export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='$RECORDING'"
+
+# quit_run LETTERS: greeting, main screen, Esc, "y", recorded afresh.
+quit_run() {
+  rm -f "$RECORDING"
+  printf '#!/bin/sh\nexec "%s" %s\n' "$REAL" "$1" >"$WORK/with-letters"
+  chmod +x "$WORK/with-letters"
+  QUORBLIX=$WORK/with-letters
+  start_program
+  wait_until 5 screen_has "Press a key to begin." || fail "no greeting"
+  sleep 1.2  # the greeting's one-second pause swallows keys
+  tm send-keys Space
+  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+  tm send-keys Escape
+  wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
+  tm send-keys y
+  wait_until 5 file_exists "$WORK/after" || fail "the program did not end"
+  [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+  [[ -s $RECORDING ]] || fail "nothing was recorded"
+}
+
+# near VALUE TARGET TOLERANCE
+near() { awk -v v="$1" -v t="$2" -v d="$3" 'BEGIN { exit !(v >= t - d && v <= t + d) }'; }
+
+quit_run ""
+report=$("$TONES" "$RECORDING")
+tones=$(grep '^tone ' <<<"$report" | awk '$2 >= 1000')
+[[ $(wc -l <<<"$tones") == 1 && -n $tones ]] || fail "expected one high tone, found: $report"
+read -r _ frequency _ length <<<"$tones"
+near "$frequency" 1900 19 || fail "the quit tone is at $frequency Hz, not 1900 Hz"
+# One clock tick: 65536 / 1193182 s.
+near "$length" 54.925 1 || fail "the quit tone lasts $length ms, not one clock tick"
+
+quit_run S
+report=$("$TONES" "$RECORDING")
+[[ $(head -1 <<<"$report") == *" peak 0" ]] || fail "S did not record silence: $report"
+echo "sound_test: passed"
