@@ -48,6 +48,7 @@ void ToneSynth::Schedule(const Arrival& arrival, std::int64_t bufferStart, std::
 void ToneSynth::StartNext() {
   const Scheduled& next = scheduled_[scheduledFirst_];
   remaining_ = next.length;
+  soundEnd_ = next.start + next.length;
   step_ = PhaseStep(next.frequency);
   phase_ = 0;
   scheduledFirst_ = (scheduledFirst_ + 1) % scheduled_.size();
@@ -58,11 +59,12 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
   const std::int64_t bufferStart = position_;
   const auto count = static_cast<std::int64_t>(out.size());
   const std::int64_t previous = lastRender_ == INT64_MIN ? now - count * 1000000 / AudioSampleRate : lastRender_;
-  if (Idle()) {
+  if (Idle() && (!anchored_ || bufferStart - soundEnd_ >= FreshStartSamples)) {
     // What was asked for since the last buffer lands in this one at the
     // distance from the last buffer's time that it was asked at.
     anchorTime_ = previous;
     anchorSample_ = bufferStart;
+    anchored_ = true;
   }
   for (std::size_t i = 0; i < arrivalCount_; ++i) {
     // A tone the clock says was over before the last buffer (the device was

@@ -26,6 +26,9 @@ class ToneSynth {
   static constexpr std::size_t ScheduleCapacity = 64;
   // How far ahead of the buffer being filled a tone may be placed, in buffers.
   static constexpr int MaxLeadBuffers = 10;
+  // After this much silence the next tone sets the clock-to-stream mapping
+  // afresh; within a phrase the mapping holds, so tones keep their distances.
+  static constexpr std::int64_t FreshStartSamples = AudioSampleRate / 20;
 
   // A tone asked for since the last Render. Requests come in clock order.
   void Take(const ToneRequest& request);
@@ -64,6 +67,8 @@ class ToneSynth {
   std::int64_t anchorSample_ = 0;
   std::int64_t lastRender_ = INT64_MIN;
   std::int64_t lastStart_ = 0;
+  std::int64_t soundEnd_ = 0;  // stream sample where the last tone started ends
+  bool anchored_ = false;
 
   std::int64_t position_ = 0;
   std::int64_t remaining_ = 0;  // samples left of the sounding tone
