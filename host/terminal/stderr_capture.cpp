@@ -94,5 +94,9 @@ void StderrCapture::EndAfterCrash() {
   savedStderr = -1;
   keptStderr = -1;
   dup2(saved, STDERR_FILENO);
-  if (kept >= 0) CopyKept(kept, 0x7fffffffL);
+  close(saved);
+  if (kept >= 0) {
+    CopyKept(kept, 0x7fffffffL);
+    close(kept);
+  }
 }

@@ -1,6 +1,7 @@
 # The speaker on the real binary, recorded by SDL's disk driver: the quit
 # question's 1,900 Hz tone appears at its pitch and length, and with the
-# letter S the recording is silence.
+# letter S the recording is silence. Then the sound library's complaints
+# (ALSA without its configuration) stay off the screen and show after it.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 TONES=${TONE_SEGMENTS:?the path of tone_segments}
 RECORDING=$WORK/sound.raw
@@ -22,16 +23,17 @@ quit_run() {
   wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
   tm send-keys Escape
   wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
+  ! screen_has "ALSA" || fail "a library's message reached the screen"
   tm send-keys y
   wait_until 5 file_exists "$WORK/after" || fail "the program did not end"
   [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
-  [[ -s $RECORDING ]] || fail "nothing was recorded"
 }
 
 # near VALUE TARGET TOLERANCE
 near() { awk -v v="$1" -v t="$2" -v d="$3" 'BEGIN { exit !(v >= t - d && v <= t + d) }'; }
 
 quit_run ""
+[[ -s $RECORDING ]] || fail "nothing was recorded"
 report=$("$TONES" "$RECORDING")
 tones=$(grep '^tone ' <<<"$report" | awk '$2 >= 1000')
 [[ $(wc -l <<<"$tones") == 1 && -n $tones ]] || fail "expected one high tone, found: $report"
@@ -41,6 +43,11 @@ near "$frequency" 1900 19 || fail "the quit tone is at $frequency Hz, not 1900 H
 near "$length" 54.925 1 || fail "the quit tone lasts $length ms, not one clock tick"
 
 quit_run S
+[[ -s $RECORDING ]] || fail "nothing was recorded"
 report=$("$TONES" "$RECORDING")
 [[ $(head -1 <<<"$report") == *" peak 0" ]] || fail "S did not record silence: $report"
+
+run_in_pane "clear; export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='$WORK/no-such-file'"
+quit_run ""
+wait_until 5 screen_has "ALSA lib" || fail "what the library wrote was not shown after the screen"
 echo "sound_test: passed"
