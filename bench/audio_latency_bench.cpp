@@ -2,8 +2,9 @@
 // SDL's disk driver (into /dev/null). The device callback is the speaker's
 // own (hand-over ring, then the synth) plus a look for the first sound in
 // each buffer it fills.
-//   audio_latency_bench [tones]
+//   audio_latency_bench [tones] [samples per buffer, the speaker's by default]
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +59,13 @@ void FillBuffer(void* userdata, Uint8* stream, int length) {
   }
 }
 
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
@@ -67,6 +75,7 @@ double Percentile(std::vector<double> values, double p) {
 
 int main(int argc, char** argv) {
   const int tones = argc > 1 ? std::atoi(argv[1]) : 200;
+  const int bufferSamples = argc > 2 ? std::atoi(argv[2]) : Speaker::BufferSamples;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
   wanted.freq = AudioSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = Speaker::BufferSamples;
+  wanted.samples = static_cast<Uint16>(bufferSamples);
   wanted.callback = FillBuffer;
   wanted.userdata = &device;
   SDL_AudioSpec got{};
@@ -89,6 +98,12 @@ int main(int argc, char** argv) {
   }
   SDL_PauseAudioDevice(id, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  // The device open and silent: what its thread costs.
+  constexpr double IdleSeconds = 10;
+  const double before = ProcessorSeconds();
+  std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
+  const double idleShare = (ProcessorSeconds() - before) / IdleSeconds;
 
   std::mt19937 chance(1);
   std::uniform_int_distribution<int> pause(60, 120);
@@ -111,6 +126,7 @@ int main(int argc, char** argv) {
   const double bufferMs = got.samples * 1000.0 / got.freq;
   std::printf("device: %d Hz, %d channel(s), %d samples a buffer (%.2f ms); callbacks every %.2f ms (median)\n",
               got.freq, got.channels, got.samples, bufferMs, Percentile(device.periods, 0.5));
+  std::printf("device open, nothing playing, for %.0f s: %.3f%% of one core\n", IdleSeconds, 100 * idleShare);
   std::printf("tone asked -> buffer holding its first sample handed to the device (%d tones): "
               "median %.2f ms, 90th %.2f ms, max %.2f ms\n",
               tones, Percentile(entry, 0.5), Percentile(entry, 0.9), Percentile(entry, 1.0));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/audio/speaker.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
 #include "host/scripted/scripted_host.h"
@@ -18,14 +19,15 @@
 
 namespace {
 
-constexpr int BufferSamples = 480;
+constexpr int BufferSamples = Speaker::BufferSamples;
 constexpr double MicrosPerSample = 1e6 / AudioSampleRate;
 constexpr double TickMs = 65536.0 / 1193182.0 * 1000.0;
 
 double Ms(std::int64_t samples) { return static_cast<double>(samples) * 1000.0 / AudioSampleRate; }
 
-// A device that asks for a buffer every buffer's worth of clock time (give
-// or take `unevenMicros`), from `firstCallback` on, until `endMicros`.
+// A device that takes a buffer every buffer's worth of clock time, from
+// `firstCallback` on until `endMicros`, its calls early or late by up to
+// `unevenMicros` each.
 std::vector<std::int16_t> RenderAsDevice(const std::vector<ToneRecord>& tones, std::int64_t endMicros,
                                          std::int64_t firstCallback = 3700, std::int64_t unevenMicros = 0) {
   ToneSynth synth;
@@ -35,7 +37,8 @@ std::vector<std::int16_t> RenderAsDevice(const std::vector<ToneRecord>& tones, s
   std::uniform_int_distribution<std::int64_t> jitter(-unevenMicros, unevenMicros);
   const auto period = static_cast<std::int64_t>(BufferSamples * MicrosPerSample);
   std::size_t next = 0;
-  for (std::int64_t now = firstCallback; now < endMicros; now += period + jitter(chance)) {
+  for (std::int64_t grid = firstCallback; grid < endMicros; grid += period) {
+    const std::int64_t now = grid + jitter(chance);
     for (; next < tones.size() && tones[next].at <= now; ++next) {
       synth.Take(ToneRequest{tones[next].frequency, tones[next].durationMicros, tones[next].at});
     }

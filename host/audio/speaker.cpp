@@ -52,6 +52,8 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
   }
   if (device != 0) SDL_CloseAudioDevice(device);
   if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The last one out frees SDL's globals (its hints) too.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   {
     std::lock_guard lock(shared->mutex);
     shared->finished = true;

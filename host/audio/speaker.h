@@ -17,8 +17,9 @@
 
 class Speaker {
  public:
-  // Samples in one device buffer: 10 ms.
-  static constexpr int BufferSamples = 480;
+  // Samples in one device buffer: 20 ms. Shorter buffers wake the device
+  // thread more often for little gain (see bench/README.md).
+  static constexpr int BufferSamples = 960;
 
   Speaker() = default;
   ~Speaker() { Stop(); }
