@@ -4,7 +4,7 @@
 # SDL_AUDIODRIVER=disk into /dev/null for the open device, a driver that does
 # not exist for the silent run.
 #   bench/audio_cpu.sh BUILD_DIR [seconds per measurement] [rounds]
-set -euo pipefail
+set -eu
 build=${1:?usage: audio_cpu.sh BUILD_DIR [seconds] [rounds]}
 seconds=${2:-20}
 rounds=${3:-2}
@@ -16,7 +16,7 @@ for round in $(seq "$rounds"); do
       export SDL_AUDIODRIVER=no-such-driver
       unset SDL_DISKAUDIOFILE
     fi
-    "$build/bench/terminal_bench" "$build/quorblix" "$seconds" 2>/dev/null |
-      grep -E '^(greeting|main screen)' | sed "s/^/round $round, $mode device: /"
+    "$build/bench/terminal_bench" "$build/quorblix" "$seconds" 2>&1 |
+      grep -E '^(greeting|main screen|terminal_bench)' | sed "s/^/round $round, $mode device: /" || true
   done
 done
