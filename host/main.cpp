@@ -11,9 +11,7 @@
 #include "host/batch/cp437_text.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/names_command.h"
-#ifdef QUORBLIX_WINDOW
 #include "host/window/window_host.h"
-#endif
 #include "shell/start_up.h"
 
 namespace {
@@ -120,7 +118,6 @@ int main(int argc, char** argv) {
       break;
   }
 
-#ifdef QUORBLIX_WINDOW
   // Started with no terminal at all (from a desktop launcher), a display is
   // the only screen there is.
   const bool noTerminal = !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO);
@@ -136,12 +133,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-#else
-  if (options.window) {
-    std::fputs("quorblix: this build has no window host (it was built without SDL2)\n", stderr);
-    return 2;
-  }
-#endif
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("quorblix: standard input and output must be a terminal\n", stderr);
     return 1;

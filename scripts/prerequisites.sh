@@ -36,6 +36,7 @@ BUILD_PACKAGES=(
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
   "file /usr/include/SDL2/SDL.h:libsdl2-dev"
   "file /usr/share/unifont/unifont.hex:unifont"
+  "file /usr/include/SDL2/SDL.h:libsdl2-dev"
 )
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
@@ -45,6 +46,7 @@ TEST_PACKAGES=(
   "cmd import:imagemagick"
   "file /usr/lib/python3/dist-packages/Xlib/__init__.py:python3-xlib"
   "file /usr/lib/python3/dist-packages/pyte/__init__.py:python3-pyte"
+  "cmd groff:groff-base"
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"

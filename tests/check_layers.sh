@@ -15,10 +15,10 @@ check() {  # check FOLDER PATTERN-OF-FORBIDDEN-INCLUDES
     status=1
   fi
 }
-check screen 'names|config|screens|shell|host/terminal|host/scripted|host/window'
-check names 'shell|host/terminal|host/scripted|host/window'
-check config 'shell|host/terminal|host/scripted|host/window'
-check screens 'shell|host/terminal|host/scripted|host/window'
+check screen 'names|config|screens|shell|host/terminal|host/scripted|host/window|host/audio'
+check names 'shell|host/terminal|host/scripted|host/window|host/audio'
+check config 'shell|host/terminal|host/scripted|host/window|host/audio'
+check screens 'shell|host/terminal|host/scripted|host/window|host/audio'
 for host in host/*/; do
   check "${host%/}" 'names|config|screens|shell'
 done

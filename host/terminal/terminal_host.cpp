@@ -77,6 +77,9 @@ void RestoreAfterCrash() {
     if (n <= 0 && errno != EINTR) break;
     if (n > 0) done += static_cast<std::size_t>(n);
   }
+  // What went to standard error meanwhile (a sanitizer's report, say) now
+  // reaches the terminal too.
+  StderrCapture::EndAfterCrash();
 }
 
 // Installed with SA_RESETHAND and SA_NODEFER: the signal raised again takes
@@ -206,6 +209,8 @@ TerminalHost::TerminalHost() {
     askedToGrow_ = true;
     WriteRaw(ResizeRequest(std::max(LINES, ScreenRows), std::max(COLS, ScreenColumns)).c_str());
   }
+  stderrCapture_.Begin();
+  speaker_.Start();
 }
 
 TerminalHost::~TerminalHost() { Restore(); }
@@ -214,6 +219,7 @@ void TerminalHost::Restore() {
   if (!active_) return;
   active_ = false;
   crashRestorePending = 0;
+  speaker_.Stop();
   endwin();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   if (bracketedPaste_) WriteRaw(BracketedPasteOff);
@@ -226,6 +232,7 @@ void TerminalHost::Restore() {
   close(wakeRead);
   close(wakeWrite);
   wakeRead = wakeWrite = -1;
+  stderrCapture_.End();
 }
 
 void TerminalHost::WriteRaw(const char* bytes) const {
@@ -540,7 +547,7 @@ void TerminalHost::Busy() {
   if (suspendRequested || repaintRequested) ServiceSignals();
 }
 
-void TerminalHost::Tone(int, std::int64_t) {}
+void TerminalHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
 bool TerminalHost::MonochromeDisplay() { return !terminalHasColours_ || !colourWanted_; }
 

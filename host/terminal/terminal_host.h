@@ -11,9 +11,11 @@
 #include <deque>
 #include <exception>
 
+#include "host/audio/speaker.h"
 #include "host/host.h"
 #include "host/terminal/cell_look.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/stderr_capture.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -90,4 +92,6 @@ class TerminalHost final : public Host {
   std::int64_t lastInput_ = 0;
   bool inputChecked_ = false;  // the last wait found no input: no need to read again
   std::deque<KeyPress> keys_;
+  StderrCapture stderrCapture_;
+  Speaker speaker_;
 };

@@ -38,11 +38,14 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   }
   SDL_SetWindowMinimumSize(window_, CanvasWidth, CanvasHeight);
   SDL_StartTextInput();
+  // Once the video is up: the speaker starts SDL's audio on a thread of its own.
+  speaker_.Start();
 }
 
 WindowHost::~WindowHost() { Restore(); }
 
 void WindowHost::Restore() {
+  speaker_.Stop();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
@@ -180,6 +183,6 @@ void WindowHost::Sleep(std::int64_t deadline) {
   }
 }
 
-void WindowHost::Tone(int, std::int64_t) {}
+void WindowHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
 int WindowHost::TerminationSignal() { return closed_ ? SIGHUP : 0; }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "host/audio/speaker.h"
 #include "host/host.h"
 #include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
@@ -69,4 +70,5 @@ class WindowHost final : public Host {
   bool textAfterKeyDropped_ = false;
   int frames_ = 0;
   std::deque<KeyPress> keys_;
+  Speaker speaker_;
 };

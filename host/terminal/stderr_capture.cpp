@@ -1,0 +1,138 @@
+#include "host/terminal/stderr_capture.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Read by EndAfterCrash, hence plain integers.
+volatile sig_atomic_t savedStderr = -1;
+volatile sig_atomic_t keptStderr = -1;
+
+void WriteAll(int fd, const char* data, long size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, static_cast<size_t>(size));
+    if (written <= 0) return;
+    data += written;
+    size -= written;
+  }
+}
+
+// Copies up to limit bytes of what was kept to the restored standard error;
+// returns how many more there were.
+long CopyKept(int kept, long limit) {
+  if (lseek(kept, 0, SEEK_SET) != 0) return 0;
+  char buffer[4096];
+  long copied = 0;
+  long more = 0;
+  for (;;) {
+    const ssize_t got = read(kept, buffer, sizeof buffer);
+    if (got <= 0) break;
+    const long room = limit - copied;
+    const long now = got < room ? static_cast<long>(got) : room;
+    WriteAll(STDERR_FILENO, buffer, now);
+    copied += now;
+    more += static_cast<long>(got) - now;
+  }
+  return more;
+}
+
+// What was kept, up to limit bytes, and how many more there were.
+std::string ReadKept(int kept, long limit, long& more) {
+  std::string text;
+  more = 0;
+  if (lseek(kept, 0, SEEK_SET) != 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(kept, buffer, sizeof buffer);
+    if (got <= 0) break;
+    const long room = limit - static_cast<long>(text.size());
+    const long now = got < room ? static_cast<long>(got) : room;
+    text.append(buffer, static_cast<std::size_t>(now));
+    more += static_cast<long>(got) - now;
+  }
+  return text;
+}
+
+// The sound library complains at length on a machine without a sound card;
+// the speaker is silent there, as it should be, so its lines are dropped.
+std::string WithoutSoundLibraryComplaints(const std::string& text) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + start, end - start);
+    if (!line.starts_with("ALSA lib ")) kept += line;
+    start = end;
+  }
+  return kept;
+}
+
+}  // namespace
+
+void StderrCapture::Begin(bool onlyIfTerminal) {
+  if (savedStderr >= 0) return;
+  if (onlyIfTerminal && !isatty(STDERR_FILENO)) return;
+  int kept = -1;
+  if (std::FILE* file = std::tmpfile()) {
+    kept = fcntl(fileno(file), F_DUPFD_CLOEXEC, 3);
+    std::fclose(file);
+  }
+  // Without a temporary file the messages are dropped.
+  const bool dropping = kept < 0;
+  if (dropping) kept = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept < 0) return;
+  std::fflush(stderr);
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (saved < 0 || dup2(kept, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    close(kept);
+    return;
+  }
+  if (dropping) {
+    close(kept);
+    kept = -1;
+  }
+  keptStderr = kept;
+  savedStderr = saved;
+}
+
+void StderrCapture::End() {
+  if (savedStderr < 0) return;
+  std::fflush(stderr);
+  const int saved = savedStderr;
+  const int kept = keptStderr;
+  savedStderr = -1;
+  keptStderr = -1;
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  if (kept < 0) return;
+  long more = 0;
+  const std::string shown = WithoutSoundLibraryComplaints(ReadKept(kept, KeptLimit, more));
+  WriteAll(STDERR_FILENO, shown.data(), static_cast<long>(shown.size()));
+  if (more > 0) {
+    const std::string note = "\n(" + std::to_string(more) + " more bytes of messages left out)\n";
+    WriteAll(STDERR_FILENO, note.data(), static_cast<long>(note.size()));
+  }
+  close(kept);
+}
+
+void StderrCapture::EndAfterCrash() {
+  const int saved = savedStderr;
+  const int kept = keptStderr;
+  if (saved < 0) return;
+  savedStderr = -1;
+  keptStderr = -1;
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  if (kept >= 0) {
+    CopyKept(kept, 0x7fffffffL);
+    close(kept);
+  }
+}

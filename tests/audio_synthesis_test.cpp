@@ -1,0 +1,239 @@
+// The square-wave synthesis, rendered offline: the tones the console starts
+// (on the scripted host's virtual clock) fed to the synth as a device would
+// take buffers, the samples then read back by their zero crossings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/audio/speaker.h"
+#include "host/audio/tone_queue.h"
+#include "host/audio/tone_synth.h"
+#include "host/scripted/scripted_host.h"
+#include "screen/console.h"
+#include "tone_analysis.h"
+
+namespace {
+
+constexpr int BufferSamples = Speaker::BufferSamples;
+constexpr double MicrosPerSample = 1e6 / AudioSampleRate;
+constexpr double TickMs = 65536.0 / 1193182.0 * 1000.0;
+
+double Ms(std::int64_t samples) { return static_cast<double>(samples) * 1000.0 / AudioSampleRate; }
+
+// A device that takes a buffer every buffer's worth of clock time, from
+// `firstCallback` on until `endMicros`, its calls early or late by up to
+// `unevenMicros` each.
+std::vector<std::int16_t> RenderAsDevice(const std::vector<ToneRecord>& tones, std::int64_t endMicros,
+                                         std::int64_t firstCallback = 3700, std::int64_t unevenMicros = 0) {
+  ToneSynth synth;
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> buffer(BufferSamples);
+  std::mt19937 chance(7);
+  std::uniform_int_distribution<std::int64_t> jitter(-unevenMicros, unevenMicros);
+  const auto period = static_cast<std::int64_t>(BufferSamples * MicrosPerSample);
+  std::size_t next = 0;
+  for (std::int64_t grid = firstCallback; grid < endMicros; grid += period) {
+    const std::int64_t now = grid + jitter(chance);
+    for (; next < tones.size() && tones[next].at <= now; ++next) {
+      synth.Take(ToneRequest{tones[next].frequency, tones[next].durationMicros, tones[next].at});
+    }
+    synth.Render(buffer, now);
+    samples.insert(samples.end(), buffer.begin(), buffer.end());
+  }
+  return samples;
+}
+
+std::string Describe(const std::vector<ToneSegment>& tones) {
+  std::string text;
+  for (const ToneSegment& tone : tones) {
+    text += std::to_string(tone.frequency) + " Hz at " + std::to_string(Ms(tone.start)) + " ms for " +
+            std::to_string(Ms(tone.length)) + " ms\n";
+  }
+  return text;
+}
+
+// ---- One tone at a time ----------------------------------------------------
+
+struct SingleTone {
+  const char* name;
+  int frequency;
+  std::int64_t durationMicros;
+};
+
+void PrintTo(const SingleTone& tone, std::ostream* out) { *out << tone.name; }
+
+class SingleToneTest : public ::testing::TestWithParam<SingleTone> {};
+
+TEST_P(SingleToneTest, SoundsAtItsPitchForItsLength) {
+  const SingleTone& tone = GetParam();
+  const auto samples = RenderAsDevice({{1000, tone.frequency, tone.durationMicros}}, tone.durationMicros + 100000);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), 1u) << Describe(found);
+  EXPECT_NEAR(found[0].frequency, tone.frequency, tone.frequency * 0.01);
+  EXPECT_NEAR(Ms(found[0].length), static_cast<double>(tone.durationMicros) / 1000.0, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, SingleToneTest,
+                         ::testing::Values(SingleTone{"Lowest37Hz", 37, 500000},
+                                           SingleTone{"MiddleC", 262, 100000},
+                                           SingleTone{"QuitSignal1900Hz", 1900, 54925},
+                                           SingleTone{"High4000Hz", 4000, 20000},
+                                           SingleTone{"Highest8000Hz", 8000, 30000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ToneSynthTest, RestsAndToneAboveHalfTheRateAreSilent) {
+  const auto samples = RenderAsDevice({{1000, 0, 100000}, {200000, 30000, 100000}}, 400000);
+  EXPECT_EQ(Peak(samples), 0);
+}
+
+TEST(ToneSynthTest, ATonePlaysUntilTheNextOneStartsAndNoLonger) {
+  // A long tone replaced after 100 ms: the second starts then, the first
+  // does not come back after it.
+  const auto samples = RenderAsDevice({{1000, 440, 1000000}, {101000, 1900, 50000}}, 1200000);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), 2u) << Describe(found);
+  EXPECT_NEAR(found[0].frequency, 440, 4.4);
+  EXPECT_NEAR(Ms(found[0].length), 100, 1.0);
+  EXPECT_NEAR(found[1].frequency, 1900, 19);
+  EXPECT_NEAR(Ms(found[1].start - found[0].start), 100, 0.1);
+  EXPECT_NEAR(Ms(found[1].length), 50, 1.0);
+}
+
+TEST(ToneSynthTest, ToneOverBeforeTheDeviceOpenedIsNotPlayedLate) {
+  // The device's first buffer comes a second after a 10 ms tone, and while a
+  // 2-second tone still sounds: only that one is heard.
+  const auto samples =
+      RenderAsDevice({{1000, 1900, 10000}, {2000, 440, 2000000}}, 1500000, /*firstCallback=*/1000000);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), 1u) << Describe(found);
+  EXPECT_NEAR(found[0].frequency, 440, 4.4);
+}
+
+TEST(ToneQueueTest, AFullQueueDropsRatherThanWaits) {
+  ToneQueue queue;
+  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) ASSERT_TRUE(queue.Push(ToneRequest{static_cast<int>(i), 1, 0}));
+  EXPECT_FALSE(queue.Push(ToneRequest{9999, 1, 0}));
+  ToneRequest request;
+  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) {
+    ASSERT_TRUE(queue.Pop(request));
+    EXPECT_EQ(request.frequency, static_cast<int>(i));
+  }
+  EXPECT_FALSE(queue.Pop(request));
+  EXPECT_TRUE(queue.Push(ToneRequest{5, 1, 0}));
+}
+
+// ---- What the console plays --------------------------------------------------
+
+// Runs the console on a scripted host until every tone and note has played,
+// and returns the tones as the host was asked for them.
+std::vector<ToneRecord> ConsoleTones(const std::function<void()>& play) {
+  ScriptedHost host;
+  AttachConsole(host);
+  play();
+  while (MusicNotesPending() > 0) {
+  }
+  return host.tones();
+}
+
+struct Expected {
+  double frequency;
+  double startMs;   // from the first tone's start
+  double lengthMs;
+};
+
+struct ConsoleCase {
+  const char* name;
+  std::function<void()> play;
+  std::vector<Expected> heard;
+};
+
+double NoteMs(int tempo, int length) { return 240000.0 / (tempo * length); }
+double Pitch(int semitonesFromMiddleC) { return 440.0 * std::pow(2.0, (semitonesFromMiddleC - 9) / 12.0); }
+
+const ConsoleCase ConsoleCases[] = {
+    {"QuitSignal", [] { Sound(1900, 1); Sound(0, 0.1f); }, {{1900, 0, TickMs}}},
+    {"ForegroundNotesThenTone",
+     [] {
+       PlayMusic("MFMNT120L16O3CEG");
+       Sound(1900, 1);
+     },
+     {{Pitch(0), 0, NoteMs(120, 16) * 7 / 8},
+      {Pitch(4), NoteMs(120, 16), NoteMs(120, 16) * 7 / 8},
+      {Pitch(7), 2 * NoteMs(120, 16), NoteMs(120, 16) * 7 / 8},
+      {1900, 3 * NoteMs(120, 16), TickMs}}},
+    {"BackgroundNotesThenTone",
+     [] {
+       PlayMusic("MBMST200L8O4C");
+       Sound(1900, 2);
+       Sound(440, 1);
+     },
+     {{Pitch(12), 0, NoteMs(200, 8) * 6 / 8}, {1900, NoteMs(200, 8), 2 * TickMs}, {440, NoteMs(200, 8) + 2 * TickMs, TickMs}}},
+    {"ToneThenBackgroundRest",
+     [] {
+       Sound(1900, 1);
+       PlayMusic("MBP8MNT240L8O2A");
+     },
+     {{1900, 0, TickMs}, {220, TickMs + NoteMs(120, 8), NoteMs(240, 8) * 7 / 8}}},
+};
+
+struct Device {
+  const char* name;
+  std::int64_t unevenMicros;
+};
+const Device Devices[] = {{"SteadyDevice", 0}, {"UnevenDevice", 3000}};
+
+void PrintTo(const ConsoleCase& sound, std::ostream* out) { *out << sound.name; }
+void PrintTo(const Device& device, std::ostream* out) { *out << device.name; }
+
+class ConsoleSoundTest : public ::testing::TestWithParam<std::tuple<ConsoleCase, Device>> {};
+
+TEST_P(ConsoleSoundTest, IsHeardInOrderAtItsPitchesAndLengths) {
+  const auto& [sound, device] = GetParam();
+  const auto tones = ConsoleTones(sound.play);
+  ASSERT_FALSE(tones.empty());
+  const auto samples = RenderAsDevice(tones, tones.back().at + tones.back().durationMicros + 200000, 3700,
+                                      device.unevenMicros);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), sound.heard.size()) << Describe(found);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE("tone " + std::to_string(i + 1) + "\n" + Describe(found));
+    EXPECT_NEAR(found[i].frequency, sound.heard[i].frequency, sound.heard[i].frequency * 0.01);
+    EXPECT_NEAR(Ms(found[i].length), sound.heard[i].lengthMs, 1.0);
+    // An uneven device may move a tone by up to twice its unevenness (the
+    // buffer that set the mapping and the one the tone lands in), no more.
+    EXPECT_NEAR(Ms(found[i].start - found[0].start), sound.heard[i].startMs,
+                1.0 + 2 * static_cast<double>(device.unevenMicros) / 1000.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, ConsoleSoundTest,
+                         ::testing::Combine(::testing::ValuesIn(ConsoleCases), ::testing::ValuesIn(Devices)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST(ClosingTuneTest, EightRisingNotesFromMiddleCPlayedLegato) {
+  const auto tones = ConsoleTones([] { PlayMusic("MBMLT255L64O3CC#DD#EFF#G"); });
+  const auto samples = RenderAsDevice(tones, tones.back().at + 200000);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), 8u) << Describe(found);
+  const double noteMs = NoteMs(255, 64);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE("note " + std::to_string(i + 1) + "\n" + Describe(found));
+    EXPECT_NEAR(found[i].frequency, Pitch(static_cast<int>(i)), Pitch(static_cast<int>(i)) * 0.01);
+    // Where one square wave gives way to the next can be read from the
+    // samples only to within a period of the new note.
+    EXPECT_NEAR(Ms(found[i].length), noteMs, 1.0 + 1000.0 / Pitch(static_cast<int>(i)));
+    if (i > 0) {
+      EXPECT_EQ(found[i].start, found[i - 1].start + found[i - 1].length) << "a gap between notes";
+    }
+  }
+  EXPECT_NEAR(Ms(found.back().start + found.back().length - found.front().start), 8 * noteMs, 1.0);
+}
+
+}  // namespace
