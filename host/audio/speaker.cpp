@@ -54,6 +54,8 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
   if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // The last one out frees SDL's globals (its hints) too.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  // SDL keeps data of its own for this thread, which SDL did not start.
+  SDL_TLSCleanup();
   {
     std::lock_guard lock(shared->mutex);
     shared->finished = true;

@@ -13,12 +13,12 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/system_clock.h"
 #include "host/terminal/size_notice.h"
 
 namespace {
@@ -428,21 +428,9 @@ void TerminalHost::DrawCell(int index) {
   mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &character);
 }
 
-std::int64_t TerminalHost::Now() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
+std::int64_t TerminalHost::Now() { return MonotonicMicros(); }
 
-std::int64_t TerminalHost::TimeOfDay() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local;
-  localtime_r(&now.tv_sec, &local);
-  // A leap second counts as the last second of the day.
-  int seconds = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
-  return static_cast<std::int64_t>(seconds) * 1000000 + now.tv_nsec / 1000;
-}
+std::int64_t TerminalHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
 
 // Reads what the terminal has sent (a read returns at once) and decodes it.
 // While the terminal is too small the game is held: the keys are dropped.

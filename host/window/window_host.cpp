@@ -1,12 +1,11 @@
 #include "host/window/window_host.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <csignal>
 #include <stdexcept>
 #include <string>
 
+#include "host/system_clock.h"
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
 
@@ -51,26 +50,17 @@ void WindowHost::Restore() {
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out frees SDL's globals (its hints) too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
 }
 
-std::int64_t WindowHost::Now() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
+std::int64_t WindowHost::Now() { return MonotonicMicros(); }
 
-std::int64_t WindowHost::TimeOfDay() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local;
-  localtime_r(&now.tv_sec, &local);
-  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
-  return static_cast<std::int64_t>(seconds) * 1000000 + now.tv_nsec / 1000;
-}
+std::int64_t WindowHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
 
 bool WindowHost::BlinkShownAt(std::int64_t now) const { return (now / BlinkPhaseMicros) % 2 == 0; }
 

@@ -1,0 +1,10 @@
+// The machine's clocks, as the real hosts report them to the console.
+#pragma once
+
+#include <cstdint>
+
+// A monotonic clock in microseconds.
+std::int64_t MonotonicMicros();
+// Local time of day in microseconds since midnight; a leap second counts as
+// the last second of the day.
+std::int64_t LocalTimeOfDayMicros();
