@@ -39,7 +39,6 @@ constexpr std::int64_t LongestWait = 1000000;
 // nothing else in between, is waiting for the next tick.
 constexpr int ClockSpinLimit = 8;
 
-constexpr std::int64_t MicrosPerDay = 86400LL * 1000000;
 // The PC clock ticks 1193182 / 65536 times a second.
 constexpr std::int64_t TickNumerator = 1193182;
 constexpr std::int64_t TickDenominator = 65536LL * 1000000;

@@ -9,6 +9,27 @@
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
 
+namespace {
+
+constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+volatile sig_atomic_t terminationSignal = 0;
+
+extern "C" void NoteTerminationSignal(int number) {
+  if (terminationSignal == 0) terminationSignal = number;
+}
+
+// A signal ends the run as it does in the terminal, with its own status; the
+// wait for events returns within its longest timeout to see it.
+void CatchTerminationSignals() {
+  terminationSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int number : TerminationSignals) sigaction(number, &action, nullptr);
+}
+
+}  // namespace
+
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
   std::string error;
   if (!LoadCp437Font(fontPath, font_, error)) throw std::runtime_error(error);
@@ -19,6 +40,9 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL would turn Ctrl+C into a closed window; the host takes signals itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchTerminationSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
@@ -161,7 +185,7 @@ void WindowHost::Sleep(std::int64_t deadline) {
   for (;;) {
     std::int64_t now = Now();
     if (blinking_ && BlinkShownAt(now) != blinkShown_) Draw();
-    if (closed_ || !keys_.empty() || now >= deadline) return;
+    if (closed_ || terminationSignal != 0 || !keys_.empty() || now >= deadline) return;
     const std::int64_t until = blinking_ ? std::min(deadline, NextBlinkTurn(now)) : deadline;
     const auto millis = static_cast<int>(std::clamp<std::int64_t>((until - now + 999) / 1000, 1, 1000));
     SDL_Event event;
@@ -175,4 +199,9 @@ void WindowHost::Sleep(std::int64_t deadline) {
 
 void WindowHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
-int WindowHost::TerminationSignal() { return closed_ ? SIGHUP : 0; }
+int WindowHost::TerminationStatus() { return terminationSignal != 0 || !closed_ ? Host::TerminationStatus() : 0; }
+
+int WindowHost::TerminationSignal() {
+  if (terminationSignal != 0) return terminationSignal;
+  return closed_ ? SIGHUP : 0;
+}

@@ -36,7 +36,8 @@ class WindowHost final : public Host {
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return false; }
   int TerminationSignal() override;
-  int TerminationStatus() override { return closed_ ? 0 : Host::TerminationStatus(); }
+  // A closed window ends the run with 0; a signal with 128 + its number.
+  int TerminationStatus() override;
 
   // For tests: the window's pixels as last drawn, and the frames drawn.
   std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <csignal>
 #include <vector>
 
 #include "host/window/text_renderer.h"
@@ -85,10 +86,21 @@ TEST_F(WindowHostTest, ClosingTheWindowAsksTheRunToEnd) {
   event.window.event = SDL_WINDOWEVENT_CLOSE;
   host.HandleEvent(event);
   EXPECT_NE(host.TerminationSignal(), 0);
+  EXPECT_EQ(host.TerminationStatus(), 0);
   // A sleep returns at once once the window has gone.
   const std::int64_t before = host.Now();
   host.Sleep(before + 500000);
   EXPECT_LT(host.Now() - before, 400000);
+}
+
+TEST_F(WindowHostTest, ASignalEndsTheRunWithItsOwnStatus) {
+  WindowHost host;
+  raise(SIGTERM);
+  const std::int64_t before = host.Now();
+  host.Sleep(before + 500000);
+  EXPECT_LT(host.Now() - before, 400000) << "the sleep did not end for the signal";
+  EXPECT_EQ(host.TerminationSignal(), SIGTERM);
+  EXPECT_EQ(host.TerminationStatus(), 128 + SIGTERM);
 }
 
 TEST(WindowHostFont, AMissingFontFailsBeforeAnyWindowOpens) {
