@@ -7,20 +7,14 @@
 
 namespace {
 
-constexpr int ConfigureKey = 4;
-constexpr int InstructionsKey = 5;
-constexpr int QuitKey = 7;
-constexpr int PlaceNamesKey = 9;
-constexpr int TitlesKey = 10;
-
 // The window shares windowBuffer with every other window, so the keys that
 // open one (and the quit key) stay off while the list is up; so does the
 // clock, which would write into the list.
 void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
   SetKeyEvent(ownKey, EventOff);
-  SetKeyEvent(ConfigureKey, EventOff);
-  SetKeyEvent(InstructionsKey, EventOff);
-  SetKeyEvent(QuitKey, EventOff);
+  SetKeyEvent(F4Event, EventOff);
+  SetKeyEvent(F5Event, EventOff);
+  SetKeyEvent(F7Event, EventOff);
   SetKeyEvent(otherListKey, EventOff);
   SetTimerEvent(EventOff);
   const CursorAndColours saved = SaveCursorAndColours();
@@ -30,15 +24,15 @@ void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
   CloseWindow(1, 1, 25, 80, 7, 0, windowBuffer);
   RestoreCursorAndColours(saved);
   SetKeyEvent(otherListKey, EventOn);
-  SetKeyEvent(QuitKey, EventOn);
-  SetKeyEvent(InstructionsKey, EventOn);
-  SetKeyEvent(ConfigureKey, EventOn);
+  SetKeyEvent(F7Event, EventOn);
+  SetKeyEvent(F5Event, EventOn);
+  SetKeyEvent(F4Event, EventOn);
   SetKeyEvent(ownKey, EventOn);
   SetTimerEvent(EventOn);
 }
 
 }  // namespace
 
-void ShowPlaceNames() { ShowWordList(PlaceNamesKey, TitlesKey, PlaceNamesImage); }
+void ShowPlaceNames() { ShowWordList(F9Event, F10Event, PlaceNamesImage); }
 
-void ShowTitles() { ShowWordList(TitlesKey, PlaceNamesKey, TitlesImage); }
+void ShowTitles() { ShowWordList(F10Event, F9Event, TitlesImage); }

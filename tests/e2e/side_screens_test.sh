@@ -75,8 +75,18 @@ alternate_screen_is 1 || fail "the program's screen was left"
 row_starts_with 4 "██████" || fail "the title bar is gone"
 [[ $(steady_screen | sed -n '1,3p;25p') == $(sed -n '1,3p;25p' <<<"$main") ]] ||
   fail "the main screen around the window was disturbed"
-# Every text row carries the same styles as the plain one.
-styles() { tm capture-pane -e -p -S "$1" -E "$1" | grep -o $'\033\\[[0-9;]*m' | sort -u; }
+# Every text row's characters carry the same styles as the plain one's. (Only
+# the styles of visible characters count: a blank whose foreground alone
+# changed is not redrawn, since nothing shows.)
+styles() {
+  tm capture-pane -e -p -S "$1" -E "$1" | perl -ne '
+    my $style = "";
+    for my $part (split /(\e\[[0-9;]*m)/) {
+      if ($part =~ /^\e\[/) { $style .= $part; next; }
+      print "$style\n" if $part =~ /\S/;
+      $style = "" if $part ne "";
+    }' | sort -u
+}
 plain=$(styles 8)
 [[ -n $plain ]] || fail "no styles captured from the text rows"
 for row in 4 5 6 7; do [[ $(styles "$row") == "$plain" ]] || fail "row $((row + 1)) has colours of its own"; done
