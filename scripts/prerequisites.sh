@@ -36,7 +36,6 @@ BUILD_PACKAGES=(
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
   "file /usr/include/SDL2/SDL.h:libsdl2-dev"
   "file /usr/share/unifont/unifont.hex:unifont"
-  "file /usr/include/SDL2/SDL.h:libsdl2-dev"
 )
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
