@@ -1,0 +1,163 @@
+// The real program on a pseudo-terminal of 80x25 (TERM=xterm-256color,
+// LANG=C.UTF-8) in a directory of its own, for the measurements that watch
+// what it writes and what it costs the machine.
+#pragma once
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pty_bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class Program {
+ public:
+  Program(const char* path, const std::string& directory) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("NO_COLOR");
+      if (chdir(directory.c_str()) != 0) _exit(127);
+      execl(path, path, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Reads the program's output for the given time; returns the bytes read.
+  std::size_t Drain(double seconds) {
+    std::size_t total = 0;
+    const auto start = Clock::now();
+    for (double left = seconds; left > 0; left = seconds - SecondsSince(start)) {
+      total += ReadFor(static_cast<int>(left * 1000) + 1);
+    }
+    return total;
+  }
+
+  // Waits until the output holds the text, up to a limit; false if it never did.
+  bool WaitFor(std::string_view text, double seconds) {
+    const auto start = Clock::now();
+    while (output_.find(text) == std::string::npos) {
+      if (SecondsSince(start) > seconds) return false;
+      ReadFor(50);
+    }
+    return true;
+  }
+
+  // Writes the bytes as a key press; returns the microseconds until the
+  // first byte of output, or -1 if none came within the limit.
+  double KeyToOutput(std::string_view bytes, int limitMillis) {
+    const auto start = Clock::now();
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
+    if (ReadFor(limitMillis) == 0) return -1;
+    return SecondsSince(start) * 1e6;
+  }
+
+  void Type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("cannot write to the terminal");
+    }
+  }
+
+  // A number from /proc/PID/<file>, on the line that starts with the key.
+  long long ProcNumber(const std::string& file, std::string_view key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.starts_with(key)) return std::stoll(line.substr(key.size()));
+    }
+    return 0;
+  }
+  // Times the program went to sleep and was woken (voluntary context switches).
+  long long WakeUps() const { return ProcNumber("status", "voluntary_ctxt_switches:"); }
+  // Read and write system calls so far.
+  long long ReadWriteCalls() const { return ProcNumber("io", "syscr:") + ProcNumber("io", "syscw:"); }
+
+  // Processor time used so far (user + system), in seconds.
+  double ProcessorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long long user = 0, system = 0;
+    for (int number = 3; fields >> field; ++number) {
+      if (number == 14) user = std::stoll(field);
+      if (number == 15) {
+        system = std::stoll(field);
+        break;
+      }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+  void ForgetOutput() { output_.clear(); }
+  std::size_t OutputSize() const { return output_.size(); }
+
+  // Ends the program with Ctrl+C; its exit status, or -1.
+  int Interrupt() {
+    Type("\x03");
+    return WaitForExit(5);
+  }
+
+  // Waits for the program to end; its exit status, or -1.
+  int WaitForExit(double seconds) {
+    const auto start = Clock::now();
+    while (SecondsSince(start) < seconds) {
+      ReadFor(50);
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  // One poll for output and one read of what is there.
+  std::size_t ReadFor(int millis) {
+    pollfd output{master_, POLLIN, 0};
+    if (poll(&output, 1, millis) <= 0) return 0;
+    char buffer[65536];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return 0;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+};
+
+}  // namespace pty_bench
