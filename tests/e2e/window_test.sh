@@ -44,8 +44,8 @@ def pixel(x, y):
     i = (y * width + x) * 3
     return data[i:i + 3].hex().upper()
 ok = True
-for spec in sys.argv[3:]:
-    row, column, code, repeat, fg, bg = spec.split(",")
+for wanted_cell in sys.argv[3:]:
+    row, column, code, repeat, fg, bg = wanted_cell.split(",")
     row, column, code = int(row), int(column), int(code, 16)
     bits = font[code]
     for y in range(16):
@@ -64,7 +64,7 @@ sys.exit(0 if ok else 1)
 PY
 
 shoot() { import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null; }
-# wait_for DESCRIPTION CELL-SPEC...: until the screenshot matches.
+# wait_for DESCRIPTION CELL...: until the screenshot matches (each CELL as for check.py).
 wait_for() {
   local what=$1
   shift
