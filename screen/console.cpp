@@ -99,7 +99,8 @@ struct ConsoleState {
   MusicSettings music;
 
   TerminationHandler terminationHandler = nullptr;
-  int pendingSignal = 0;
+  // A termination the host reported, with the exit status it gives it.
+  bool terminationPending = false;
   int pendingStatus = 0;
   bool terminating = false;
 
@@ -303,9 +304,9 @@ void Present(std::int64_t now) {
 void LookAtHost(std::int64_t now) {
   Host& host = *console.host;
   console.nextHostLook = now + HostLookInterval;
-  if (const int signal = host.TerminationSignal(); signal != 0 && console.pendingSignal == 0) {
+  if (!console.terminationPending && host.TerminationSignal() != 0) {
     if (console.terminationHandler == nullptr) throw ProgramExit{host.TerminationStatus()};
-    console.pendingSignal = signal;
+    console.terminationPending = true;
     console.pendingStatus = host.TerminationStatus();
     pollBudget = 0;
   }
@@ -350,7 +351,7 @@ void Wait(std::int64_t deadline, bool forKey = false) {
 
 void WaitForSilence() {
   ServiceNotes(console.notes, console.host->Now(), *console.host);
-  while (!console.notes.empty() && console.pendingSignal == 0) Wait(console.notes.back().end);
+  while (!console.notes.empty() && !console.terminationPending) Wait(console.notes.back().end);
 }
 
 void PlayNote(int frequency, std::int64_t soundMicros, std::int64_t slotMicros) {
@@ -405,7 +406,7 @@ void console_detail::PollEventsSlowly() {
   if (!console.held.empty()) NoteHeldPresses();
   if (now >= console.nextHostLook) LookAtHost(now);
   if (console.terminating) return;  // the run is ending: no handler starts now
-  if (console.pendingSignal != 0) EndOnSignal();
+  if (console.terminationPending) EndOnSignal();
   if (!console.queue.empty()) DeliverOne();
   if (!console.queue.empty()) pollBudget = 0;
 }
@@ -489,7 +490,7 @@ Cell ReadCell(int row, int column) { return OnScreen(row, column) ? CellAt(row, 
 std::string ReadKey() {
   PollEvents();
   if (console.keys.empty()) LookAtHost(console.host->Now());
-  const bool somethingToDeliver = HandlerPending() || console.pendingSignal != 0;
+  const bool somethingToDeliver = HandlerPending() || console.terminationPending;
   if (console.keys.empty() && console.lastReadKeyEmpty && !somethingToDeliver) {
     // Reading again after an empty read is a polling loop. One that animates
     // between reads sleeps only briefly; one that reads the clock or draws

@@ -155,16 +155,16 @@ void WindowHost::Present(const Cell* cells, int border) {
 void WindowHost::Draw() {
   dirty_ = false;
   if (renderer_ == nullptr) return;
-  blinkShown_ = !blinking_ || BlinkShownAt(Now());
+  const bool blinkShown = !blinking_ || BlinkShownAt(Now());
   for (int index = 0; index < ScreenRows * ScreenColumns; ++index) {
     const Cell& cell = cells_[static_cast<std::size_t>(index)];
-    const bool blinkTurned = (cell.attribute & 0x80) && blinkShown_ != drawnBlinkShown_;
+    const bool blinkTurned = (cell.attribute & 0x80) && blinkShown != blinkShown_;
     if (!canvasValid_ || blinkTurned || cell != drawn_[static_cast<std::size_t>(index)]) {
-      RenderCell(cell, index, font_, blinkShown_, pixels_.data());
+      RenderCell(cell, index, font_, blinkShown, pixels_.data());
     }
   }
   drawn_ = cells_;
-  drawnBlinkShown_ = blinkShown_;
+  blinkShown_ = blinkShown;
   canvasValid_ = true;
   SDL_UpdateTexture(texture_, nullptr, pixels_.data(), CanvasWidth * 4);
   const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];

@@ -61,11 +61,10 @@ class WindowHost final : public Host {
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};
   // What the canvas shows, for drawing only the cells that changed.
   std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
-  bool drawnBlinkShown_ = true;
   bool canvasValid_ = false;
   int border_ = 0;
   bool blinking_ = false;
-  bool blinkShown_ = true;
+  bool blinkShown_ = true;  // the blink phase the canvas shows
   bool dirty_ = true;
   bool closed_ = false;
   bool textAfterKeyDropped_ = false;
