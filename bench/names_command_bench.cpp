@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/batch/batch_host.h"
-#include "host/batch/cp437_text.h"
+#include "platform/cp437_text.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/console.h"

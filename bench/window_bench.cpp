@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cp437.h"
+#include "platform/cp437.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/start_up.h"
 

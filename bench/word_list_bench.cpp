@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "host/scripted/scripted_host.h"
-#include "host/cp437.h"
+#include "platform/cp437.h"
 #include "screen/console.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"

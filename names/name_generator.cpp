@@ -25,16 +25,6 @@ char CapitalOf(char letter) {
 
 }  // namespace
 
-std::int16_t RandomBetween(std::int16_t low, std::int16_t high) {
-  const double r = Random();
-  const int n = static_cast<int>(std::nearbyint(r * 32767.0));
-  const int span = high - low + 1;
-  // An empty range (high below low) has no number in it; low is the answer
-  // rather than a division by zero.
-  if (span <= 0) return low;
-  return static_cast<std::int16_t>(low + n % span);
-}
-
 std::string DrawLetter(const LetterSet& set) {
   for (;;) {
     const int k = RandomBetween(1, set.count);

@@ -12,8 +12,6 @@ constexpr int NameAreaBottom = 24;
 constexpr int NameAreaRight = 79;
 constexpr int NameAreaWidth = NameAreaRight - NameAreaLeft + 1;
 
-// A random integer from low to high inclusive (low not above high).
-std::int16_t RandomBetween(std::int16_t low, std::int16_t high);
 // One letter of the set, drawn until a letter in use comes up.
 std::string DrawLetter(const LetterSet& set);
 // A name as long as the pattern: slots drawn, literals copied in lower case.

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 // ---- Binding to a host --------------------------------------------------
 
@@ -141,6 +141,8 @@ struct CursorAndColours {
 extern std::int16_t probeRow;
 extern std::int16_t probeColumn;
 
+// A random integer from low to high inclusive (low not above high).
+std::int16_t RandomBetween(std::int16_t low, std::int16_t high);
 void FlushKeys();
 void WaitForDismissKey();
 void PauseOrKey(float seconds);

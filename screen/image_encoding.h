@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 #include "screen/screen_image.h"
 
 namespace image_encoding_detail {

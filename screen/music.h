@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 struct Note {
   int frequency = 0;  // 0 is a rest

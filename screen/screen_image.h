@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 // Stream methods.
 constexpr std::uint8_t RawMethod = 0;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "screen/image_encoding.h"
 
 namespace {

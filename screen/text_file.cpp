@@ -1,6 +1,6 @@
 #include "screen/text_file.h"
 
-#include "host/file_system.h"
+#include "platform/file_system.h"
 
 namespace {
 

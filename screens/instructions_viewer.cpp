@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "names/name_generator.h"
 #include "screen/console.h"
 #include "screen/shipped_files.h"
 #include "screen/text_file.h"

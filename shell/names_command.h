@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 // The command's way to UTF-8, provided by the caller: names out, the pattern in.
 struct Utf8Codec {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 void RunStartUp();
 [[noreturn]] void RunMainLoop();

@@ -1,25 +1,56 @@
 #!/usr/bin/env bash
-# Fails when an include points up the layers:
-#   host/ (interface) <- screen/ <- names/ config/ screens/ <- shell/
-# Hosts may include the host interface and the console; nothing but main
-# and the tests includes the shell.
+# Fails when an include crosses the layers the wrong way. Every source folder
+# is listed with the folders it may include (besides itself); an include of
+# any other project folder, or a source folder missing from the table, fails.
+#
+#   app/                               the program's entry: anything below
+#   shell/                             start-up, main loop, shutdown
+#   config/ > names/ > screens/        the game
+#   screen/                            the console
+#   host/<one>/                        the hosts, none knowing another
+#   platform/                          the floor
 set -euo pipefail
 cd "$1"
-status=0
-check() {  # check FOLDER PATTERN-OF-FORBIDDEN-INCLUDES
-  local folder=$1 forbidden=$2 hits
-  hits=$(grep -rnE "^#include \"($forbidden)/" "$folder" --include='*.h' --include='*.cpp' || true)
-  if [ -n "$hits" ]; then
-    echo "$folder must not include $forbidden:" >&2
-    echo "$hits" >&2
-    status=1
-  fi
+
+declare -A allowed=(
+  [platform]=""
+  [host/audio]="platform"
+  [host/terminal]="platform host/audio"
+  [host/window]="platform host/audio"
+  [host/web]="platform"
+  [host/batch]="platform"
+  [host/scripted]="platform"
+  [screen]="platform"
+  [screens]="platform screen"
+  [names]="platform screen screens"
+  [config]="platform screen screens names"
+  [shell]="platform screen screens names config"
+  [app]="platform screen screens names config shell host/audio host/terminal host/window host/web host/batch"
+)
+# The project's folders an include can name; a folder of host/ is one layer.
+project_folder() {
+  case $1 in
+    host/*/*) echo "${1%/*}" ;;
+    */*) echo "${1%%/*}" ;;
+  esac
 }
-check screen 'names|config|screens|shell|host/terminal|host/scripted|host/window|host/audio'
-check names 'shell|host/terminal|host/scripted|host/window|host/audio'
-check config 'shell|host/terminal|host/scripted|host/window|host/audio'
-check screens 'shell|host/terminal|host/scripted|host/window|host/audio'
-for host in host/*/; do
-  check "${host%/}" 'names|config|screens|shell'
-done
+
+status=0
+while IFS= read -r file; do
+  folder=$(project_folder "$file")
+  if [ -z "${allowed[$folder]+set}" ]; then
+    echo "$file: $folder is not in the layer table of tests/check_layers.sh" >&2
+    status=1
+    continue
+  fi
+  while IFS= read -r included; do
+    target=$(project_folder "$included")
+    case $target in platform | app | shell | config | names | screens | screen | host/*) ;; *) continue ;; esac
+    [ "$target" = "$folder" ] && continue
+    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
+      echo "$file: $folder must not include $included" >&2
+      status=1
+    fi
+  done < <(sed -nE 's/^#include "([^"]+)".*/\1/p' "$file")
+done < <(find platform host screen screens names config shell app \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "host/system_clock.h"
+#include "platform/system_clock.h"
 
 std::int64_t BatchHost::Now() { return MonotonicMicros(); }
 

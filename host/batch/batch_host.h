@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 class BatchHost final : public Host {
  public:

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 struct ScriptEnded {};
 

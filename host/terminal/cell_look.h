@@ -4,7 +4,7 @@
 // of 8 colours, or of none.
 #pragma once
 
-#include "host/host.h"
+#include "platform/host.h"
 
 enum class TerminalColours { Sixteen, Eight, None };
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-#include "host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 class KeyDecoder {
  public:

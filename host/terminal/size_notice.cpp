@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   const std::string text = "quorblix needs a terminal of at least " + std::to_string(ScreenColumns) + "x" +

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/system_clock.h"
+#include "platform/system_clock.h"
 #include "host/terminal/size_notice.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "host/audio/speaker.h"
-#include "host/host.h"
+#include "platform/host.h"
 #include "host/terminal/cell_look.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/stderr_capture.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/host.h"
+#include "platform/host.h"
 #include "host/window/cp437_font.h"
 
 constexpr int CellWidth = 9;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/system_clock.h"
+#include "platform/system_clock.h"
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/audio/speaker.h"
-#include "host/host.h"
+#include "platform/host.h"
 #include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
 

@@ -1,7 +1,7 @@
 #include "host/window/window_keys.h"
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 

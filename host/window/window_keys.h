@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 // What a key-down event gives by itself: the keys that type no text (Enter,
 // Esc, Backspace, Tab, F1-F10, arrows, Home, End, Page Up/Down, Insert,

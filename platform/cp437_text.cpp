@@ -1,9 +1,9 @@
-#include "host/batch/cp437_text.h"
+#include "platform/cp437_text.h"
 
 #include <cstdint>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 

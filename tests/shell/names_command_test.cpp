@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
-#include "host/batch/cp437_text.h"
+#include "platform/cp437_text.h"
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"

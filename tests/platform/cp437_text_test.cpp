@@ -1,4 +1,4 @@
-#include "host/batch/cp437_text.h"
+#include "platform/cp437_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

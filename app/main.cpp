@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/batch/batch_host.h"
-#include "host/batch/cp437_text.h"
+#include "platform/cp437_text.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/names_command.h"
 #include "host/window/window_host.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 inline void PrintTo(const KeyPress& key, std::ostream* out) {
   *out << "{" << int(key.code) << "," << int(key.scan) << "}";
