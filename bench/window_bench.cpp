@@ -65,17 +65,17 @@ class RecordingHost final : public Host {
   std::int64_t Now() override { return inner_.Now(); }
   std::int64_t TimeOfDay() override { return inner_.TimeOfDay(); }
   bool TakeKey(KeyPress& key) override { return inner_.TakeKey(key); }
-  void Present(const Cell* cells, int border) override {
+  void Present(ScreenView cells, int border) override {
     inner_.Present(cells, border);
-    WriteAll(frames_, cells, FrameBytes);
+    WriteAll(frames_, cells.data(), FrameBytes);
   }
   void Sleep(std::int64_t deadline) override { inner_.Sleep(deadline); }
   void SleepForKey(std::int64_t deadline) override { inner_.SleepForKey(deadline); }
   void Busy() override { inner_.Busy(); }
   void Tone(int frequency, std::int64_t durationMicros) override { inner_.Tone(frequency, durationMicros); }
   bool MonochromeDisplay() override { return inner_.MonochromeDisplay(); }
-  void SelectTextMode(int mode, bool colourSwitch) override { inner_.SelectTextMode(mode, colourSwitch); }
-  int TerminationSignal() override { return inner_.TerminationSignal(); }
+  void SelectTextMode(bool colourSwitch) override { inner_.SelectTextMode(colourSwitch); }
+  std::optional<int> RunEnd() override { return inner_.RunEnd(); }
 
  private:
   Host& inner_;

@@ -20,7 +20,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   std::vector<Cell> cells(ScreenRows * ScreenColumns, Cell{'x', 0x1E});
   for (auto _ : state) {
     WindowHost host;
-    host.Present(cells.data(), 1);
+    host.Present(ScreenView(cells.data(), ScreenCells), 1);
     benchmark::DoNotOptimize(host.framesDrawn());
   }
 }
@@ -41,7 +41,7 @@ void BM_KeyToFrame(benchmark::State& state) {
     // The answer to the key: a whole name area of new letters.
     letter = static_cast<std::uint8_t>(letter == 'z' ? 'a' : letter + 1);
     for (int i = 8 * ScreenColumns; i < 24 * ScreenColumns; ++i) cells[static_cast<std::size_t>(i)].character = letter;
-    host.Present(cells.data(), 0);
+    host.Present(ScreenView(cells.data(), ScreenCells), 0);
   }
 }
 BENCHMARK(BM_KeyToFrame)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 // One character cell of the text memory: a code page 437 character and a PC
 // text attribute (bits 0-3 foreground, 4-6 background, 7 blink).
@@ -15,6 +17,7 @@ struct Cell {
 
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
+constexpr int ScreenCells = ScreenRows * ScreenColumns;
 
 // A key press as the PC keyboard delivers it: a character code, or code 0
 // followed by a scan code for the extended keys (function keys, arrows...).
@@ -41,14 +44,12 @@ constexpr KeyPress EnterKey = CharKey(13);
 constexpr KeyPress EscKey = CharKey(27);
 constexpr KeyPress BackspaceKey = CharKey(8);
 
+// The text memory as the console hands it to a host: every cell, row by row.
+using ScreenView = std::span<const Cell, ScreenCells>;
+
 class Host {
  public:
-  virtual ~Host() {
-    if (onHostGone != nullptr) onHostGone(*this);
-  }
-  // Told of every host as it is destroyed, so that whoever uses hosts (the
-  // console) never keeps a pointer to one that has gone.
-  static inline void (*onHostGone)(const Host&) = nullptr;
+  virtual ~Host() = default;
 
   // A monotonic clock in microseconds, for deadlines.
   virtual std::int64_t Now() = 0;
@@ -58,13 +59,13 @@ class Host {
   // Takes the oldest waiting key press, without waiting.
   virtual bool TakeKey(KeyPress& key) = 0;
 
-  // Shows the text memory (ScreenRows x ScreenColumns cells, row by row) and
-  // the border colour. Called only when the program is about to wait, or
-  // every few tens of milliseconds while it is busy.
-  virtual void Present(const Cell* cells, int border) = 0;
+  // Shows the text memory and the border colour. Called only when the
+  // program is about to wait, or every few tens of milliseconds while it is
+  // busy.
+  virtual void Present(ScreenView cells, int border) = 0;
 
-  // Sleeps until input arrives, a signal asks the program to end, or the
-  // monotonic clock reaches the deadline, whichever comes first.
+  // Sleeps until input arrives, the run must end, or the monotonic clock
+  // reaches the deadline, whichever comes first.
   virtual void Sleep(std::int64_t deadline) = 0;
   // The same, when the program sleeps because it polls for a key press
   // (rather than for time to pass).
@@ -79,13 +80,11 @@ class Host {
   // True when the display can show no colours (the modern stand-in for the
   // PC's monochrome adapter).
   virtual bool MonochromeDisplay() = 0;
+  // The program's choice of colour (true) or grey shades on a colour display.
+  virtual void SelectTextMode(bool colourSwitch) { (void)colourSwitch; }
 
-  // The video mode the program selected; colourSwitch false asks for grey shades.
-  virtual void SelectTextMode(int mode, bool colourSwitch) { (void)mode; (void)colourSwitch; }
-
-  // Non-zero once a signal has asked the program to end: the signal number.
-  virtual int TerminationSignal() { return 0; }
-  // The exit status of a run so ended: 128 + the signal, as a shell reports
-  // it; a host whose window the player closed ends with 0.
-  virtual int TerminationStatus() { return 128 + TerminationSignal(); }
+  // Set once the run must end without the program asking (a termination
+  // signal, the window closed): the exit status, 128 + the signal as a shell
+  // reports it, 0 for a window the player closed.
+  virtual std::optional<int> RunEnd() { return std::nullopt; }
 };

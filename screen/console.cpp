@@ -60,7 +60,7 @@ class DetachedHost final : public Host {
   std::int64_t Now() override { return 0; }
   std::int64_t TimeOfDay() override { return 0; }
   bool TakeKey(KeyPress&) override { return false; }
-  void Present(const Cell*, int) override {}
+  void Present(ScreenView, int) override {}
   void Sleep(std::int64_t) override {}
   void Tone(int, std::int64_t) override {}
   bool MonochromeDisplay() override { return false; }
@@ -296,7 +296,7 @@ void EndOnSignal() {
 // ---- Looking at the host -------------------------------------------------
 
 void Present(std::int64_t now) {
-  console.host->Present(console.cells, console.border);
+  console.host->Present(ScreenView(console.cells), console.border);
   console.presentedSerial = console.screenSerial;
   console.lastPresent = now;
 }
@@ -304,11 +304,13 @@ void Present(std::int64_t now) {
 void LookAtHost(std::int64_t now) {
   Host& host = *console.host;
   console.nextHostLook = now + HostLookInterval;
-  if (!console.terminationPending && host.TerminationSignal() != 0) {
-    if (console.terminationHandler == nullptr) throw ProgramExit{host.TerminationStatus()};
-    console.terminationPending = true;
-    console.pendingStatus = host.TerminationStatus();
-    pollBudget = 0;
+  if (!console.terminationPending) {
+    if (const std::optional<int> status = host.RunEnd()) {
+      if (console.terminationHandler == nullptr) throw ProgramExit{*status};
+      console.terminationPending = true;
+      console.pendingStatus = *status;
+      pollBudget = 0;
+    }
   }
   if (console.events[TimerEvent].state != EventOff && now >= console.timerDeadline) {
     NoteOccurrence(TimerEvent);
@@ -369,9 +371,6 @@ void PlayNote(int frequency, std::int64_t soundMicros, std::int64_t slotMicros) 
 void AttachConsole(Host& host, std::string commandLine) {
   console = ConsoleState{};
   console.host = &host;
-  Host::onHostGone = [](const Host& gone) {
-    if (console.host == &gone) DetachConsole();
-  };
   console.commandLine = std::move(commandLine);
   std::fill(std::begin(console.cells), std::end(console.cells), Cell{32, 7});
   operationSerial = 0;
@@ -636,5 +635,6 @@ int EquipmentWord() {
 
 void SelectTextMode(int mode, bool colourSwitch) {
   PollEvents();
-  console.host->SelectTextMode(mode, colourSwitch);
+  (void)mode;  // text mode 0 is the only one there is
+  console.host->SelectTextMode(colourSwitch);
 }

@@ -11,7 +11,7 @@ class BatchHost final : public Host {
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
   bool TakeKey(KeyPress&) override { return false; }
-  void Present(const Cell*, int) override {}
+  void Present(ScreenView, int) override {}
   void Sleep(std::int64_t deadline) override;
   void Tone(int, std::int64_t) override {}
   bool MonochromeDisplay() override { return false; }

@@ -72,8 +72,8 @@ bool ScriptedHost::TakeKey(KeyPress& key) {
   return true;
 }
 
-void ScriptedHost::Present(const Cell* cells, int) {
-  std::copy(cells, cells + ScreenRows * ScreenColumns, presented_);
+void ScriptedHost::Present(ScreenView cells, int) {
+  std::copy(cells.begin(), cells.end(), presented_);
   ++presents_;
   if (onPresent) onPresent(*this);
 }

@@ -70,14 +70,17 @@ class ScriptedHost final : public Host {
   std::int64_t Now() override { return now_; }
   std::int64_t TimeOfDay() override;
   bool TakeKey(KeyPress& key) override;
-  void Present(const Cell* cells, int border) override;
+  void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void SleepForKey(std::int64_t deadline) override;
   void Busy() override { now_ += busyMicros; }
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return monochrome; }
-  void SelectTextMode(int mode, bool colourSwitch) override { textModes_.emplace_back(mode, colourSwitch); }
-  int TerminationSignal() override { return signal_; }
+  void SelectTextMode(bool colourSwitch) override { textModes_.emplace_back(0, colourSwitch); }
+  std::optional<int> RunEnd() override {
+    if (signal_ == 0) return std::nullopt;
+    return 128 + signal_;
+  }
 
  private:
   struct Item {

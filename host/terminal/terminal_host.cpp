@@ -466,16 +466,16 @@ bool TerminalHost::TakeKey(KeyPress& key) {
   return true;
 }
 
-void TerminalHost::Present(const Cell* cells, int border) {
+void TerminalHost::Present(ScreenView cells, int border) {
   ServiceSignals();
   if (TooSmall()) {
-    std::copy(cells, cells + cells_.size(), cells_.begin());
+    std::copy(cells.begin(), cells.end(), cells_.begin());
     border_ = border;
     if (!noticeShown_) ShowSizeNotice();
     return;
   }
   if (!cellsShown_ || border != border_) {
-    std::copy(cells, cells + cells_.size(), cells_.begin());
+    std::copy(cells.begin(), cells.end(), cells_.begin());
     border_ = border;
     DrawEverything();
     return;
@@ -541,9 +541,12 @@ bool TerminalHost::MonochromeDisplay() { return !terminalHasColours_ || !colourW
 
 // The program's choice wins over NO_COLOR: with the colour switch on, a
 // terminal that has colours shows them.
-void TerminalHost::SelectTextMode(int, bool colourSwitch) {
+void TerminalHost::SelectTextMode(bool colourSwitch) {
   colourWanted_ = colourSwitch;
   ChooseColours();
 }
 
-int TerminalHost::TerminationSignal() { return terminationSignal; }
+std::optional<int> TerminalHost::RunEnd() {
+  if (terminationSignal == 0) return std::nullopt;
+  return 128 + terminationSignal;
+}

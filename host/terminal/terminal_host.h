@@ -34,13 +34,13 @@ class TerminalHost final : public Host {
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
   bool TakeKey(KeyPress& key) override;
-  void Present(const Cell* cells, int border) override;
+  void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void Busy() override;
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override;
-  void SelectTextMode(int mode, bool colourSwitch) override;
-  int TerminationSignal() override;
+  void SelectTextMode(bool colourSwitch) override;
+  std::optional<int> RunEnd() override;
 
  private:
   static constexpr int CaughtSignalCount = 7;

@@ -142,9 +142,9 @@ bool WindowHost::TakeKey(KeyPress& key) {
   return true;
 }
 
-void WindowHost::Present(const Cell* cells, int border) {
-  if (!std::equal(cells, cells + cells_.size(), cells_.begin()) || border != border_) {
-    std::copy(cells, cells + cells_.size(), cells_.begin());
+void WindowHost::Present(ScreenView cells, int border) {
+  if (!std::equal(cells.begin(), cells.end(), cells_.begin()) || border != border_) {
+    std::copy(cells.begin(), cells.end(), cells_.begin());
     border_ = border;
     blinking_ = AnyCellBlinks(cells_.data());
     dirty_ = true;
@@ -199,9 +199,8 @@ void WindowHost::Sleep(std::int64_t deadline) {
 
 void WindowHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
-int WindowHost::TerminationStatus() { return terminationSignal != 0 || !closed_ ? Host::TerminationStatus() : 0; }
-
-int WindowHost::TerminationSignal() {
-  if (terminationSignal != 0) return terminationSignal;
-  return closed_ ? SIGHUP : 0;
+std::optional<int> WindowHost::RunEnd() {
+  if (terminationSignal != 0) return 128 + terminationSignal;
+  if (closed_) return 0;
+  return std::nullopt;
 }

@@ -31,13 +31,11 @@ class WindowHost final : public Host {
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
   bool TakeKey(KeyPress& key) override;
-  void Present(const Cell* cells, int border) override;
+  void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return false; }
-  int TerminationSignal() override;
-  // A closed window ends the run with 0; a signal with 128 + its number.
-  int TerminationStatus() override;
+  std::optional<int> RunEnd() override;
 
   // For tests: the window's pixels as last drawn, and the frames drawn.
   std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }

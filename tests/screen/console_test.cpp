@@ -518,12 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Letting go of the host ------------------------------------------------
 
-TEST(ConsoleDetached, AHostThatGoesIsLetGo) {
+TEST(ConsoleDetached, ADetachedConsoleKeepsItsTextAndAsksNoHost) {
   {
     ScriptedHost gone(3600LL * 1000000);
     AttachConsole(gone);
     Locate(3, 4);
     PrintText("kept");
+    DetachConsole();
   }
   // Nothing here may reach the destroyed host (the sanitizer build sees it).
   EXPECT_EQ(ReadKey(), "");

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "screen/console.h"
+
 namespace {
 
 class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
@@ -23,6 +25,8 @@ class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
     std::filesystem::current_path(directory_);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
+    // The test's host has gone with its fixture: let go of it.
+    DetachConsole();
     if (directory_.empty()) return;
     std::filesystem::current_path(original_);
     std::error_code ignored;

@@ -42,7 +42,7 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
       TerminalHost host;
       std::array<Cell, ScreenRows * ScreenColumns> cells{};
       cells[0] = Cell{'X', 0x1E};
-      host.Present(cells.data(), 0);
+      host.Present(ScreenView(cells), 0);
       if (GetParam().signal == 0) std::terminate();
       std::raise(GetParam().signal);
     }

@@ -27,15 +27,15 @@ std::uint32_t Colour(int index) { return 0xFF000000 | PcPalette[static_cast<std:
 TEST_F(WindowHostTest, DrawsOnlyWhenTheTextMemoryChanged) {
   WindowHost host;
   At(1, 1) = Cell{0xDB, 0x0C};  // a light red full block
-  host.Present(cells.data(), 0);
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
   EXPECT_EQ(host.CanvasPixel(4, 8), Colour(12));
   EXPECT_EQ(host.CanvasPixel(CellWidth + 4, 8), Colour(0));
   const int frames = host.framesDrawn();
-  host.Present(cells.data(), 0);
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
   host.Sleep(host.Now() + 30000);
   EXPECT_EQ(host.framesDrawn(), frames);
   At(1, 2) = Cell{0xDB, 0x0A};
-  host.Present(cells.data(), 0);
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
   EXPECT_EQ(host.framesDrawn(), frames + 1);
   EXPECT_EQ(host.CanvasPixel(CellWidth + 4, 8), Colour(10));
 }
@@ -43,7 +43,7 @@ TEST_F(WindowHostTest, DrawsOnlyWhenTheTextMemoryChanged) {
 TEST_F(WindowHostTest, ABlinkingCellTurnsWhileTheProgramSleeps) {
   WindowHost host;
   At(3, 3) = Cell{0xDB, 0x80 | 0x0E};
-  host.Present(cells.data(), 0);
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
   const std::uint32_t first = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
   const int frames = host.framesDrawn();
   const std::int64_t nextTurn = (host.Now() / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
@@ -80,13 +80,12 @@ TEST_F(WindowHostTest, KeyEventsBecomeKeyPressesAndTextIsTypedOnce) {
 
 TEST_F(WindowHostTest, ClosingTheWindowAsksTheRunToEnd) {
   WindowHost host;
-  EXPECT_EQ(host.TerminationSignal(), 0);
+  EXPECT_EQ(host.RunEnd(), std::nullopt);
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = SDL_WINDOWEVENT_CLOSE;
   host.HandleEvent(event);
-  EXPECT_NE(host.TerminationSignal(), 0);
-  EXPECT_EQ(host.TerminationStatus(), 0);
+  EXPECT_EQ(host.RunEnd(), 0);
   // A sleep returns at once once the window has gone.
   const std::int64_t before = host.Now();
   host.Sleep(before + 500000);
@@ -99,8 +98,7 @@ TEST_F(WindowHostTest, ASignalEndsTheRunWithItsOwnStatus) {
   const std::int64_t before = host.Now();
   host.Sleep(before + 500000);
   EXPECT_LT(host.Now() - before, 400000) << "the sleep did not end for the signal";
-  EXPECT_EQ(host.TerminationSignal(), SIGTERM);
-  EXPECT_EQ(host.TerminationStatus(), 128 + SIGTERM);
+  EXPECT_EQ(host.RunEnd(), 128 + SIGTERM);
 }
 
 TEST(WindowHostFont, AMissingFontFailsBeforeAnyWindowOpens) {
