@@ -5,7 +5,7 @@
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/console.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 

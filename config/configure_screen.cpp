@@ -6,8 +6,7 @@
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "names/name_generator.h"
 #include "names/pattern_bar.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -2,13 +2,6 @@
 
 #include <string_view>
 
-LetterSet consonants;
-LetterSet vowels;
-std::array<NamePattern, PatternCount + 1> patternTable;
-std::int16_t patternIndex = 1;
-std::string customPattern;
-std::string currentPattern;
-
 namespace {
 
 constexpr std::string_view BuiltInConsonants =

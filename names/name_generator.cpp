@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "screen/console.h"
-#include "screens/display_options.h"
+#include "screen/console_helpers.h"
+#include "state/program_state.h"
 
 namespace {
 

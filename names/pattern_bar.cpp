@@ -2,8 +2,7 @@
 
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 #include "screens/quit_question.h"
 
 namespace {

@@ -23,8 +23,7 @@
 // on black, border 0, cursor at row 1 column 1, every event off and unbound,
 // no keys or notes waiting. commandLine is the text after the program name.
 void AttachConsole(Host& host, std::string commandLine = "");
-// Lets go of the host (also done by itself when the attached host is
-// destroyed). The text memory stays readable; keys, notes and the clock
+// Lets go of the host. The text memory stays readable; keys, notes and the clock
 // stop, every event goes off, and nothing reaches any host until the next
 // AttachConsole.
 void DetachConsole();
@@ -51,10 +50,12 @@ Cell ReadCell(int row, int column);
 // Never waits: "" when no key is waiting, one character, or NUL and the scan
 // code for an extended key. Keys whose event is on or stopped never arrive.
 std::string ReadKey();
+// Reads keys until none is waiting.
+void FlushKeys();
 
 // ---- Time and chance ----------------------------------------------------
 
-// Seconds since midnight in PC clock ticks (65536/1193182 s), to hundredths.
+// Seconds since midnight in PC clock ticks (platform/pc_clock.h), to hundredths.
 float SecondsSinceMidnight();
 // "hh:mm:ss", seconds rounded to the nearest second.
 std::string TimeOfDayText();
@@ -127,29 +128,6 @@ std::string CommandLine();
 int EquipmentWord();
 // Selects a text mode; colourSwitch off asks a colour display for grey shades.
 void SelectTextMode(int mode, bool colourSwitch);
-
-// ---- Helpers of the program on top of the console -------------------------
-
-struct CursorAndColours {
-  int row = 1;
-  int column = 1;
-  int foreground = 7;
-  int background = 0;
-};
-
-// The cell through which SaveCursorAndColours reads back the current colours.
-extern std::int16_t probeRow;
-extern std::int16_t probeColumn;
-
-// A random integer from low to high inclusive (low not above high).
-std::int16_t RandomBetween(std::int16_t low, std::int16_t high);
-void FlushKeys();
-void WaitForDismissKey();
-void PauseOrKey(float seconds);
-int AttributeForeground(int attribute);
-int AttributeBackground(int attribute);
-CursorAndColours SaveCursorAndColours();
-void RestoreCursorAndColours(const CursorAndColours& saved);
 
 // Thrown to end the run; main catches it, gives the terminal back and
 // returns the status. Nothing below main calls exit.

@@ -1,10 +1,9 @@
-// Small helpers of the program that sit directly on the console.
+#include "screen/console_helpers.h"
+
 #include <cmath>
+#include <string>
 
 #include "screen/console.h"
-
-std::int16_t probeRow = 24;
-std::int16_t probeColumn = 80;
 
 std::int16_t RandomBetween(std::int16_t low, std::int16_t high) {
   const double r = Random();
@@ -45,7 +44,7 @@ int AttributeBackground(int attribute) {
 // The console cannot report its colours, so they are read back through the
 // probe cell: print its own character there in the current colours, read the
 // attribute, then put the cell's old look back.
-CursorAndColours SaveCursorAndColours() {
+CursorAndColours SaveCursorAndColours(int probeRow, int probeColumn) {
   CursorAndColours saved;
   saved.row = CursorRow();
   saved.column = CursorColumn();

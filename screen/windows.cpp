@@ -4,8 +4,6 @@
 
 #include "screen/console.h"
 
-std::string windowBuffer;
-
 namespace {
 
 bool RectangleOnScreen(int topRow, int leftColumn, int bottomRow, int rightColumn) {

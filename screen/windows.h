@@ -1,4 +1,5 @@
-// Pop-up windows: screen rectangles saved into a string and put back.
+// Pop-up windows: screen rectangles saved into a string and put back. The
+// program's windows all share one string, windowBuffer (state/program_state.h).
 //
 // A saved rectangle (SavedRect) is laid out in the string as: byte 0 width
 // minus one, byte 1 height minus one, then the cells top row first, each row
@@ -10,9 +11,6 @@
 
 #include <cstddef>
 #include <string>
-
-// The one save area that every window uses.
-extern std::string windowBuffer;
 
 // Bytes of a SavedRect of the given size: 2 + 2 x width x height.
 std::size_t SavedRectSize(int width, int height);

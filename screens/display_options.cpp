@@ -4,9 +4,6 @@
 
 #include "screen/console.h"
 
-std::int16_t colorDisplay = -1;
-std::int16_t soundEnabled = -1;
-
 DisplayOptions SelectDisplayOptions() {
   DisplayOptions options;
   const bool monochromeAdapter = (EquipmentWord() & 0x30) == 0x30;

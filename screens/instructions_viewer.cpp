@@ -3,13 +3,11 @@
 #include <string>
 
 #include "screen/console.h"
+#include "screen/console_helpers.h"
 #include "screen/shipped_files.h"
 #include "screen/text_file.h"
 #include "screen/windows.h"
-#include "screens/display_options.h"
-
-int instructionsTextForeground = 15;
-int instructionsTextBackground = 2;
+#include "state/program_state.h"
 
 namespace {
 

@@ -10,13 +10,9 @@ constexpr int InstructionsTop = 4;
 constexpr int InstructionsHeight = 21;
 constexpr int InstructionsTextRows = InstructionsHeight - 2;
 
-// The colours of the window and its text, chosen at the first call of a run.
-extern int instructionsTextForeground;
-extern int instructionsTextBackground;
-
 // Shows the instructions until Esc. prepared is instructionsPrepared: while
-// it is not -1 the text colours are chosen (a random background on a colour
-// display) and it becomes -1.
+// it is not -1 the text colours (instructionsTextForeground and -Background)
+// are chosen, a random background on a colour display, and it becomes -1.
 void ShowInstructions(std::int16_t& prepared);
 // One full row of blocks with the label set into its middle.
 void DrawInstructionsBar(int row, std::string_view label);

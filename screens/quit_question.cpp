@@ -3,7 +3,8 @@
 #include <string>
 
 #include "screen/console.h"
-#include "screens/display_options.h"
+#include "screen/console_helpers.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr int StripWidth = ScreenColumns - QuitPromptColumn + 1;
@@ -11,7 +12,7 @@ constexpr int StripWidth = ScreenColumns - QuitPromptColumn + 1;
 
 std::int16_t AskQuit() {
   std::int16_t result = 0;
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   FlushKeys();
 
   std::string stripCharacters;

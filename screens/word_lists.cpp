@@ -1,9 +1,11 @@
 #include "screens/word_lists.h"
 
 #include "screen/console.h"
+#include "screen/console_helpers.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 #include "screen/windows.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
   SetKeyEvent(F7Event, EventOff);
   SetKeyEvent(otherListKey, EventOff);
   SetTimerEvent(EventOff);
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
   DrawScreenImage(image, 0, 0);
   WaitForDismissKey();

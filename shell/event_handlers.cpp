@@ -2,9 +2,9 @@
 
 #include "config/configure_screen.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
+#include "screen/console_helpers.h"
+#include "state/program_state.h"
 #include "screen/windows.h"
-#include "screens/display_options.h"
 #include "screens/instructions_viewer.h"
 #include "screens/quit_question.h"
 #include "screens/word_lists.h"
@@ -37,7 +37,7 @@ void InstallEventHandlers() {
 }
 
 void ShowClock() {
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   if (colorDisplay != 0) {
     SetColour(11, 5);
   } else {
@@ -55,7 +55,7 @@ void HandleClockTick() { ShowClock(); }
 void HandleConfigureKey() {
   for (const int key : {F4Event, F5Event, F7Event, F9Event, F10Event}) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
   ShowClock();
   SetTimerEvent(EventOn);
@@ -71,7 +71,7 @@ void HandleConfigureKey() {
 // The clock stays on: the window leaves row 2 in view.
 void HandleInstructionsKey() {
   for (const int key : {F5Event, F7Event, F4Event, F9Event, F10Event}) SetKeyEvent(key, EventOff);
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   ShowInstructions(instructionsPrepared);
   RestoreCursorAndColours(saved);
   for (const int key : {F10Event, F9Event, F4Event, F7Event, F5Event}) SetKeyEvent(key, EventOn);

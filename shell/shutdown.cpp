@@ -3,7 +3,7 @@
 #include "config/settings_file.h"
 #include "screen/console.h"
 #include "screens/closing_screen.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 

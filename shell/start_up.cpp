@@ -7,7 +7,8 @@
 #include "names/name_generator.h"
 #include "names/pattern_bar.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
+#include "screen/console_helpers.h"
+#include "state/program_state.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 #include "screen/windows.h"
@@ -32,7 +33,7 @@ void RunStartUp() {
   // From here on a termination signal writes the settings, which are now
   // the player's own rather than the defaults.
   OnTermination(RunTerminationShutdown);
-  windowBuffer = std::string(2000, ' ');
+  windowBuffer = std::string(ScreenCells, ' ');
   LoadBuiltInTables();
   const DisplayOptions options = SelectDisplayOptions();
   colorDisplay = static_cast<std::int16_t>(options.colour);
@@ -100,11 +101,7 @@ void TwinkleGreeting() {
 
 int RunQuorblix(Host& host, const std::string& commandLine) {
   AttachConsole(host, commandLine);
-  ResetImageRenderer();
-  quitRequested = 0;
-  arrowPressed = 0;
-  arrowVertical = 0;
-  arrowHorizontal = 0;
+  ResetProgramState();
   // The console lets go of the host however the run ends.
   struct Detach {
     ~Detach() { DetachConsole(); }

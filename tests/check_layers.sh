@@ -6,6 +6,7 @@
 #   app/                               the program's entry: anything below
 #   shell/                             start-up, main loop, shutdown
 #   config/ > names/ > screens/        the game
+#   state/                             the globals the game shares
 #   screen/                            the console
 #   host/<one>/                        the hosts, none knowing another
 #   platform/                          the floor
@@ -21,11 +22,12 @@ declare -A allowed=(
   [host/batch]="platform"
   [host/scripted]="platform"
   [screen]="platform"
-  [screens]="platform screen"
-  [names]="platform screen screens"
-  [config]="platform screen screens names"
-  [shell]="platform screen screens names config"
-  [app]="platform screen screens names config shell host/audio host/terminal host/window host/web host/batch"
+  [state]="platform screen"
+  [screens]="platform screen state"
+  [names]="platform screen state screens"
+  [config]="platform screen state screens names"
+  [shell]="platform screen state screens names config"
+  [app]="platform screen state screens names config shell host/audio host/terminal host/window host/web host/batch"
 )
 # The project's folders an include can name; a folder of host/ is one layer.
 project_folder() {
@@ -45,12 +47,12 @@ while IFS= read -r file; do
   fi
   while IFS= read -r included; do
     target=$(project_folder "$included")
-    case $target in platform | app | shell | config | names | screens | screen | host/*) ;; *) continue ;; esac
+    case $target in platform | app | shell | config | names | screens | state | screen | host/*) ;; *) continue ;; esac
     [ "$target" = "$folder" ] && continue
     if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
       echo "$file: $folder must not include $included" >&2
       status=1
     fi
   done < <(sed -nE 's/^#include "([^"]+)".*/\1/p' "$file")
-done < <(find platform host screen screens names config shell app \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+done < <(find platform host screen state screens names config shell app \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status

@@ -13,10 +13,9 @@
 #include "console_fixture.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
-#include "screen/program_state.h"
+#include "state/program_state.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
-#include "screens/display_options.h"
 #include "shell/event_handlers.h"
 
 namespace {
@@ -55,11 +54,6 @@ class ConfigureTest : public ::testing::Test {
     AttachConsole(host);
     LoadBuiltInTables();
     LoadDefaultSelection();
-    colorDisplay = -1;
-    enterKeySymbol = "\x11\xC4\xD9";
-    probeRow = 24;
-    probeColumn = 80;
-    arrowPressed = 0;
     std::filesystem::remove(SettingsFileName);
     InstallEventHandlers();
     SetTimerEvent(EventOn);

@@ -9,7 +9,8 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
-#include "screens/display_options.h"
+#include "screen/console_helpers.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ class NameGeneratorTest : public ::testing::Test {
     AttachConsole(host);
     LoadBuiltInTables();
     LoadDefaultSelection();
-    colorDisplay = -1;
   }
 
   // Covers the whole screen with a marker, so that every cell a fill writes shows.

@@ -8,9 +8,8 @@
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
+#include "state/program_state.h"
 #include "screen_text.h"
-#include "screens/display_options.h"
 
 namespace {
 
@@ -43,9 +42,6 @@ class PatternBarTest : public ::testing::Test {
     AttachConsole(host);
     LoadBuiltInTables();
     LoadDefaultSelection();
-    colorDisplay = -1;
-    quitRequested = 0;
-    arrowPressed = arrowVertical = arrowHorizontal = 0;
     OnKey(UpEvent, [] { SetArrow(-1, 0); });
     OnKey(LeftEvent, [] { SetArrow(0, -1); });
     OnKey(RightEvent, [] { SetArrow(0, 1); });

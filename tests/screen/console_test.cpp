@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "screen/console_helpers.h"
 #include "screen/music.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(ConsoleTest, SaveAndRestoreKeepCursorColoursAndProbeCell) {
   PutCell(24, 80, 'Q', 0x4A);
   SetColour(28, 3);  // blinking light red on cyan
   Locate(5, 7);
-  const CursorAndColours saved = SaveCursorAndColours();
+  const CursorAndColours saved = SaveCursorAndColours(24, 80);
   EXPECT_EQ(saved.foreground, 28);
   EXPECT_EQ(saved.background, 3);
 

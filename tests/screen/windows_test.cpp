@@ -5,6 +5,7 @@
 
 #include "console_fixture.h"
 #include "screen/windows.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "screen/shipped_files.h"
 #include "screens/instructions_viewer.h"
 #include "side_screen_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 

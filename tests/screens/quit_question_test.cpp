@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "console_fixture.h"
-#include "screens/display_options.h"
 #include "screens/quit_question.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -11,10 +11,7 @@ class QuitQuestionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AttachConsole(host);
-    colorDisplay = -1;
     soundEnabled = 0;
-    probeRow = 24;
-    probeColumn = 80;
   }
   ScriptedHost host;
 };

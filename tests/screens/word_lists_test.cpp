@@ -7,6 +7,7 @@
 #include "screen/shipped_files.h"
 #include "screen/stored_images.h"
 #include "side_screen_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 

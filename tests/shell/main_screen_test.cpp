@@ -7,8 +7,7 @@
 
 #include "names/letter_sets.h"
 #include "program_fixture.h"
-#include "screen/program_state.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 

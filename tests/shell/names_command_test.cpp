@@ -17,7 +17,7 @@
 #include "names/name_generator.h"
 #include "screen/console.h"
 #include "screen_text.h"
-#include "screens/display_options.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -431,7 +431,6 @@ TEST_P(FillCapacity, MatchesTheNamesOnTheScreen) {
   AttachConsole(host);
   LoadBuiltInTables();
   LoadDefaultSelection();
-  colorDisplay = -1;
   currentPattern = std::string(static_cast<std::size_t>(length), ConsonantSlot);
   FillNameArea();
   int shown = 0;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "program_fixture.h"
-#include "screen/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -11,11 +11,9 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
-#include "screen/program_state.h"
-#include "screen/screen_image.h"
+#include "state/program_state.h"
 #include "screen/windows.h"
 #include "screen_text.h"
-#include "screens/display_options.h"
 #include "shell/event_handlers.h"
 
 inline void WriteFile(const std::string& path, std::string_view bytes) {
@@ -51,12 +49,7 @@ class SideScreenTest : public ::testing::Test {
 
   void SetUp() override {
     AttachConsole(host);
-    ResetImageRenderer();
-    colorDisplay = -1;
     soundEnabled = 0;
-    probeRow = 24;
-    probeColumn = 80;
-    windowBuffer = std::string(2000, ' ');
     InstallEventHandlers();
     // Every cell different, blinking ones among them.
     for (int row = 1; row <= 25; ++row) {

@@ -1,7 +1,8 @@
 // Every test runs in a fresh, empty working directory of its own, so that
 // the files the program reads and writes there (quorblix.cnf, quorblix.doc)
 // never leak from one test into the next, whether ctest runs each test in a
-// process of its own or the test binary runs many in one.
+// process of its own or the test binary runs many in one; and every test
+// starts from the program state of a fresh process.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,12 +10,14 @@
 #include <string>
 
 #include "screen/console.h"
+#include "state/program_state.h"
 
 namespace {
 
 class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
+    ResetProgramState();
     original_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "quorblix-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

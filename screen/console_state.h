@@ -1,0 +1,116 @@
+// The console's private state and the steps its files share with one
+// another. Only the console's own files include this header:
+//   console.cpp          binding to a host, the machine around the console
+//   console_cells.cpp    the text memory, the cursor and the colours
+//   console_events.cpp   the event table, delivery and the order of keys
+//   console_waiting.cpp  looking at the host, presenting, waiting, the clock
+//   console_chance.cpp   the pseudo-random numbers
+//   console_sound.cpp    tones and music on the host's speaker
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "screen/console.h"
+#include "screen/music.h"
+
+namespace console_detail {
+
+constexpr int ScrollingRows = 24;
+constexpr int TimerEvent = 0;  // keys use 1..14
+constexpr int EventSlots = EventKeyCount + 1;
+constexpr std::size_t KeyBufferLimit = 4096;
+
+// Mixed into every seed, and the generator's state before the first one.
+constexpr std::uint64_t RandomSeedMix = 0x853C49E6748FEA9BULL;
+
+struct EventEntry {
+  EventHandler handler = nullptr;
+  EventState state = EventOff;
+  bool occurred = false;
+  bool inHandler = false;
+  bool queued = false;
+};
+
+struct ConsoleState {
+  Host* host = nullptr;
+  std::string commandLine;
+
+  Cell cells[ScreenCells];
+  int foreground = 7;
+  int background = 0;
+  int border = 0;
+  int row = 1;
+  int column = 1;  // 81 is the deferred wrap after printing into column 80
+  std::uint64_t screenSerial = 1;
+  std::uint64_t presentedSerial = 0;
+  std::int64_t lastPresent = 0;
+  std::int64_t lastWake = 0;
+
+  std::deque<KeyPress> keys;
+  // Presses taken from the host but not yet noted: they came after a trapped
+  // key whose handler has not run yet, and wait for it in the order pressed.
+  std::deque<KeyPress> held;
+
+  EventEntry events[EventSlots];
+  std::vector<int> queue;
+  std::int64_t timerPeriod = 1000000;
+  std::int64_t timerDeadline = 0;
+
+  std::uint64_t randomState = RandomSeedMix;
+
+  NoteQueue notes;
+  MusicSettings music;
+
+  TerminationHandler terminationHandler = nullptr;
+  // A termination the host reported, with the exit status it gives it.
+  bool terminationPending = false;
+  int pendingStatus = 0;
+  bool terminating = false;
+
+  std::int64_t nextHostLook = 0;
+  bool lastReadKeyEmpty = false;
+  std::uint64_t screenSerialAtEmptyRead = 0;
+  bool timeOrChanceReadSinceEmptyRead = false;
+  float lastSeconds = -1;
+  std::uint32_t serialAfterSeconds = 0;
+  int clockSpins = 0;
+  std::uint32_t serialAfterNotesQuery = 0;
+};
+
+extern ConsoleState console;
+
+// console.cpp: whether a host is attached (the detached console has none).
+bool Attached();
+
+// console_cells.cpp
+void FillScreen(Cell blank);
+
+// console_events.cpp
+// Takes the presses waiting at the host, in the order pressed.
+void TakePresses(Host& host);
+void NoteTimerTick();
+// A handler or the end of the run waits for the next delivery point.
+bool SomethingToDeliver();
+void SwitchEveryEventOff();
+
+// console_waiting.cpp
+// The slow path of a delivery point tells the host the program is busy, and
+// sets how many delivery points pass before the next one; the time now.
+std::int64_t BusyStretch();
+void Present(std::int64_t now);
+// Takes what the host has for the console: the end of the run, the timer,
+// key presses, notes due on the speaker; shows a long-unshown screen.
+void LookAtHost(std::int64_t now);
+// Shows the screen if it changed, then sleeps until input or the deadline.
+void Wait(std::int64_t deadline, bool forKey = false);
+// The sleep of a key loop that read nothing last time and nothing now.
+void WaitInKeyLoop();
+std::int64_t NextTickDeadline(std::int64_t now);
+float SecondsNow();
+
+}  // namespace console_detail
