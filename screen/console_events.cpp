@@ -1,4 +1,14 @@
 // The event table, delivery points, and the keys in the order pressed.
+//
+// The console hands the program one key press at a time, as the PC's
+// keyboard did. A press goes to the program (into the key buffer for
+// ReadKey, or as an occurrence of its event) only once the press before it
+// has been taken: read by ReadKey, or, for a trapped key, its handler
+// started. A press that came from the host at the same look as the one
+// before it (typed fast, pasted, sent in one write) waits besides until the
+// program next asks for a key, that is, until a key loop finds nothing and
+// would sleep: so keys that arrive together act exactly as the same keys
+// pressed one at a time, each once the program waits for it.
 #include <algorithm>
 
 #include "screen/console.h"
@@ -11,11 +21,16 @@ int pollBudget = 1;
 
 using console_detail::console;
 using console_detail::EventEntry;
+using console_detail::HeldPress;
 using console_detail::KeyBufferLimit;
 using console_detail::pollBudget;
 using console_detail::TimerEvent;
 
 namespace {
+
+// ---- The order of keys -------------------------------------------------------
+
+void ReleaseHeld(bool asking);
 
 void Enqueue(int event) {
   console.queue.push_back(event);
@@ -27,7 +42,11 @@ void Dequeue(int event) {
   auto& queue = console.queue;
   queue.erase(std::remove(queue.begin(), queue.end(), event), queue.end());
   console.events[event].queued = false;
-  if (!console.held.empty()) pollBudget = 0;
+  if (console.releasedEvent == event) {
+    // The press is dropped or left remembered: either way it is taken.
+    console.releasedEvent = 0;
+    ReleaseHeld(false);
+  }
 }
 
 void NoteOccurrence(int event) {
@@ -49,41 +68,40 @@ int EventOfKey(const KeyPress& key) {
   return 0;
 }
 
-bool IsTrapped(const KeyPress& key) {
-  const int event = EventOfKey(key);
-  return event != 0 && console.events[event].state != EventOff;
-}
+// The press before the next one has not been taken yet.
+bool PressOutstanding() { return !console.keys.empty() || console.releasedEvent != 0; }
 
-void NoteKey(const KeyPress& key) {
-  const int event = EventOfKey(key);
-  if (event != 0 && console.events[event].state != EventOff) {
-    NoteOccurrence(event);
+// Hands the oldest held press to the program. A trapped key whose handler
+// is now queued stays outstanding until the handler starts; one whose event
+// is stopped, busy in its handler or without a handler is taken at once.
+void ReleaseOne() {
+  const HeldPress press = console.held.front();
+  console.held.pop_front();
+  console.lastReleasedLook = press.look;
+  const int event = EventOfKey(press.key);
+  if (event == 0 || console.events[event].state == EventOff) {
+    console.keys.push_back(press.key);
     return;
   }
-  if (console.keys.size() < KeyBufferLimit) console.keys.push_back(key);
+  const bool wasQueued = console.events[event].queued;
+  NoteOccurrence(event);
+  if (console.events[event].queued && !wasQueued) console.releasedEvent = event;
 }
+
+// Hands over as many held presses as the order allows; asking says the
+// program has just asked for a key, which lets one press go that came at the
+// same look as the press before it.
+void ReleaseHeld(bool asking) {
+  while (!console.held.empty() && !PressOutstanding()) {
+    if (console.held.front().look == console.lastReleasedLook && !asking) return;
+    ReleaseOne();
+    asking = false;
+  }
+}
+
+// ---- Events ------------------------------------------------------------------
 
 bool HandlerPending() { return !console.queue.empty(); }
-
-// Notes a press taken from the host. An ordinary key that comes after a
-// trapped key whose handler has not run yet is held back, and every press
-// after it too, so that keys reach the program in the order they were pressed.
-void TakePress(const KeyPress& key) {
-  if (!console.held.empty() || (HandlerPending() && !IsTrapped(key))) {
-    if (console.held.size() < KeyBufferLimit) console.held.push_back(key);
-    return;
-  }
-  NoteKey(key);
-}
-
-void NoteHeldPresses() {
-  auto& held = console.held;
-  while (!held.empty() && (!HandlerPending() || IsTrapped(held.front()))) {
-    const KeyPress key = held.front();
-    held.pop_front();
-    NoteKey(key);
-  }
-}
 
 void SetEventState(int event, EventState state) {
   EventEntry& entry = console.events[event];
@@ -112,7 +130,7 @@ void SetEventState(int event, EventState state) {
 void DeliverOne() {
   const int event = console.queue.front();
   console.queue.erase(console.queue.begin());
-  if (!console.queue.empty() || !console.held.empty()) pollBudget = 0;
+  if (!console.queue.empty()) pollBudget = 0;
   // A handler starts a fresh context: its first empty key read is no loop.
   // Nor is the interrupted loop's next one: the handler may have changed
   // what that loop is waiting for.
@@ -121,11 +139,14 @@ void DeliverOne() {
   entry.queued = false;
   entry.occurred = false;
   entry.inHandler = true;
+  if (console.releasedEvent == event) {
+    console.releasedEvent = 0;
+    ReleaseHeld(false);
+  }
   if (entry.handler != nullptr) entry.handler();
   entry.inHandler = false;
   console.lastReadKeyEmpty = false;
   if (entry.state == EventOn && entry.occurred && !entry.queued) Enqueue(event);
-  if (!console.held.empty()) pollBudget = 0;
 }
 
 // Hands the termination to its handler, which ends the run at this delivery
@@ -142,9 +163,14 @@ void EndOnSignal() {
 // ---- Shared with the other console files ------------------------------------
 
 void console_detail::TakePresses(Host& host) {
-  NoteHeldPresses();
   KeyPress key;
-  while (host.TakeKey(key)) TakePress(key);
+  bool took = false;
+  while (host.TakeKey(key)) {
+    if (!took) ++console.looksWithPresses;
+    took = true;
+    if (console.held.size() < KeyBufferLimit) console.held.push_back(HeldPress{key, console.looksWithPresses});
+  }
+  if (took) ReleaseHeld(false);
 }
 
 void console_detail::NoteTimerTick() { NoteOccurrence(TimerEvent); }
@@ -158,13 +184,13 @@ void console_detail::SwitchEveryEventOff() {
     entry.queued = false;
   }
   console.queue.clear();
+  console.releasedEvent = 0;
 }
 
 // ---- Delivery --------------------------------------------------------------
 
 void console_detail::PollEventsSlowly() {
   const std::int64_t now = BusyStretch();
-  if (!console.held.empty()) NoteHeldPresses();
   if (now >= console.nextHostLook) LookAtHost(now);
   if (console.terminating) return;  // the run is ending: no handler starts now
   if (console.terminationPending) EndOnSignal();
@@ -183,7 +209,13 @@ std::string ReadKey() {
   PollEvents();
   if (console.keys.empty()) console_detail::LookAtHost(console.host->Now());
   if (console.keys.empty() && console.lastReadKeyEmpty && !console_detail::SomethingToDeliver()) {
-    console_detail::WaitInKeyLoop();
+    // A key loop that found nothing asks again: the next press held back
+    // goes now, as if pressed this moment; with none held, the loop sleeps.
+    if (console.held.empty()) {
+      console_detail::WaitInKeyLoop();
+    } else {
+      ReleaseHeld(true);
+    }
   }
   console.lastReadKeyEmpty = console.keys.empty();
   if (console.keys.empty()) {
@@ -193,14 +225,18 @@ std::string ReadKey() {
   }
   const KeyPress key = console.keys.front();
   console.keys.pop_front();
+  ReleaseHeld(false);
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));
   return std::string{'\0', static_cast<char>(key.scan)};
 }
 
 void FlushKeys() {
+  // A flush asks for no key: it drops what was handed over, and what
+  // follows from it at once, but nothing that waits for the program to ask.
+  console.lastReadKeyEmpty = false;
   while (!ReadKey().empty()) {
   }
-  // The flush's own empty read starts no polling loop: a loop after it gets
+  // Nor does its own empty read start a polling loop: a loop after it gets
   // its first read (and draws) at once.
   console.lastReadKeyEmpty = false;
 }

@@ -36,6 +36,13 @@ struct EventEntry {
   bool queued = false;
 };
 
+// A press taken from the host and not yet handed to the program, with the
+// look at the host that took it: presses taken at one look came together.
+struct HeldPress {
+  KeyPress key;
+  std::uint64_t look = 0;
+};
+
 struct ConsoleState {
   Host* host = nullptr;
   std::string commandLine;
@@ -51,10 +58,15 @@ struct ConsoleState {
   std::int64_t lastPresent = 0;
   std::int64_t lastWake = 0;
 
+  // The key handed to the program and not yet read.
   std::deque<KeyPress> keys;
-  // Presses taken from the host but not yet noted: they came after a trapped
-  // key whose handler has not run yet, and wait for it in the order pressed.
-  std::deque<KeyPress> held;
+  // Presses taken from the host, oldest first, not yet handed to the program.
+  std::deque<HeldPress> held;
+  std::uint64_t looksWithPresses = 0;
+  // The look that took the last press handed over, and that press's event
+  // while its handler waits to run (0: none).
+  std::uint64_t lastReleasedLook = 0;
+  int releasedEvent = 0;
 
   EventEntry events[EventSlots];
   std::vector<int> queue;

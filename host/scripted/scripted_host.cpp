@@ -14,6 +14,10 @@ void ScriptedHost::Add(Item item) {
 ScriptedHost& ScriptedHost::Press(KeyPress key) { return PressTogether({key}); }
 
 ScriptedHost& ScriptedHost::PressTogether(std::initializer_list<KeyPress> keys) {
+  return PressTogether(std::vector<KeyPress>(keys));
+}
+
+ScriptedHost& ScriptedHost::PressTogether(const std::vector<KeyPress>& keys) {
   Item item;
   item.keys = keys;
   Add(std::move(item));

@@ -38,6 +38,7 @@ class ScriptedHost final : public Host {
   // Several key presses that arrive together, as one item (fast typing, a
   // paste): the program finds them all waiting at its next look.
   ScriptedHost& PressTogether(std::initializer_list<KeyPress> keys);
+  ScriptedHost& PressTogether(const std::vector<KeyPress>& keys);
   ScriptedHost& After(double seconds);
   ScriptedHost& Then(std::function<void()> check);
   // Delivers a signal asking the program to end, as the next item.

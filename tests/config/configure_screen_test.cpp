@@ -20,14 +20,6 @@
 
 namespace {
 
-std::vector<Cell> Screen() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) cells.push_back(ReadCell(row, column));
-  }
-  return cells;
-}
-
 std::string FileBytes(const char* name) {
   std::ifstream file(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -192,6 +184,31 @@ TEST_F(ConfigureTest, SpaceAndEnterSwitchByComplement) {
   }
 }
 
+// A key that comes from the host after F4 was taken, but before the screen
+// is up, is dropped: Space by the flush at the screen's start, an arrow's
+// move (its handler has run by then) by clearing arrowPressed there. Keys
+// pressed together with F4 are another matter: those wait for the screen.
+TEST_F(ConfigureTest, KeysTypedBeforeTheScreenIsUpAreDropped) {
+  for (const KeyPress early : {CharKey(' '), RightKey}) {
+    host.PressNow(FunctionKey(4));
+    ReadKey();
+    host.PressNow(early);
+    host.Advance(0.002);  // the console looks at the host before F4's handler starts
+    bool checked = false;
+    host.Then([&] {
+      checked = true;
+      EXPECT_EQ(RowText(5, 1, 11), "consonants:");
+      EXPECT_EQ(ReadCell(6, 1).attribute, 0x9F) << "the cursor stays on b, which stays in use";
+      EXPECT_EQ(ReadCell(6, 3).attribute, 0x0F);
+    });
+    host.Press(EscKey).Press(CharKey('z'));
+    while (ReadKey() != "z") {
+    }
+    EXPECT_TRUE(checked) << int(early.code);
+    EXPECT_EQ(consonants.inUse[1], -1) << int(early.code);
+  }
+}
+
 TEST_F(ConfigureTest, EscAtOnceChangesNothingAndStillWritesTheFile) {
   const LetterSet consonantsBefore = consonants;
   const LetterSet vowelsBefore = vowels;
@@ -212,7 +229,7 @@ TEST_F(ConfigureTest, TheClockRunsInsideAndTheScreenUnderItComesBack) {
   PutCell(25, 80, 0xDB, 0x8A);
   SetColour(14, 5);
   Locate(7, 12);
-  const std::vector<Cell> before = Screen();
+  const std::vector<Cell> before = AllCells();
   std::string clockAtStart;
   host.Then([&] { clockAtStart = RowText(2, 71, 8); });
   host.After(2.2).Then([&] {
@@ -228,7 +245,7 @@ TEST_F(ConfigureTest, TheClockRunsInsideAndTheScreenUnderItComesBack) {
   EXPECT_NE(clockNow, timeAtF4);
   EXPECT_EQ(clockNow, TimeOfDayText());
   EXPECT_EQ(ReadCell(2, 71).attribute, 0x5B);
-  std::vector<Cell> after = Screen();
+  std::vector<Cell> after = AllCells();
   for (int column = 71; column <= 78; ++column) {
     after[static_cast<std::size_t>(ScreenColumns + column - 1)] = before[static_cast<std::size_t>(ScreenColumns + column - 1)];
   }

@@ -44,13 +44,18 @@ class Run:
         return "\n".join(self.screen.display)
 
     def wait_for(self, text, seconds=10, press=None):
+        """Reads until the screen shows text, pressing a key every 0.3 s
+        meanwhile, as a person would; keys sent faster reach the program
+        together and act one after the other, each on the next screen."""
         deadline = time.monotonic() + seconds
+        pressed = 0.0
         while text not in self.text():
             if time.monotonic() > deadline:
                 raise AssertionError(f"never showed {text!r}:\n{self.text()}")
-            if press is not None:
+            if press is not None and time.monotonic() - pressed >= 0.3:
                 os.write(self.master, press)
-            self.read(0.3)
+                pressed = time.monotonic()
+            self.read(0.1)
 
     def end(self):
         os.write(self.master, b"\x03")

@@ -2,8 +2,11 @@
 // signals, how often a waiting program wakes, and letting go of the host.
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
@@ -19,33 +22,110 @@ std::string FileBytes(const char* name) {
 
 // ---- Keys pressed together -------------------------------------------------
 
-// Left from the first entry selects Custom.
-TEST(KeysTogether, AnArrowsHandlerRunsBeforeTheKeyPressedAfterIt) {
+// Keys that reach the console in one look at the host (a fast typist, a
+// held arrow key, a paste, a slow connection) leave the screen exactly as
+// the same keys pressed one at a time, each once the program waits for it.
+struct BatchCase {
+  const char* name;
+  std::vector<KeyPress> first;  // pressed one at a time, to reach a screen
+  std::vector<KeyPress> batch;  // then together, or one at a time
+  // What the batch's screen must show besides, where it says so.
+  std::function<void(const std::vector<Cell>&)> expect;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+// The screen once the program waits after the keys, the clock (whose
+// second may fall either way) left out.
+std::vector<Cell> ScreenAfterKeys(const BatchCase& c, bool together) {
   ScriptedHost host;
-  PastGreeting(host).PressTogether({LeftKey, CharKey('a')});
-  ConfirmQuit(host);
-  EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_EQ(customPattern, "A");
+  PastGreeting(host);
+  for (const KeyPress key : c.first) host.Press(key);
+  if (together) {
+    host.PressTogether(c.batch);
+  } else {
+    for (const KeyPress key : c.batch) host.Press(key);
+  }
+  std::vector<Cell> cells;
+  host.Then([&] {
+    cells = AllCells();
+    for (int column = 71; column <= 78; ++column) cells[static_cast<std::size_t>(ScreenColumns + column - 1)] = Cell{};
+  });
+  RunScripted(host);
+  return cells;
 }
 
-TEST(KeysTogether, AKeyPressedWithF7IsDroppedByTheQuitQuestion) {
-  ScriptedHost host;
-  bool asked = false;
-  bool answered = false;
-  PastGreeting(host).Press(LeftKey).PressTogether({FunctionKey(7), CharKey('y')}).Then([&] {
-    asked = true;
-    EXPECT_EQ(RowText(10, 37, 8), "QUIT?   ");
-    EXPECT_EQ(customPattern, "");
-  });
-  host.Press(CharKey('n')).Then([&] {
-    answered = true;
-    EXPECT_EQ(customPattern, "");
-  });
-  ConfirmQuit(host);
-  EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(answered);
+// The pattern row from column 2: what the bar or the custom entry shows.
+std::function<void(const std::vector<Cell>&)> PatternRowStartsWith(std::string text) {
+  return [text](const std::vector<Cell>& cells) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) shown += static_cast<char>(CellOf(cells, 7, 2 + static_cast<int>(i)).character);
+    EXPECT_EQ(shown, text);
+  };
 }
+
+// The configure screen's letter at column of row 6 under the blinking cursor
+// (blinking white on blue) and switched out of use (cyan).
+std::function<void(const std::vector<Cell>&)> ConfigureCursorOnSwitchedOffLetter(int column) {
+  return [column](const std::vector<Cell>& cells) {
+    EXPECT_EQ(CellOf(cells, 5, 1).character, 'c');  // "consonants:"
+    EXPECT_EQ(CellOf(cells, 6, column).attribute, 0x93);
+  };
+}
+
+class KeysTogether : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(KeysTogether, ActAsTheSameKeysPressedOneAtATime) {
+  const BatchCase& c = GetParam();
+  const std::vector<Cell> singly = ScreenAfterKeys(c, false);
+  const std::vector<Cell> together = ScreenAfterKeys(c, true);
+  ASSERT_EQ(singly.size(), std::size_t{ScreenCells});
+  ASSERT_EQ(together.size(), std::size_t{ScreenCells});
+  for (std::size_t i = 0; i < together.size(); ++i) {
+    ASSERT_EQ(together[i], singly[i]) << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
+  }
+  if (c.expect) c.expect(together);
+}
+
+const KeyPress A = CharKey('a');
+const KeyPress B = CharKey('b');
+const KeyPress Y = CharKey('y');
+const KeyPress Space = CharKey(' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, KeysTogether,
+    ::testing::Values(
+        BatchCase{"AnArrowThenALetter", {}, {LeftKey, A}, PatternRowStartsWith("A ")},
+        BatchCase{"ThreeUpsOnTheCustomEntry", {LeftKey}, {UpKey, UpKey, UpKey}, PatternRowStartsWith("ccc ")},
+        BatchCase{"ALetterAnUpALetter", {LeftKey}, {A, UpKey, B}, PatternRowStartsWith("AcB ")},
+        BatchCase{"LettersThenAnUpThenALetter",
+                  {LeftKey},
+                  {A, B, CharKey('c'), CharKey('d'), UpKey, CharKey('e')},
+                  PatternRowStartsWith("ABCDcE ")},
+        // From entry 1, twenty steps left wrap round the nine entries to entry 8.
+        BatchCase{"TwentyLeftsOnTheBar", {}, std::vector<KeyPress>(20, LeftKey), PatternRowStartsWith("cvvccvvc ")},
+        BatchCase{"BackspacesThenALetter", {LeftKey, A, B, CharKey('c')}, {BackspaceKey, BackspaceKey, CharKey('d')},
+                  PatternRowStartsWith("AD ")},
+        BatchCase{"ArrowsLettersAndABackspaceMixed",
+                  {},
+                  {RightKey, LeftKey, LeftKey, A, UpKey, BackspaceKey, DownKey, B},
+                  PatternRowStartsWith("AvB ")},
+        BatchCase{"ADeadKeyThenALetter", {LeftKey}, {FunctionKey(1), A}, PatternRowStartsWith("A ")},
+        BatchCase{"AListDismissedThenALetter", {LeftKey}, {FunctionKey(9), EscKey, A}, PatternRowStartsWith("A ")},
+        BatchCase{"TwoListsOpenedAndDismissed", {}, {FunctionKey(10), Space, FunctionKey(9), EnterKey, RightKey},
+                  PatternRowStartsWith("ccvcc ")},
+        BatchCase{"F4ThenSpace", {}, {FunctionKey(4), Space}, ConfigureCursorOnSwitchedOffLetter(1)},
+        BatchCase{"F4ThenAnArrowAndSpace", {}, {FunctionKey(4), RightKey, Space}, ConfigureCursorOnSwitchedOffLetter(3)},
+        BatchCase{"TheConfigureScreenLeftThenALetter", {}, {FunctionKey(4), Space, EscKey, LeftKey, A},
+                  PatternRowStartsWith("A ")},
+        BatchCase{"EscAnsweredNoThenALetter", {LeftKey}, {EscKey, CharKey('n'), A}, PatternRowStartsWith("A ")},
+        BatchCase{"F7AnsweredNoThenAnArrow", {LeftKey}, {FunctionKey(7), CharKey('n'), UpKey}, PatternRowStartsWith("c ")},
+        BatchCase{"EnterThenAnArrow", {}, {EnterKey, RightKey}, PatternRowStartsWith("ccvcc ")},
+        // The closing screen: its first lines stand in the same place.
+        BatchCase{"EscThenY", {}, {EscKey, Y}, [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }},
+        BatchCase{"F7ThenY", {LeftKey, A}, {FunctionKey(7), Y},
+                  [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 // ---- Termination signals ---------------------------------------------------
 
@@ -106,8 +186,8 @@ TEST(Termination, TheShellsEndSwitchesEveryEventOff) {
   }
   // Off, so the keys reach ReadKey as ordinary keys and no handler runs.
   host.PressNow(FunctionKey(9));
-  host.PressNow(UpKey);
   EXPECT_EQ(ReadKey(), std::string("\0C", 2));
+  host.PressNow(UpKey);
   EXPECT_EQ(ReadKey(), std::string("\0H", 2));
   EXPECT_EQ(f9Runs, 0);
   EXPECT_EQ(FileBytes(SettingsFileName), SettingsFileBytes());

@@ -125,13 +125,21 @@ TEST_F(ConsoleTest, SaveAndRestoreKeepCursorColoursAndProbeCell) {
 
 // ---- Keys ------------------------------------------------------------------
 
+// A key loop's next key: ReadKey until it gives one, a few reads at most.
+std::string NextKey() {
+  for (int read = 0; read < 8; ++read) {
+    if (std::string key = ReadKey(); !key.empty()) return key;
+  }
+  return {};
+}
+
 TEST_F(ConsoleTest, ReadKeyGivesCharactersAndExtendedKeysOfEventsThatAreOff) {
   for (KeyPress key : {CharKey('a'), EnterKey, FunctionKey(4), UpKey, HomeKey}) host.PressNow(key);
-  EXPECT_EQ(ReadKey(), "a");
-  EXPECT_EQ(ReadKey(), "\r");
-  EXPECT_EQ(ReadKey(), std::string("\0>", 2));
-  EXPECT_EQ(ReadKey(), std::string("\0H", 2));
-  EXPECT_EQ(ReadKey(), std::string("\0G", 2));
+  EXPECT_EQ(NextKey(), "a");
+  EXPECT_EQ(NextKey(), "\r");
+  EXPECT_EQ(NextKey(), std::string("\0>", 2));
+  EXPECT_EQ(NextKey(), std::string("\0H", 2));
+  EXPECT_EQ(NextKey(), std::string("\0G", 2));
 }
 
 TEST_F(ConsoleTest, ReadKeyWithNothingWaitingIsEmpty) {
@@ -143,8 +151,8 @@ TEST_F(ConsoleTest, KeysOfAnEventThatIsOnNeverReachReadKey) {
   SetKeyEvent(F2Event, EventOn);  // no handler: the key is dead
   host.PressNow(FunctionKey(2));
   host.PressNow(CharKey('x'));
-  EXPECT_EQ(ReadKey(), "x");
-  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(NextKey(), "x");
+  EXPECT_EQ(NextKey(), "");
 }
 
 // ---- Event model -----------------------------------------------------------
@@ -155,11 +163,11 @@ void Blocker() {}
 
 struct EventCase {
   const char* name;
-  // o/f/s: F10's event on/off/stopped; p: F10 pressed; b: F9 pressed (its
-  // event is on, so it queues ahead of F10); n: the console notices input (a
-  // ReadKey, whose result is kept); d: a delivery point; a digit: the
-  // handler has run that many times so far. Every console operation, the
-  // switching included, begins with a delivery point.
+  // o/f/s: F10's event on/off/stopped; p: F10 pressed; b: a second of the
+  // timer passes (its event is on, so its tick queues ahead of F10); n: the
+  // console notices input (a ReadKey, whose result is kept); d: a delivery
+  // point; a digit: the handler has run that many times so far. Every
+  // console operation, the switching included, begins with a delivery point.
   const char* steps;
   int runs;
   std::vector<std::string> keysRead;
@@ -173,8 +181,8 @@ class EventModelTest : public ConsoleTest, public ::testing::WithParamInterface<
 TEST_P(EventModelTest, RunsTheHandlerAsTheStatesSay) {
   const EventCase& c = GetParam();
   f10Runs = 0;
-  OnKey(F9Event, Blocker);
-  SetKeyEvent(F9Event, EventOn);
+  OnTimer(1, Blocker);
+  SetTimerEvent(EventOn);
   OnKey(F10Event, CountF10);
   std::vector<std::string> keysRead;
   for (const char* step = c.steps; *step != '\0'; ++step) {
@@ -183,7 +191,7 @@ TEST_P(EventModelTest, RunsTheHandlerAsTheStatesSay) {
       case 'f': SetKeyEvent(F10Event, EventOff); break;
       case 's': SetKeyEvent(F10Event, EventStop); break;
       case 'p': host.PressNow(FunctionKey(10)); break;
-      case 'b': host.PressNow(FunctionKey(9)); break;
+      case 'b': host.Advance(1.0); break;
       case 'n':
         if (std::string key = ReadKey(); !key.empty()) keysRead.push_back(key);
         break;
@@ -339,7 +347,8 @@ TEST_F(ConsoleTest, APressDuringItsOwnHandlerRunsAfterTheHandlerReturns) {
 std::string order;
 void OrderF9() { order += "[F9]"; }
 void OrderF10() { order += "[F10]"; }
-// Like the quit question: a handler that drops the keys typed ahead of it.
+// Like the quit question: a handler that drops the keys typed ahead of it,
+// which the keys pressed together with its own key are not.
 void OrderF9Flushing() {
   order += "[F9]";
   FlushKeys();
@@ -378,19 +387,19 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"TwoHandlersThenAKey", {FunctionKey(9), FunctionKey(10), CharKey('a')}, OrderF9, "[F9][F10]a"},
         OrderCase{"SameKeyAgainAfterAnOrdinaryKeyIsANewPress", {FunctionKey(9), CharKey('a'), FunctionKey(9)}, OrderF9,
                   "[F9]a[F9]"},
-        OrderCase{"KeysAfterAHandlerThatFlushesAreDropped", {FunctionKey(9), CharKey('a'), CharKey('b')},
-                  OrderF9Flushing, "[F9]"}),
+        OrderCase{"KeysPressedWithAHandlersKeyOutliveItsFlush", {FunctionKey(9), CharKey('a'), CharKey('b')},
+                  OrderF9Flushing, "[F9]ab"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
-// A stopped event's key still holds back the keys after it only while its
-// handler is queued, not while it is merely remembered.
+// A stopped event's key holds back the keys after it only while its handler
+// is queued, not while it is merely remembered.
 TEST_F(ConsoleTest, AKeyAfterAStoppedEventsKeyIsNotHeldBack) {
   order.clear();
   OnKey(F9Event, OrderF9);
   SetKeyEvent(F9Event, EventStop);
   host.PressNow(FunctionKey(9));
   host.PressNow(CharKey('a'));
-  order += ReadKey();
+  order += NextKey();
   SetKeyEvent(F9Event, EventOn);
   PollEvents();
   EXPECT_EQ(order, "a[F9]");

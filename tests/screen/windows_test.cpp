@@ -9,18 +9,6 @@
 
 namespace {
 
-std::vector<Cell> Screen() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    for (int column = 1; column <= ScreenColumns; ++column) cells.push_back(ReadCell(row, column));
-  }
-  return cells;
-}
-
-const Cell& At(const std::vector<Cell>& cells, int row, int column) {
-  return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1)];
-}
-
 class WindowsTest : public ConsoleTest {
  protected:
   // Every cell different from its neighbours, blinking ones included.
@@ -31,14 +19,14 @@ class WindowsTest : public ConsoleTest {
         PutCell(row, column, (row * 7 + column * 3) % 256, (row * 31 + column) % 256);
       }
     }
-    original = Screen();
+    original = AllCells();
   }
 
   std::vector<Cell> original;
 };
 
 TEST_F(WindowsTest, AFullScreenWindowSavesEveryCellBlanksAndPutsItAllBack) {
-  std::string buffer(2000, ' ');
+  std::string buffer(ScreenCells, ' ');
   OpenWindow(1, 1, 25, 80, 7, 0, buffer);
   ASSERT_EQ(buffer.size(), 4004u);
   EXPECT_EQ(buffer[0], 79);
@@ -46,8 +34,8 @@ TEST_F(WindowsTest, AFullScreenWindowSavesEveryCellBlanksAndPutsItAllBack) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const std::size_t at = 2 + 2 * static_cast<std::size_t>((row - 1) * 80 + column - 1);
-      ASSERT_EQ(static_cast<unsigned char>(buffer[at]), At(original, row, column).character);
-      ASSERT_EQ(static_cast<unsigned char>(buffer[at + 1]), At(original, row, column).attribute);
+      ASSERT_EQ(static_cast<unsigned char>(buffer[at]), CellOf(original, row, column).character);
+      ASSERT_EQ(static_cast<unsigned char>(buffer[at + 1]), CellOf(original, row, column).attribute);
       ASSERT_EQ(ReadCell(row, column), (Cell{32, 7})) << row << "," << column;
     }
   }
@@ -57,7 +45,7 @@ TEST_F(WindowsTest, AFullScreenWindowSavesEveryCellBlanksAndPutsItAllBack) {
   PrintText("side screen");
   Locate(3, 9);
   CloseWindow(1, 1, 25, 80, 7, 0, buffer);
-  EXPECT_EQ(Screen(), original);
+  EXPECT_EQ(AllCells(), original);
   EXPECT_EQ(CursorRow(), 3);
   EXPECT_EQ(CursorColumn(), 9);
   PrintText("x");
@@ -72,7 +60,7 @@ TEST_F(WindowsTest, TheInstructionsWindowBlanksInItsColoursAndLeavesTheRestAlone
   EXPECT_EQ(buffer[1], 20);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const Cell expected = row >= 4 && row <= 24 ? Cell{32, 0x9E} : At(original, row, column);
+      const Cell expected = row >= 4 && row <= 24 ? Cell{32, 0x9E} : CellOf(original, row, column);
       ASSERT_EQ(ReadCell(row, column), expected) << row << "," << column;
     }
   }
@@ -84,7 +72,7 @@ TEST_F(WindowsTest, TheInstructionsWindowBlanksInItsColoursAndLeavesTheRestAlone
   CloseWindow(4, 1, 21, 80, 30, 1, buffer);
   std::vector<Cell> expected = original;
   expected[static_cast<std::size_t>(ScreenColumns + 4)] = Cell{'c', 0x5B};
-  EXPECT_EQ(Screen(), expected);
+  EXPECT_EQ(AllCells(), expected);
 }
 
 TEST_F(WindowsTest, ARectangleGoesBackWhereverItIsPutAndTouchesNothingElse) {
@@ -94,13 +82,13 @@ TEST_F(WindowsTest, ARectangleGoesBackWhereverItIsPutAndTouchesNothingElse) {
   EXPECT_EQ(buffer[0], 4);
   EXPECT_EQ(buffer[1], 2);
   EXPECT_EQ(buffer.substr(32), std::string(32, 'z'));
-  EXPECT_EQ(Screen(), original);
+  EXPECT_EQ(AllCells(), original);
 
   RestoreRect(23, 76, buffer);  // the bottom-right corner of the screen
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool inside = row >= 23 && column >= 76;
-      const Cell expected = inside ? At(original, row - 21, column - 73) : At(original, row, column);
+      const Cell expected = inside ? CellOf(original, row - 21, column - 73) : CellOf(original, row, column);
       ASSERT_EQ(ReadCell(row, column), expected) << row << "," << column;
     }
   }
@@ -121,7 +109,7 @@ TEST_P(WindowsBadCallTest, DoesNothing) {
   SaveRect(2, 3, 4, 7, buffer);
   const std::string saved = buffer;
   GetParam().call(buffer);
-  EXPECT_EQ(Screen(), original);
+  EXPECT_EQ(AllCells(), original);
   EXPECT_EQ(buffer, saved);
 }
 
@@ -161,14 +149,14 @@ TEST_F(WindowsTest, AWindowThatDoesNotFitIsNotOpenedAndItsCloseDoesNothing) {
     std::string buffer = windowBuffer + "saved elsewhere";
     SetColour(2, 4);
     OpenWindow(c.top, c.left, c.height, c.width, 7, 0, buffer);
-    EXPECT_EQ(Screen(), original);
+    EXPECT_EQ(AllCells(), original);
     EXPECT_TRUE(buffer.empty());
     CloseWindow(c.top, c.left, c.height, c.width, 7, 0, buffer);
-    EXPECT_EQ(Screen(), original);
+    EXPECT_EQ(AllCells(), original);
     Locate(25, 1);
     PrintText("k");
     EXPECT_EQ(ReadCell(25, 1).attribute, 0x42);  // the colours were not changed
-    PutCell(25, 1, At(original, 25, 1).character, At(original, 25, 1).attribute);
+    PutCell(25, 1, CellOf(original, 25, 1).character, CellOf(original, 25, 1).attribute);
   }
 }
 

@@ -140,7 +140,7 @@ TEST_F(InstructionsTest, TheBarsAndTheTextAreInTheirColours) {
       for (int row = 5; row <= 23; ++row) {
         for (int column = 1; column <= 80; ++column) ASSERT_EQ(ReadCell(row, column).attribute, text);
       }
-      EXPECT_EQ(AllCells()[2 * 80 + 5], before.cells[2 * 80 + 5]);  // row 3 is outside the window
+      EXPECT_EQ(CellOf(AllCells(), 3, 6), CellOf(before.cells, 3, 6));  // row 3 is outside the window
     });
     host.Press(EscKey);
     RunUntilZ();
@@ -212,7 +212,7 @@ TEST_F(InstructionsTest, AMissingOrEmptyFileClosesTheWindowAtOnce) {
     InstallEventHandlers();
     std::filesystem::remove("quorblix.doc");
     if (c.present) WriteFile("quorblix.doc", c.bytes);
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < ScreenCells; ++i) {
       const Cell cell = before.cells[static_cast<std::size_t>(i)];
       PutCell(i / 80 + 1, i % 80 + 1, cell.character, cell.attribute);
     }
@@ -238,10 +238,12 @@ TEST_F(InstructionsTest, AMissingOrEmptyFileClosesTheWindowAtOnce) {
   }
 }
 
+// The Space comes from the host after F5 was taken and before the page was
+// up: the viewer drops it, so the first page stays until the next Space.
 TEST_F(InstructionsTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
   WriteFile("quorblix.doc", Lines(1, 20));
   host.PressNow(FunctionKey(5));
-  host.PressNow(CharKey(' '));
+  ReadKey();
   host.PressNow(CharKey(' '));
   host.Then([] { EXPECT_EQ(TextRows(), PageOfLines(1, 19)); });
   host.Press(CharKey(' ')).Then([] { EXPECT_EQ(TextRows(), PageOfLines(20, 20)); });

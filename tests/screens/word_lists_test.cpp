@@ -28,8 +28,8 @@ const ListCase ListCases[] = {
 
 void ExpectImageOnScreen(const ScreenImage& image) {
   const DecodedScreenImage decoded = DecodeScreenImage(image);
-  ASSERT_EQ(decoded.cells.size(), 2000u);
-  for (int i = 0; i < 2000; ++i) {
+  ASSERT_EQ(decoded.cells.size(), std::size_t{ScreenCells});
+  for (int i = 0; i < ScreenCells; ++i) {
     ASSERT_EQ(ReadCell(i / 80 + 1, i % 80 + 1), decoded.cells[static_cast<std::size_t>(i)]) << i;
   }
 }
@@ -94,8 +94,11 @@ TEST_P(WordListTest, OtherKeysAreReadAndIgnoredAndTheOffKeysAreNotRemembered) {
   ExpectAllAsBefore();
 }
 
+// Esc comes from the host after the list's key was taken and before its
+// handler started: typed ahead of the list, so the list drops it.
 TEST_P(WordListTest, ADismissKeyTypedAheadDoesNotCloseTheList) {
   host.PressNow(Key());
+  ReadKey();
   host.PressNow(EscKey);
   bool shown = false;
   host.Then([&] {
@@ -119,7 +122,7 @@ TEST_P(WordListTest, OpeningAndClosingEachReachTheHostAsOneUpdate) {
   host.Press(EscKey).Then([&] {
     EXPECT_EQ(presentsOpen - presentsBefore, 1);
     EXPECT_EQ(host.presents() - presentsOpen, 1);
-    for (int i = 0; i < 2000; ++i) ASSERT_EQ(host.presented(i / 80 + 1, i % 80 + 1), before.cells[std::size_t(i)]);
+    for (int i = 0; i < ScreenCells; ++i) ASSERT_EQ(host.presented(i / 80 + 1, i % 80 + 1), before.cells[std::size_t(i)]);
   });
   RunUntilZ();
 }

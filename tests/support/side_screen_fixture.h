@@ -30,14 +30,6 @@ struct ScreenState {
   int column = 0;
 };
 
-inline std::vector<Cell> AllCells() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) cells.push_back(ReadCell(row, column));
-  }
-  return cells;
-}
-
 // The cells and the cursor; the current colours are checked by printing.
 inline ScreenState TakeScreenState() { return ScreenState{AllCells(), CursorRow(), CursorColumn()}; }
 
@@ -75,12 +67,12 @@ class SideScreenTest : public ::testing::Test {
     EXPECT_EQ(after.row, before.row);
     EXPECT_EQ(after.column, before.column);
     for (std::size_t i = 0; i < before.cells.size(); ++i) {
-      ASSERT_EQ(after.cells[i], before.cells[i]) << "row " << i / 80 + 1 << " column " << i % 80 + 1;
+      ASSERT_EQ(after.cells[i], before.cells[i]) << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
     }
     PrintText("x");
     EXPECT_EQ(ReadCell(before.row, before.column).attribute, CurrentAttribute);
     // Undo the probe, so that the test can go on from the same state.
-    const Cell old = before.cells[static_cast<std::size_t>((before.row - 1) * 80 + before.column - 1)];
+    const Cell old = CellOf(before.cells, before.row, before.column);
     PutCell(before.row, before.column, old.character, old.attribute);
     Locate(before.row, before.column);
   }
