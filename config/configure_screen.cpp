@@ -25,15 +25,15 @@ void ConfigureLetters() {
 }
 
 void RunConfigureScreen() {
-  SetColour(15, 0);
+  SetColour(White, Black);
   Locate(5, 1);
   PrintLine("consonants:");
   DrawRow(ConsonantRow);
-  SetColour(15, 0);
+  SetColour(White, Black);
   Locate(8, 1);
   PrintLine("vowels:");
   DrawRow(VowelRow);
-  SetColour(15, 0);
+  SetColour(White, Black);
   Locate(24, 1);
   PrintText("Use arrow keys and " + enterKeySymbol + ", then hit ESC when finished.");
 
@@ -69,9 +69,9 @@ void DrawLetterCell(const LetterCursor& cursor, bool withCursor) {
   };
   static constexpr Look Looks[2][2][2] = {
       // colour: {not in use, in use} x {plain, cursor}
-      {{{3, 0}, {19, 1}}, {{15, 0}, {31, 1}}},
+      {{{Cyan, Black}, {Blink + Cyan, Blue}}, {{White, Black}, {Blink + White, Blue}}},
       // monochrome
-      {{{7, 0}, {31, 0}}, {{0, 7}, {16, 7}}},
+      {{{LightGrey, Black}, {Blink + White, Black}}, {{Black, LightGrey}, {Blink + Black, LightGrey}}},
   };
   const Look look = Looks[colorDisplay != 0 ? 0 : 1][inUse ? 1 : 0][withCursor ? 1 : 0];
   SetColour(look.foreground, look.background);

@@ -71,9 +71,9 @@ void CapitalLetter(std::string& letter) {
 void FillNameArea() {
   if (currentPattern.empty()) return;
   if (colorDisplay != 0) {
-    SetColour(15, 5);
+    SetColour(White, Magenta);
   } else {
-    SetColour(0, 7);
+    SetColour(Black, LightGrey);
   }
   const std::string blankRow(NameAreaWidth, ' ');
   for (int row = NameAreaTop; row <= NameAreaBottom; ++row) {

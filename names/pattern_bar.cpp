@@ -24,17 +24,17 @@ bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] ==
 
 void SetPatternTextColours() {
   if (colorDisplay != 0) {
-    SetColour(14, 5);
+    SetColour(Yellow, Magenta);
   } else {
-    SetColour(0, 7);
+    SetColour(Black, LightGrey);
   }
 }
 
 void SetRestOfRowColours() {
   if (colorDisplay != 0) {
-    SetColour(7, 5);
+    SetColour(LightGrey, Magenta);
   } else {
-    SetColour(0, 7);
+    SetColour(Black, LightGrey);
   }
 }
 
@@ -77,11 +77,11 @@ void ShowPattern(std::string_view pattern) {
 void DrawBarEntry(std::int16_t entry, bool highlighted) {
   Locate(PatternBarRow, patternTable[entry].barColumn);
   if (highlighted) {
-    SetColour(colorDisplay != 0 ? 1 : 0, 7);
+    SetColour(colorDisplay != 0 ? Blue : Black, LightGrey);
   } else if (colorDisplay != 0) {
-    SetColour(14, 5);
+    SetColour(Yellow, Magenta);
   } else {
-    SetColour(15, 0);
+    SetColour(White, Black);
   }
   ShowPattern(patternTable[entry].slots);
 }

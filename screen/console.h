@@ -30,6 +30,28 @@ void DetachConsole();
 // Shows the text memory on the host now (as before any wait).
 void PresentScreen();
 
+// ---- Colours ---------------------------------------------------------------
+
+// The PC's colour numbers. A background is one of the first eight; a
+// foreground plus Blink blinks.
+constexpr int Black = 0;
+constexpr int Blue = 1;
+constexpr int Green = 2;
+constexpr int Cyan = 3;
+constexpr int Red = 4;
+constexpr int Magenta = 5;
+constexpr int Brown = 6;
+constexpr int LightGrey = 7;
+constexpr int DarkGrey = 8;
+constexpr int LightBlue = 9;
+constexpr int LightGreen = 10;
+constexpr int LightCyan = 11;
+constexpr int LightRed = 12;
+constexpr int LightMagenta = 13;
+constexpr int Yellow = 14;
+constexpr int White = 15;
+constexpr int Blink = 16;
+
 // ---- Screen and cursor --------------------------------------------------
 
 void ClearScreen();

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "screen/console.h"
+
 struct CursorAndColours {
   int row = 1;
   int column = 1;
-  int foreground = 7;
-  int background = 0;
+  int foreground = LightGrey;
+  int background = Black;
 };
 
 // A random integer from low to high inclusive (low not above high).

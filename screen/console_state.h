@@ -48,9 +48,9 @@ struct ConsoleState {
   std::string commandLine;
 
   Cell cells[ScreenCells];
-  int foreground = 7;
-  int background = 0;
-  int border = 0;
+  int foreground = LightGrey;
+  int background = Black;
+  int border = Black;
   int row = 1;
   int column = 1;  // 81 is the deferred wrap after printing into column 80
   std::uint64_t screenSerial = 1;

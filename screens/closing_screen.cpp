@@ -58,25 +58,26 @@ void SetScheme(const ClosingState& state, int foreground, int background, int mo
 void DrawShip(ClosingState& state) {
   state.shipCounter += static_cast<int>(Random() * 8 + 1);
   if (state.shipCounter > 10000) state.shipCounter = 1;
-  SetScheme(state, state.shipCounter % 30 + 2, 1, 15, 0);
+  SetScheme(state, state.shipCounter % 30 + 2, Blue, White, Black);
   Locate(state.row + 1, state.column);
   PrintText(Ship);
 }
 
 void DrawAntenna(ClosingState& state) {
   state.antennaUp = !state.antennaUp;
-  SetScheme(state, (state.shipCounter + 3) % 14 + 2, 1, 15, 0);
+  SetScheme(state, (state.shipCounter + 3) % 14 + 2, Blue, White, Black);
   Locate(state.row, state.column + 2);
   PrintText(state.antennaUp ? "\xBF" : "\xDA");
 }
 
 void DrawAddressBox(ClosingState& state) {
   if (state.colour) {
+    // Blue to light magenta on blue to magenta.
     const int foreground = static_cast<int>(Random() * 13 + 1);
     const int background = static_cast<int>(Random() * 5 + 1);
     SetColour(foreground, background);
   } else {
-    SetColour(7, 0);
+    SetColour(LightGrey, Black);
   }
   int pattern;
   do {
@@ -88,7 +89,7 @@ void DrawAddressBox(ClosingState& state) {
     Locate(row, AddressBoxLeft);
     PrintText(stripe);
   }
-  SetScheme(state, 14, 1, 0, 7);
+  SetScheme(state, Yellow, Blue, Black, LightGrey);
   for (int line = 0; line < 3; ++line) {
     Locate(AddressBoxTop + 1 + line, AddressColumn);
     PrintLine(AddressLines[static_cast<std::size_t>(line)]);
@@ -97,9 +98,9 @@ void DrawAddressBox(ClosingState& state) {
 
 void DrawNotices(const ClosingState& state) {
   Locate(2, 1);
-  SetScheme(state, 15, 1, 15, 0);
+  SetScheme(state, White, Blue, White, Black);
   PrintText(ThanksLine);
-  SetScheme(state, 14, 1, 15, 0);
+  SetScheme(state, Yellow, Blue, White, Black);
   for (int line = 0; line < 3; ++line) {
     Locate(4 + line, 1);
     PrintText(CatalogueLines[static_cast<std::size_t>(line)]);
@@ -109,24 +110,24 @@ void DrawNotices(const ClosingState& state) {
 }
 
 void DrawPaymentAndSlogans(const ClosingState& state) {
-  SetScheme(state, 11, 1, 15, 0);
+  SetScheme(state, LightCyan, Blue, White, Black);
   Locate(16, 1);
   PrintText(PaymentLine);
 
   const std::size_t wordEnd = EarthlingsLine.find(' ');
   Locate(17, 1);
-  SetScheme(state, 1, 7, 0, 7);
+  SetScheme(state, Blue, LightGrey, Black, LightGrey);
   PrintText(EarthlingsLine.substr(0, wordEnd));
-  SetScheme(state, 11, 1, 15, 0);
+  SetScheme(state, LightCyan, Blue, White, Black);
   PrintText(EarthlingsLine.substr(wordEnd));
 
-  SetScheme(state, 14, 5, 0, 7);
+  SetScheme(state, Yellow, Magenta, Black, LightGrey);
   for (int line = 0; line < 2; ++line) {
     Locate(21 + line, 1);
     PrintText(SloganLines[static_cast<std::size_t>(line)]);
   }
   Locate(23, 1);
-  SetScheme(state, 15, 1, 15, 0);
+  SetScheme(state, White, Blue, White, Black);
   std::string farewell(FarewellLine);
   farewell.resize(80, ' ');
   PrintText(farewell);
@@ -141,9 +142,9 @@ void ShowClosingScreen(float colourFlag, float soundFlag) {
   ClosingState state;
   state.colour = colourFlag != 0;
   if (state.colour) {
-    SetColour(15, 1, 0);
+    SetColour(White, Blue, Black);
   } else {
-    SetColour(15, 0, 0);
+    SetColour(White, Black, Black);
   }
   ClearScreen();
   if (soundFlag != 0) PlayMusic(ClosingTune);

@@ -43,7 +43,7 @@ void ShowPage(TextFile& file) {
 }
 
 std::string WaitForKey() {
-  SetColour(7, 0);
+  SetColour(LightGrey, Black);
   FlushKeys();
   std::string key;
   while (key.empty()) key = ReadKey();
@@ -54,9 +54,9 @@ std::string WaitForKey() {
 
 void DrawInstructionsBar(int row, std::string_view label) {
   if (colorDisplay != 0) {
-    SetColour(1, 7);
+    SetColour(Blue, LightGrey);
   } else {
-    SetColour(15, 0);
+    SetColour(White, Black);
   }
   const std::size_t lead = label.size() < Width ? (Width - label.size()) / 2 : 0;
   std::string text(lead, Block);
@@ -64,17 +64,17 @@ void DrawInstructionsBar(int row, std::string_view label) {
   Locate(row, 1);
   PrintText(text);
   if (text.size() < Width) PrintText(std::string(static_cast<std::size_t>(81 - CursorColumn()), Block));
-  SetColour(7, 0);
+  SetColour(LightGrey, Black);
 }
 
 void ShowInstructions(std::int16_t& prepared) {
   if (prepared != -1) {
     if (colorDisplay != 0) {
-      instructionsTextForeground = 15;
-      instructionsTextBackground = RandomBetween(2, 6);
+      instructionsTextForeground = White;
+      instructionsTextBackground = RandomBetween(Green, Brown);
     } else {
-      instructionsTextForeground = 0;
-      instructionsTextBackground = 7;
+      instructionsTextForeground = Black;
+      instructionsTextBackground = LightGrey;
     }
     prepared = -1;
   }

@@ -24,7 +24,7 @@ std::int16_t AskQuit() {
 
   while (MusicNotesPending() != 0) {
   }
-  SetColour(31, colorDisplay != 0 ? 1 : 0);
+  SetColour(Blink + White, colorDisplay != 0 ? Blue : Black);
   if (soundEnabled != 0) {
     Sound(1900, 1);
     Sound(0, 0.1f);

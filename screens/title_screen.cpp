@@ -31,9 +31,9 @@ void SpinnerStep(int& index) {
 
 void ShowTitleScreen(std::int16_t soundFlag, std::int16_t colourFlag, std::string_view titleLine) {
   if (colourFlag != 0) {
-    SetColour(14, 1, 1);
+    SetColour(Yellow, Blue, Blue);
   } else {
-    SetColour(7, 0, 0);
+    SetColour(LightGrey, Black, Black);
   }
   ClearScreen();
   Locate(1, 1);

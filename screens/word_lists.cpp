@@ -20,10 +20,10 @@ void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
   SetKeyEvent(otherListKey, EventOff);
   SetTimerEvent(EventOff);
   const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
-  OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  OpenWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   DrawScreenImage(image, 0, 0);
   WaitForDismissKey();
-  CloseWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  CloseWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   RestoreCursorAndColours(saved);
   SetKeyEvent(otherListKey, EventOn);
   SetKeyEvent(F7Event, EventOn);

@@ -39,9 +39,9 @@ void InstallEventHandlers() {
 void ShowClock() {
   const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   if (colorDisplay != 0) {
-    SetColour(11, 5);
+    SetColour(LightCyan, Magenta);
   } else {
-    SetColour(0, 7);
+    SetColour(Black, LightGrey);
   }
   Locate(ClockRow, ClockColumn);
   PrintText(TimeOfDayText());
@@ -56,12 +56,12 @@ void HandleConfigureKey() {
   for (const int key : {F4Event, F5Event, F7Event, F9Event, F10Event}) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
   const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
-  OpenWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  OpenWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   ShowClock();
   SetTimerEvent(EventOn);
   ConfigureLetters();
   SetTimerEvent(EventOff);
-  CloseWindow(1, 1, 25, 80, 7, 0, windowBuffer);
+  CloseWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   ShowClock();
   RestoreCursorAndColours(saved);
   for (const int key : {F10Event, F9Event, F7Event, F5Event, F4Event}) SetKeyEvent(key, EventOn);

@@ -18,7 +18,7 @@ void RunShutdown() {
   SwitchEveryEventOff();
   WriteSettings();
   ShowClosingScreen(colorDisplay, soundEnabled);
-  SetColour(7, 0, 0);
+  SetColour(LightGrey, Black, Black);
   ClearScreen();
   throw ProgramExit{0};
 }

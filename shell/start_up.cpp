@@ -26,7 +26,7 @@ static_assert(TitleText.size() + ClosingSentence.size() == ScreenColumns);
 }  // namespace
 
 void RunStartUp() {
-  SetColour(7, 0, 0);
+  SetColour(LightGrey, Black, Black);
   ClearScreen();
   Randomize(SecondsSinceMidnight());
   ReadSettings();
@@ -49,9 +49,9 @@ void RunStartUp() {
 
   DrawScreenImage(GreetingImage, 0, 0);
   if (colorDisplay != 0) {
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
   } else {
-    SetColour(0, 7);
+    SetColour(Black, LightGrey);
   }
   Locate(24, 1);
   PrintText(titleLine);
@@ -87,11 +87,11 @@ void TwinkleGreeting() {
     const int attribute = ScreenAttribute(row, column);
     int foreground;
     if (colorDisplay != 0) {
-      foreground = RandomBetween(1, 15);
+      foreground = RandomBetween(Blue, White);
       // The title line has a blue background: never blue characters there.
-      if (row > 22 && foreground == 1) foreground = RandomBetween(2, 15);
+      if (row > 22 && foreground == Blue) foreground = RandomBetween(Green, White);
     } else {
-      foreground = Random() >= 0.5f ? 15 : 7;
+      foreground = Random() >= 0.5f ? White : LightGrey;
     }
     SetColour(foreground, AttributeBackground(attribute));
     Locate(row, column);

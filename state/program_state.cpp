@@ -1,6 +1,7 @@
 #include "state/program_state.h"
 
 #include "platform/host.h"
+#include "screen/console.h"
 #include "screen/screen_image.h"
 
 LetterSet consonants;
@@ -24,8 +25,8 @@ std::int16_t arrowVertical = 0;
 std::int16_t arrowHorizontal = 0;
 
 std::int16_t instructionsPrepared = 0;
-int instructionsTextForeground = 15;
-int instructionsTextBackground = 2;
+int instructionsTextForeground = White;
+int instructionsTextBackground = Green;
 
 void ResetProgramState() {
   consonants = LetterSet{};
@@ -49,8 +50,8 @@ void ResetProgramState() {
   arrowHorizontal = 0;
 
   instructionsPrepared = 0;
-  instructionsTextForeground = 15;
-  instructionsTextBackground = 2;
+  instructionsTextForeground = White;
+  instructionsTextBackground = Green;
 
   ResetImageRenderer();
 }

@@ -103,7 +103,7 @@ class ScriptedHost final : public Host {
   std::deque<KeyPress> keys_;
   std::vector<ToneRecord> tones_;
   std::vector<std::pair<int, bool>> textModes_;
-  Cell presented_[ScreenRows * ScreenColumns];
+  Cell presented_[ScreenCells];
   int presents_ = 0;
   int sleeps_ = 0;
   int signal_ = 0;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "platform/pc_clock.h"
 #include "program_fixture.h"
 #include "screens/closing_screen.h"
 
 namespace {
 
-constexpr double TickSeconds = 65536.0 / 1193182.0;
+constexpr double TickSeconds = PcTickSeconds;
 constexpr std::int64_t Midnight = 86400LL * 1000000;
 constexpr std::string_view Ship = "\x11\x11\xD7\x10\x10";
 

@@ -6,12 +6,13 @@
 
 #include "console_fixture.h"
 #include "key_printing.h"
+#include "platform/pc_clock.h"
 #include "screen/stored_images.h"
 #include "screens/title_screen.h"
 
 namespace {
 
-constexpr double TickSeconds = 65536.0 / 1193182.0;
+constexpr double TickSeconds = PcTickSeconds;
 constexpr std::int64_t Midnight = 86400LL * 1000000;
 
 double Seconds(const ScriptedHost& host) { return static_cast<double>(host.now()) / 1e6; }

@@ -13,6 +13,7 @@
 #include "host/audio/speaker.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
+#include "platform/pc_clock.h"
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
 #include "tone_analysis.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int BufferSamples = Speaker::BufferSamples;
 constexpr double MicrosPerSample = 1e6 / AudioSampleRate;
-constexpr double TickMs = 65536.0 / 1193182.0 * 1000.0;
+constexpr double TickMs = PcTickSeconds * 1000.0;
 
 double Ms(std::int64_t samples) { return static_cast<double>(samples) * 1000.0 / AudioSampleRate; }
 
