@@ -18,6 +18,7 @@ std::size_t SavedRectSize(int width, int height) {
 }
 
 void SaveRect(int topRow, int leftColumn, int bottomRow, int rightColumn, std::string& buffer) {
+  PollEvents();
   if (!RectangleOnScreen(topRow, leftColumn, bottomRow, rightColumn)) return;
   const int width = rightColumn - leftColumn + 1;
   const int height = bottomRow - topRow + 1;
@@ -35,6 +36,7 @@ void SaveRect(int topRow, int leftColumn, int bottomRow, int rightColumn, std::s
 }
 
 void RestoreRect(int topRow, int leftColumn, const std::string& buffer) {
+  PollEvents();
   if (buffer.size() < 2) return;
   const int width = static_cast<std::uint8_t>(buffer[0]) + 1;
   const int height = static_cast<std::uint8_t>(buffer[1]) + 1;

@@ -6,7 +6,8 @@
 // from its left end, each cell its character byte and its attribute byte.
 // Coordinates are counted from 1. A call whose rectangle does not lie on the
 // 80 by 25 screen, or whose buffer is too short for what it names, does
-// nothing.
+// nothing. SaveRect and RestoreRect, and so every window operation, begin
+// with one delivery point; the cells themselves move in one piece.
 #pragma once
 
 #include <cstddef>

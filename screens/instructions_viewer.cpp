@@ -42,6 +42,17 @@ void ShowPage(TextFile& file) {
   }
 }
 
+// Waits from now past two ticks of the clock: at least one whole tick. The
+// wait shows the screen first.
+void WaitOneFullTick() {
+  float seconds = SecondsSinceMidnight();
+  for (int ticks = 0; ticks < 2;) {
+    const float now = SecondsSinceMidnight();
+    if (now != seconds) ++ticks;
+    seconds = now;
+  }
+}
+
 std::string WaitForKey() {
   SetColour(LightGrey, Black);
   FlushKeys();
@@ -103,8 +114,8 @@ void ShowInstructions(std::int16_t& prepared) {
   }
 
   // Without a page to wait on, the window would close before the screen is
-  // next shown: show it once, so that it flashes.
-  if (pagesShown == 0) PresentScreen();
+  // next shown: it stays up a full tick of the clock, so that it flashes.
+  if (pagesShown == 0) WaitOneFullTick();
   CloseWindow(InstructionsTop, 1, InstructionsHeight, Width, instructionsTextForeground, instructionsTextBackground,
               windowBuffer);
   Beep(2000);

@@ -1,11 +1,11 @@
 // Pop-up windows: saving, blanking and restoring rectangles of the text
 // memory, and the calls that break the rules doing nothing.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console_fixture.h"
 #include "screen/windows.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -140,13 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
                 [](std::string&) { RestoreRect(1, 1, std::string(2, '\xFF') + std::string(4000, 'x')); }}),
     [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
+// Each begins with one delivery point, also when it then does nothing; the
+// cells move without one.
+TEST_F(WindowsTest, SaveRestoreAndCloseEachBeginWithOneDeliveryPoint) {
+  std::string buffer(SavedRectSize(5, 3), ' ');
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"SaveRect", [&] { SaveRect(2, 3, 4, 7, buffer); }},
+      {"SaveRect off the screen", [&] { SaveRect(24, 1, 26, 2, buffer); }},
+      {"RestoreRect", [&] { RestoreRect(10, 10, buffer); }},
+      {"RestoreRect off the screen", [&] { RestoreRect(24, 1, buffer); }},
+      {"CloseWindow", [&] { CloseWindow(2, 3, 3, 5, 7, 0, buffer); }},
+  };
+  for (const Case& c : cases) {
+    const auto serial = console_detail::operationSerial;
+    c.call();
+    EXPECT_EQ(console_detail::operationSerial - serial, 1u) << c.name;
+  }
+}
+
 TEST_F(WindowsTest, AWindowThatDoesNotFitIsNotOpenedAndItsCloseDoesNothing) {
   struct Case {
     int top, left, height, width;
   };
   for (const Case& c : {Case{20, 1, 7, 80}, Case{1, 2, 25, 80}, Case{0, 1, 5, 5}, Case{5, 5, 0, 3}}) {
     SCOPED_TRACE(testing::Message() << c.top << "," << c.left << " " << c.height << "x" << c.width);
-    std::string buffer = windowBuffer + "saved elsewhere";
+    std::string buffer = std::string(ScreenCells, ' ') + "saved elsewhere";
     SetColour(2, 4);
     OpenWindow(c.top, c.left, c.height, c.width, 7, 0, buffer);
     EXPECT_EQ(AllCells(), original);

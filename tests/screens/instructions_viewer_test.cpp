@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_clock.h"
 #include "program_fixture.h"
 #include "screen/shipped_files.h"
 #include "screens/instructions_viewer.h"
@@ -193,48 +194,58 @@ TEST_F(InstructionsTest, OpeningPageTurnAndClosingSoundsAndSilence) {
   EXPECT_TRUE(quiet.tones().empty());
 }
 
-TEST_F(InstructionsTest, AMissingOrEmptyFileClosesTheWindowAtOnce) {
+// The window flashes: it reaches the screen and stays there for a full tick
+// of the clock before it closes, with sound on or off.
+TEST_F(InstructionsTest, AMissingOrEmptyFileFlashesTheWindowForATick) {
   struct Case {
     const char* name;
     bool present;
     std::string bytes;
-    std::vector<int> tones;
+    std::vector<int> tones;  // with sound on
   } cases[] = {
       {"missing", false, "", {2000, 0}},
       {"empty", true, "", {2000, 0, 2000, 0}},
       {"only NULs", true, std::string(5, '\0'), {2000, 0, 2000, 0}},
       {"byte 26 first", true, "\x1Atext\r\n", {2000, 0, 2000, 0}},
   };
-  soundEnabled = -1;
-  for (const Case& c : cases) {
-    ScriptedHost fresh;
-    AttachConsole(fresh);
-    InstallEventHandlers();
-    std::filesystem::remove("quorblix.doc");
-    if (c.present) WriteFile("quorblix.doc", c.bytes);
-    for (int i = 0; i < ScreenCells; ++i) {
-      const Cell cell = before.cells[static_cast<std::size_t>(i)];
-      PutCell(i / 80 + 1, i % 80 + 1, cell.character, cell.attribute);
+  for (const std::int16_t sound : {std::int16_t{-1}, std::int16_t{0}}) {
+    soundEnabled = sound;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (sound != 0 ? ", sound on" : ", sound off"));
+      ScriptedHost fresh;
+      AttachConsole(fresh);
+      InstallEventHandlers();
+      std::filesystem::remove("quorblix.doc");
+      if (c.present) WriteFile("quorblix.doc", c.bytes);
+      for (int i = 0; i < ScreenCells; ++i) {
+        const Cell cell = before.cells[static_cast<std::size_t>(i)];
+        PutCell(i / ScreenColumns + 1, i % ScreenColumns + 1, cell.character, cell.attribute);
+      }
+      SetColour(Foreground, Background);
+      Locate(before.row, before.column);
+      fresh.Press(FunctionKey(5)).Then([&] {
+        // The first wait for a key after F5 finds the screen as it was.
+        EXPECT_EQ(AllCells(), before.cells);
+      });
+      fresh.Press(CharKey('z'));
+      std::int64_t shownAt = -1;
+      std::int64_t goneAt = -1;
+      fresh.onPresent = [&](const ScriptedHost& shown) {
+        const bool window = shown.presented(4, 1).character == 0xDB && shown.presented(24, 1).character == 0xDB;
+        if (window && shownAt < 0) shownAt = shown.now();
+        if (!window && shownAt >= 0 && goneAt < 0) goneAt = shown.now();
+      };
+      while (ReadKey() != "z") {
+      }
+      ASSERT_GE(shownAt, 0);
+      ASSERT_GE(goneAt, 0);
+      EXPECT_GE(static_cast<double>(goneAt - shownAt), PcTickSeconds * 1e6);
+      EXPECT_LE(static_cast<double>(goneAt - shownAt), 3 * PcTickSeconds * 1e6);
+      std::vector<int> frequencies;
+      for (const ToneRecord& tone : fresh.tones()) frequencies.push_back(tone.frequency);
+      EXPECT_EQ(frequencies, sound != 0 ? c.tones : std::vector<int>{});
+      ExpectAllAsBefore();
     }
-    SetColour(Foreground, Background);
-    Locate(before.row, before.column);
-    fresh.Press(FunctionKey(5)).Then([&] {
-      // The first wait for a key after F5 finds the screen as it was.
-      EXPECT_EQ(AllCells(), before.cells) << c.name;
-    });
-    fresh.Press(CharKey('z'));
-    // The window flashes: it reaches the screen once before it closes.
-    bool windowShown = false;
-    fresh.onPresent = [&](const ScriptedHost& shown) {
-      if (shown.presented(4, 1).character == 0xDB && shown.presented(24, 1).character == 0xDB) windowShown = true;
-    };
-    while (ReadKey() != "z") {
-    }
-    EXPECT_TRUE(windowShown) << c.name;
-    std::vector<int> frequencies;
-    for (const ToneRecord& tone : fresh.tones()) frequencies.push_back(tone.frequency);
-    EXPECT_EQ(frequencies, c.tones) << c.name;
-    ExpectAllAsBefore();
   }
 }
 
