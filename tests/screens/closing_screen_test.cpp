@@ -1,6 +1,7 @@
 // The closing screen on the virtual clock: its rows and colours, the ship,
 // the antenna and the address box, the tune, the first second in which keys
 // are dropped, and its ends after ten minutes or at midnight.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +151,64 @@ TEST(ClosingScreen, TheAntennaFlipsAtEveryClockTick) {
   ShowClosingScreen(-1, 0);
   ASSERT_GT(flips.size(), 20u);
   for (std::size_t i = 1; i < flips.size(); ++i) EXPECT_NEAR(flips[i] - flips[i - 1], TickSeconds, 0.006) << i;
+}
+
+// The ship stands at row 12 or 13, column 4 or 5, chosen at random, and is
+// drawn again (in a new colour) every five to eight seconds, in an
+// animation pass of its own: the box and the antenna wait for the next.
+// Every pass that draws is shown before the next one, so each shown frame
+// holds one pass.
+TEST(ClosingScreen, TheShipComesBackEveryFiveToEightSecondsInAPassOfItsOwn) {
+  struct Frame {
+    std::int64_t at;
+    Cell ship;
+    Cell antenna;
+    Cell box;
+  };
+  std::set<std::pair<int, int>> places;
+  std::vector<double> intervals;
+  for (int seed = 0; seed < 24; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    ScriptedHost host;
+    AttachConsole(host);
+    Randomize(seed);
+    std::vector<Frame> frames;
+    std::pair<int, int> place{0, 0};
+    host.onPresent = [&](const ScriptedHost& shown) {
+      for (int row = 1; row <= ScreenRows && place.first == 0; ++row) {
+        for (int column = 1; column + 4 <= ScreenColumns; ++column) {
+          std::string text;
+          for (int i = 0; i < 5; ++i) text += static_cast<char>(shown.presented(row, column + i).character);
+          if (text == Ship) place = {row, column};
+        }
+      }
+      if (place.first == 0) return;
+      frames.push_back(Frame{shown.now(), shown.presented(place.first, place.second),
+                             shown.presented(place.first - 1, place.second + 2),
+                             shown.presented(AddressBoxTop, AddressBoxLeft)});
+    };
+    host.After(seed < 4 ? 40 : 10).Press(CharKey(' '));
+    ShowClosingScreen(-1, 0);
+    places.insert(place);
+    ASSERT_FALSE(frames.empty());
+    std::int64_t lastShip = frames[0].at;  // shown as it was first drawn
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+      if (frames[i].ship == frames[i - 1].ship) continue;
+      EXPECT_EQ(frames[i].antenna, frames[i - 1].antenna) << "the ship's pass drew the antenna at " << frames[i].at;
+      EXPECT_EQ(frames[i].box, frames[i - 1].box) << "the ship's pass drew the box at " << frames[i].at;
+      intervals.push_back(static_cast<double>(frames[i].at - lastShip) / 1e6);
+      lastShip = frames[i].at;
+    }
+  }
+  EXPECT_EQ(places, (std::set<std::pair<int, int>>{{12, 4}, {12, 5}, {13, 4}, {13, 5}}));
+  ASSERT_GE(intervals.size(), 40u);
+  for (const double interval : intervals) {
+    EXPECT_GE(interval, 5 - TickSeconds);
+    EXPECT_LE(interval, 8 + 2 * TickSeconds);
+  }
+  // The intervals spread over the whole span, not one fixed length.
+  EXPECT_LT(*std::min_element(intervals.begin(), intervals.end()), 6);
+  EXPECT_GT(*std::max_element(intervals.begin(), intervals.end()), 7);
 }
 
 TEST(ClosingScreen, TheBoxTakesANewPatternEverySecondNeverTheSameTwiceRunning) {

@@ -2,9 +2,14 @@
 // question and the clock, driven by scripted keys.
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "config/settings_file.h"
+#include "key_printing.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
 #include "state/program_state.h"
@@ -118,6 +123,34 @@ TEST(MainScreen, QuitAnsweredNoLeavesRow10CursorAndColoursAsTheyWere) {
   EXPECT_EQ(RunScripted(host), std::nullopt);
   EXPECT_TRUE(checked);
 }
+
+// Yes to the quit question, after Esc on the pattern bar or F7 anywhere,
+// writes the settings before the closing screen first shows.
+class ConfirmedQuit : public ::testing::TestWithParam<KeyPress> {};
+
+TEST_P(ConfirmedQuit, WritesTheSettingsBeforeTheClosingScreen) {
+  std::filesystem::remove(SettingsFileName);
+  ScriptedHost host;
+  bool closingShown = false;
+  std::string fileAtClosing;
+  host.onPresent = [&](const ScriptedHost& shown) {
+    if (closingShown || shown.presented(2, 1).character != 'T' || shown.presented(2, 2).character != 'h') return;
+    closingShown = true;
+    std::ifstream file(SettingsFileName, std::ios::binary);
+    fileAtClosing.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  PastGreeting(host).Press(LeftKey).Type("q");
+  ConfirmQuit(host, GetParam());
+  EXPECT_EQ(RunScripted(host), 0);
+  ASSERT_TRUE(closingShown);
+  EXPECT_EQ(customPattern, "Q");
+  EXPECT_EQ(fileAtClosing, SettingsFileBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, ConfirmedQuit, ::testing::Values(EscKey, FunctionKey(7)),
+                         [](const ::testing::TestParamInfo<KeyPress>& info) {
+                           return std::string(info.param == EscKey ? "Esc" : "F7");
+                         });
 
 TEST(MainScreen, QuitAnsweredYesInTheMiddleOfAFillEndsTheRun) {
   ScriptedHost host;
