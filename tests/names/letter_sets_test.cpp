@@ -2,35 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/cp437.h"
+#include "screen/screen_image.h"
+#include "screen/stored_images.h"
 
 namespace {
 
-std::vector<int> CodesOf(const LetterSet& set) {
-  std::vector<int> codes;
+// A set's letters as the PC shows them.
+std::u32string GlyphsOf(const LetterSet& set) {
+  std::u32string glyphs;
   for (int k = 1; k <= set.count; ++k) {
     EXPECT_EQ(set.letters[k].size(), 1u) << "letter " << k;
-    codes.push_back(static_cast<unsigned char>(set.letters[k][0]));
+    glyphs += Cp437ToUnicode(static_cast<std::uint8_t>(set.letters[k][0]));
   }
-  return codes;
+  return glyphs;
 }
 
-TEST(LetterSets, BuiltInLettersInTableOrder) {
+bool IsPlain(const std::string& letter) { return static_cast<unsigned char>(letter[0]) < 128; }
+
+// The plain letters come first: the consonants of a to z in alphabetical
+// order, and the six vowels a, e, i, o, u, y; then the PC's own letters.
+TEST(LetterSets, PlainLettersInAlphabeticalOrderThenThePcsOwn) {
   LoadBuiltInTables();
-  const std::vector<int> consonantCodes = {98,  99,  100, 102, 103, 104, 106, 107, 108, 109, 110, 112, 113,
-                                           114, 115, 116, 118, 119, 120, 122, 135, 233, 235, 237, 164};
-  const std::vector<int> vowelCodes = {97,  101, 105, 111, 117, 121, 131, 132, 133, 134, 160, 130, 136, 137,
-                                       138, 139, 140, 141, 161, 147, 148, 149, 162, 129, 150, 151, 163};
-  EXPECT_EQ(consonants.count, 25);
-  EXPECT_EQ(vowels.count, 27);
-  EXPECT_EQ(CodesOf(consonants), consonantCodes);
-  EXPECT_EQ(CodesOf(vowels), vowelCodes);
-  for (int k = 26; k <= LetterCapacity; ++k) EXPECT_EQ(consonants.letters[k], "") << k;
-  for (int k = 28; k <= LetterCapacity; ++k) EXPECT_EQ(vowels.letters[k], "") << k;
+  std::u32string plainConsonants;
+  for (char32_t c = U'a'; c <= U'z'; ++c) {
+    if (std::u32string_view(U"aeiouy").find(c) == std::u32string_view::npos) plainConsonants += c;
+  }
+  EXPECT_EQ(GlyphsOf(consonants), plainConsonants + U"çΘδφñ");
+  EXPECT_EQ(GlyphsOf(vowels), std::u32string(U"aeiouy") + U"âäàåáéêëèïîìíôöòóüûùú");
+  std::set<std::string> seen;
+  for (const LetterSet* set : {&consonants, &vowels}) {
+    for (int k = 1; k <= set->count; ++k) EXPECT_TRUE(seen.insert(set->letters[k]).second) << "twice: " << k;
+    for (int k = set->count + 1; k <= LetterCapacity; ++k) EXPECT_EQ(set->letters[k], "") << k;
+  }
 }
 
+// The plain letters are in use, the PC's own letters are not.
 TEST(LetterSets, DefaultSelectionMarksPlainLettersOnly) {
+  LoadBuiltInTables();
   patternIndex = 7;
   currentPattern = "AB";
   customPattern = "CD";
@@ -40,9 +54,11 @@ TEST(LetterSets, DefaultSelectionMarksPlainLettersOnly) {
   EXPECT_EQ(patternIndex, 1);
   EXPECT_EQ(currentPattern, "");
   EXPECT_EQ(customPattern, "");
-  for (int k = 1; k <= LetterCapacity; ++k) {
-    EXPECT_EQ(consonants.inUse[k], k <= 20 ? -1 : 0) << "consonant " << k;
-    EXPECT_EQ(vowels.inUse[k], k <= 6 ? -1 : 0) << "vowel " << k;
+  for (const LetterSet* set : {&consonants, &vowels}) {
+    for (int k = 1; k <= LetterCapacity; ++k) {
+      const bool plain = k <= set->count && IsPlain(set->letters[k]);
+      EXPECT_EQ(set->inUse[k], plain ? -1 : 0) << (set == &consonants ? "consonant " : "vowel ") << k;
+    }
   }
 }
 
@@ -69,28 +85,33 @@ TEST(LetterSets, OnlyMinusOneMeansInUse) {
   for (const std::int16_t mark : {std::int16_t{0}, std::int16_t{1}, std::int16_t{-2}, std::int16_t{255}, std::int16_t{32767}, std::int16_t{-32768}}) EXPECT_FALSE(IsInUse(mark)) << mark;
 }
 
-struct PatternCase {
-  int entry;
-  int barColumn;
-  std::string slots;
-};
-
-TEST(LetterSets, PatternTableConvertsCAndVButNotCustom) {
-  const PatternCase cases[] = {
-      {1, 3, "\x01\x02\x01\x01\x02"},
-      {2, 9, "\x01\x01\x02\x01\x01"},
-      {3, 15, "\x02\x01\x02\x01"},
-      {4, 20, "\x01\x02\x02\x01\x02\x01"},
-      {5, 27, "\x01\x02\x02\x01\x02\x02"},
-      {6, 34, "\x02\x01\x02\x01\x01\x02\x01\x02"},
-      {7, 43, "\x02\x01\x02\x02\x01"},
-      {8, 49, "\x01\x02\x02\x01\x01\x02\x02\x01"},
-      {9, 60, "Custom"},
-  };
+// Each entry stands on the main screen's pattern bar (row 5) at its column,
+// its slots shown as c and v; the last entry is Custom, which has none.
+TEST(LetterSets, EachPatternMatchesItsLabelOnTheMainScreen) {
   LoadBuiltInTables();
-  for (const PatternCase& c : cases) {
-    EXPECT_EQ(patternTable[c.entry].barColumn, c.barColumn) << "entry " << c.entry;
-    EXPECT_EQ(patternTable[c.entry].slots, c.slots) << "entry " << c.entry;
+  const DecodedScreenImage screen = DecodeScreenImage(MainScreenImage);
+  const auto barText = [&](int column, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      text += static_cast<char>(screen.cells[static_cast<std::size_t>(4 * screen.width + column - 1) + i].character);
+    }
+    return text;
+  };
+  int previousEnd = 0;
+  for (int entry = 1; entry <= PatternCount; ++entry) {
+    const NamePattern& pattern = patternTable[entry];
+    std::string label = pattern.slots;
+    if (entry == CustomPatternIndex) {
+      EXPECT_EQ(pattern.slots, "Custom");
+    } else {
+      for (char& c : label) {
+        ASSERT_TRUE(c == ConsonantSlot || c == VowelSlot) << "entry " << entry;
+        c = c == ConsonantSlot ? 'c' : 'v';
+      }
+    }
+    EXPECT_GT(pattern.barColumn, previousEnd) << "entry " << entry;
+    EXPECT_EQ(barText(pattern.barColumn, label.size() + 1), label + " ") << "entry " << entry;
+    previousEnd = pattern.barColumn + static_cast<int>(label.size());
   }
 }
 

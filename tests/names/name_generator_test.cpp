@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/scripted/scripted_host.h"
+#include "platform/cp437.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
 #include "state/program_state.h"
@@ -125,19 +127,25 @@ TEST_F(NameGeneratorTest, GenerateNameFillsSlotsAndLowerCasesLiterals) {
   }
 }
 
+// The table's letters get their capitals, the Greek ones the PC's
+// look-alikes; a to z give A to Z; every other character stays, the PC's
+// letters outside the table among them.
 TEST(CapitalLetterTable, MapsByTheTable) {
   struct Case {
-    int letter, capital;
+    char32_t letter, capital;
   };
   const Case cases[] = {
-      {164, 165}, {233, 232}, {237, 234}, {129, 154}, {134, 143}, {130, 144}, {148, 153},
-      {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {135, 135}, {235, 235},
-      {131, 131}, {160, 160}, {232, 232}, {165, 165}, {' ', ' '}, {'1', '1'}, {1, 1},
+      {U'ñ', U'Ñ'}, {U'Θ', U'Φ'}, {U'φ', U'Ω'}, {U'ü', U'Ü'}, {U'å', U'Å'}, {U'é', U'É'}, {U'ö', U'Ö'},
+      {U'a', U'A'}, {U'm', U'M'}, {U'z', U'Z'}, {U'A', U'A'}, {U'Z', U'Z'}, {U'ç', U'ç'}, {U'δ', U'δ'},
+      {U'â', U'â'}, {U'á', U'á'}, {U'Φ', U'Φ'}, {U'Ñ', U'Ñ'}, {U' ', U' '}, {U'1', U'1'}, {U'☺', U'☺'},
   };
   for (const Case& c : cases) {
-    std::string letter(1, static_cast<char>(c.letter));
-    CapitalLetter(letter);
-    EXPECT_EQ(letter, std::string(1, static_cast<char>(c.capital))) << "code " << c.letter;
+    const std::optional<std::uint8_t> letter = Cp437FromUnicode(c.letter);
+    const std::optional<std::uint8_t> capital = Cp437FromUnicode(c.capital);
+    ASSERT_TRUE(letter && capital);
+    std::string text(1, static_cast<char>(*letter));
+    CapitalLetter(text);
+    EXPECT_EQ(text, std::string(1, static_cast<char>(*capital))) << "code " << int(*letter);
   }
 }
 
