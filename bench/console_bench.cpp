@@ -40,7 +40,8 @@ BENCHMARK(BM_ReferenceCounterAndBranch);
 void CountPress() {}
 
 // Sixteen keys pressed together, a trapped one among every four, read in
-// the order pressed: each handler runs before the keys after it.
+// the order pressed, one at a time: each handler runs before the keys after
+// it, and each key waits for the loop to ask again.
 void BM_ReadKeysPressedTogether(benchmark::State& state) {
   AttachConsole(QuietHost());
   OnKey(F9Event, CountPress);
