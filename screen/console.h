@@ -5,10 +5,14 @@
 // Every operation except PutCell and ReadCell begins with a delivery point
 // (PollEvents), at which at most one waiting event handler runs. Handlers
 // therefore run between two console operations of whatever code is running,
-// never inside one, and on the program's only thread. A delivery point first
-// notes the presses since the last one in the order they were pressed: a key
-// pressed after a trapped key reaches ReadKey only once that key's handler
-// has run.
+// never inside one, and on the program's only thread.
+//
+// Key presses reach the program one at a time, in the order pressed: a
+// press goes to ReadKey, or is trapped as an event, only once the press
+// before it has been taken (read, or its handler started); one that came
+// from the host together with the press before it waits besides until the
+// program next asks for a key. Keys that arrive together thus act exactly
+// as the same keys pressed one at a time, each once the program waits.
 #pragma once
 
 #include <cstdint>
