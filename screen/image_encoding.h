@@ -12,14 +12,40 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/host.h"
 #include "screen/screen_image.h"
+
+// At most a screenful of cells goes into one image.
+constexpr std::size_t MaxEncodedCells = ScreenCells;
+// A stream's worst case: its header, the escape code and three bytes a value.
+constexpr std::size_t MaxEncodedStream = 3 + 2 + 3 * MaxEncodedCells;
+constexpr std::size_t MaxEncodedImage = 5 + 2 * MaxEncodedStream;
+
+// Encoded bytes in a fixed room. The encoder keeps to arrays so that it runs
+// in constant expressions with standard libraries that have no constexpr
+// std::vector yet (libc++ 14, as in Emscripten's toolchain).
+template <std::size_t Room>
+struct EncodedBytes {
+  std::array<std::uint8_t, Room> bytes{};
+  std::size_t size = 0;
+
+  constexpr void Append(std::uint8_t value) {
+    if (size == Room) throw std::length_error("encoded bytes beyond their room");
+    bytes[size++] = value;
+  }
+  template <std::size_t OtherRoom>
+  constexpr void Append(const EncodedBytes<OtherRoom>& other) {
+    for (std::size_t i = 0; i < other.size; ++i) Append(other.bytes[i]);
+  }
+  constexpr const std::uint8_t* begin() const { return bytes.data(); }
+  constexpr const std::uint8_t* end() const { return bytes.data() + size; }
+};
 
 namespace image_encoding_detail {
 
@@ -41,59 +67,61 @@ constexpr void ForEachStretch(std::span<const std::uint8_t> values, Emit emit) {
   }
 }
 
-constexpr std::vector<std::uint8_t> StreamOf(std::uint8_t method, const std::vector<std::uint8_t>& code) {
-  if (code.size() > 0xFFFF) throw std::length_error("stream code longer than 65535 bytes");
-  std::vector<std::uint8_t> stream{method, static_cast<std::uint8_t>(code.size() & 0xFF),
-                                   static_cast<std::uint8_t>(code.size() >> 8)};
-  stream.insert(stream.end(), code.begin(), code.end());
-  return stream;
-}
-
 }  // namespace image_encoding_detail
 
 // One stream of cell values: method byte, code length, code.
-constexpr std::vector<std::uint8_t> EncodeStream(std::span<const std::uint8_t> values) {
+constexpr EncodedBytes<MaxEncodedStream> EncodeStream(std::span<const std::uint8_t> values) {
   using namespace image_encoding_detail;
-  std::vector<std::uint8_t> code;
-  if (std::all_of(values.begin(), values.end(), [](std::uint8_t v) { return v < 0x80; })) {
+  if (values.size() > MaxEncodedCells) throw std::length_error("more values than a screen has cells");
+  EncodedBytes<MaxEncodedStream> stream;
+  const bool highBit = std::all_of(values.begin(), values.end(), [](std::uint8_t v) { return v < 0x80; });
+  stream.Append(highBit ? HighBitRunsMethod : EscapeRunsMethod);
+  stream.Append(0);  // the code length, filled in below
+  stream.Append(0);
+  if (highBit) {
     ForEachStretch(values, [&](std::uint8_t value, std::size_t count) {
       if (count >= 2) {
-        code.push_back(static_cast<std::uint8_t>(0x80 | value));
-        code.push_back(static_cast<std::uint8_t>(count));
+        stream.Append(static_cast<std::uint8_t>(0x80 | value));
+        stream.Append(static_cast<std::uint8_t>(count));
       } else {
-        code.push_back(value);
+        stream.Append(value);
       }
     });
-    return StreamOf(HighBitRunsMethod, code);
+  } else {
+    stream.Append(0);  // escape code 0
+    stream.Append(0);
+    ForEachStretch(values, [&](std::uint8_t value, std::size_t count) {
+      if (count >= 4 || value == 0) {
+        stream.Append(0);
+        stream.Append(static_cast<std::uint8_t>(count));
+        stream.Append(value);
+      } else {
+        for (std::size_t k = 0; k < count; ++k) stream.Append(value);
+      }
+    });
   }
-  code = {0, 0};
-  ForEachStretch(values, [&](std::uint8_t value, std::size_t count) {
-    if (count >= 4 || value == 0) {
-      code.insert(code.end(), {0, static_cast<std::uint8_t>(count), value});
-    } else {
-      code.insert(code.end(), count, value);
-    }
-  });
-  return StreamOf(EscapeRunsMethod, code);
+  const std::size_t codeLength = stream.size - 3;
+  stream.bytes[1] = static_cast<std::uint8_t>(codeLength & 0xFF);
+  stream.bytes[2] = static_cast<std::uint8_t>(codeLength >> 8);
+  return stream;
 }
 
 // A whole image without a colour map: header, character stream, attribute stream.
-constexpr std::vector<std::uint8_t> EncodeScreenImage(int row, int column, int width, int height,
-                                                      std::span<const Cell> cells) {
+constexpr EncodedBytes<MaxEncodedImage> EncodeScreenImage(int row, int column, int width, int height,
+                                                          std::span<const Cell> cells) {
   if (width < 1 || width > 255 || height < 1 || height > 255 ||
-      cells.size() != static_cast<std::size_t>(width) * height)
+      cells.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     throw std::invalid_argument("image size does not match its cells");
-  std::vector<std::uint8_t> characters;
-  std::vector<std::uint8_t> attributes;
-  for (const Cell& cell : cells) {
-    characters.push_back(cell.character);
-    attributes.push_back(cell.attribute);
+  if (cells.size() > MaxEncodedCells) throw std::length_error("image larger than a screen");
+  std::array<std::uint8_t, MaxEncodedCells> characters{};
+  std::array<std::uint8_t, MaxEncodedCells> attributes{};
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    characters[k] = cells[k].character;
+    attributes[k] = cells[k].attribute;
   }
-  std::vector<std::uint8_t> image{static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
-                                  static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height), 0};
-  const auto characterStream = EncodeStream(characters);
-  const auto attributeStream = EncodeStream(attributes);
-  image.insert(image.end(), characterStream.begin(), characterStream.end());
-  image.insert(image.end(), attributeStream.begin(), attributeStream.end());
+  EncodedBytes<MaxEncodedImage> image;
+  for (const int field : {row, column, width, height, 0}) image.Append(static_cast<std::uint8_t>(field));
+  image.Append(EncodeStream(std::span(characters).first(cells.size())));
+  image.Append(EncodeStream(std::span(attributes).first(cells.size())));
   return image;
 }

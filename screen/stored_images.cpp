@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <span>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -18,17 +17,22 @@ namespace {
 
 // ---- Building pictures at compile time -------------------------------------
 
+// Arrays only, no std::vector or std::string: the pictures must be built in
+// constant expressions by every toolchain the program is built with.
 struct Picture {
   int width;
   int height;
-  std::vector<Cell> cells;
+  std::array<Cell, MaxEncodedCells> cells{};
 
-  constexpr Picture(int pictureWidth, int pictureHeight, Cell blank)
-      : width(pictureWidth), height(pictureHeight), cells(static_cast<std::size_t>(pictureWidth) * pictureHeight, blank) {}
+  constexpr Picture(int pictureWidth, int pictureHeight, Cell blank) : width(pictureWidth), height(pictureHeight) {
+    if (width < 1 || height < 1 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > cells.size())
+      throw std::out_of_range("picture larger than a screen");
+    cells.fill(blank);
+  }
 
   constexpr Cell& At(int row, int column) {
     if (row < 1 || row > height || column < 1 || column > width) throw std::out_of_range("cell outside the picture");
-    return cells[static_cast<std::size_t>(row - 1) * width + (column - 1)];
+    return cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column - 1)];
   }
   constexpr void Text(int row, int column, std::string_view text, std::uint8_t attribute) {
     for (char c : text) At(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
@@ -36,35 +40,47 @@ struct Picture {
   constexpr void Colour(int row, int fromColumn, int toColumn, std::uint8_t attribute) {
     for (int column = fromColumn; column <= toColumn; ++column) At(row, column).attribute = attribute;
   }
+  constexpr std::span<const Cell> Used() const {
+    return std::span(cells).first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  }
 };
 
+using PictureRow = std::array<std::uint8_t, 80>;
+
 // One row of glyphs written in UTF-8, as code page 437 bytes.
-constexpr std::vector<std::uint8_t> Cp437Row(std::u8string_view text) {
-  std::vector<std::uint8_t> row;
-  std::string bytes;
-  for (const char8_t c : text) bytes += static_cast<char>(c);
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::optional<char32_t> unicode = NextUtf8Character(bytes, i);
+constexpr PictureRow Cp437Row(std::u8string_view text) {
+  std::array<char, 80 * 4> bytes{};
+  if (text.size() > bytes.size()) throw std::invalid_argument("picture row not 80 cells wide");
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
+  const std::string_view utf8(bytes.data(), text.size());
+  PictureRow row{};
+  std::size_t cells = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> unicode = NextUtf8Character(utf8, i);
     if (!unicode) throw std::invalid_argument("not UTF-8");
     const std::optional<std::uint8_t> code = *unicode < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*unicode))
                                                              : Cp437FromUnicode(*unicode);
     if (!code) throw std::invalid_argument("glyph without a code page 437 byte");
-    row.push_back(*code);
+    if (cells == row.size()) throw std::invalid_argument("picture row not 80 cells wide");
+    row[cells++] = *code;
   }
-  if (row.size() != 80) throw std::invalid_argument("picture row not 80 cells wide");
+  if (cells != row.size()) throw std::invalid_argument("picture row not 80 cells wide");
   return row;
 }
 
-template <std::vector<std::uint8_t> (*Encode)()>
+using Encoded = EncodedBytes<MaxEncodedImage>;
+
+// The encoded picture cut to its size, as the program stores it.
+template <Encoded (*Encode)()>
 constexpr auto StoredBytes() {
-  std::array<std::uint8_t, Encode().size()> bytes{};
-  const std::vector<std::uint8_t> encoded = Encode();
+  constexpr Encoded encoded = Encode();
+  std::array<std::uint8_t, encoded.size> bytes{};
   std::copy(encoded.begin(), encoded.end(), bytes.begin());
   return bytes;
 }
 
-constexpr std::vector<std::uint8_t> Encode(const Picture& picture) {
-  return EncodeScreenImage(1, 1, picture.width, picture.height, picture.cells);
+constexpr Encoded Encode(const Picture& picture) {
+  return EncodeScreenImage(1, 1, picture.width, picture.height, picture.Used());
 }
 
 // ---- The main screen --------------------------------------------------------
@@ -102,11 +118,11 @@ constexpr std::u8string_view MainScreenRows[] = {
     u8"└──────────────────────────────────────────────────────────────────────────────┘",
 };
 
-constexpr std::vector<std::uint8_t> EncodeMainScreen() {
+constexpr Encoded EncodeMainScreen() {
   Picture picture(80, 25, Cell{' ', MainYellow});
   for (int row = 1; row <= 25; ++row) {
-    const std::vector<std::uint8_t> text = Cp437Row(MainScreenRows[row - 1]);
-    for (int column = 1; column <= 80; ++column) picture.At(row, column).character = text[column - 1];
+    const PictureRow text = Cp437Row(MainScreenRows[row - 1]);
+    for (int column = 1; column <= 80; ++column) picture.At(row, column).character = text[static_cast<std::size_t>(column - 1)];
   }
   picture.Text(2, 12, TitleText, MainWhite);
   picture.Colour(3, 3, 48, MainGreen);
@@ -151,12 +167,12 @@ constexpr std::u8string_view GreetingRows[] = {
     u8"                                                                                ",
 };
 
-constexpr std::vector<std::uint8_t> EncodeGreeting() {
+constexpr Encoded EncodeGreeting() {
   Picture picture(80, 24, Cell{' ', GreetingBlank});
   for (int row = 1; row <= 24; ++row) {
-    const std::vector<std::uint8_t> text = Cp437Row(GreetingRows[row - 1]);
+    const PictureRow text = Cp437Row(GreetingRows[row - 1]);
     for (int column = 1; column <= 80; ++column) {
-      const std::uint8_t c = text[column - 1];
+      const std::uint8_t c = text[static_cast<std::size_t>(column - 1)];
       Cell& cell = picture.At(row, column);
       if (row == 24)
         cell = Cell{' ', TitleLineBlank};
@@ -241,10 +257,10 @@ constexpr ListEntries TitleWords = {
      "Witch/Wizard", "Wolf", "Woman(ly)", "Yankee", "Young", "Zaddick/Zombie"},
 };
 
-constexpr std::vector<std::uint8_t> EncodePlaceNames() {
+constexpr Encoded EncodePlaceNames() {
   return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords));
 }
-constexpr std::vector<std::uint8_t> EncodeTitles() {
+constexpr Encoded EncodeTitles() {
   return Encode(ListPicture("TITLES", 34, TitleColumns, TitleWords));
 }
 

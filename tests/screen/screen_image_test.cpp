@@ -28,6 +28,11 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return joined;
 }
 
+template <std::size_t Room>
+Bytes Of(const EncodedBytes<Room>& encoded) {
+  return Bytes(encoded.begin(), encoded.end());
+}
+
 Bytes Decode(const Bytes& stream, std::size_t room) {
   Bytes values(room, 0xEE);
   values.resize(DecodeStream(stream, values));
@@ -127,7 +132,7 @@ TEST(EncodeStreamTest, FollowsTheFourRules) {
       {"empty", B({}), B({1, 0, 0})},
   };
   for (const EncodeCase& c : cases) {
-    EXPECT_EQ(EncodeStream(c.values), c.stream) << c.name;
+    EXPECT_EQ(Of(EncodeStream(c.values)), c.stream) << c.name;
     EXPECT_EQ(Decode(c.stream, c.values.size() + 8), c.values) << c.name;
   }
 }
@@ -185,7 +190,7 @@ TEST(StoredImagesTest, ReencodingTheDecodedCellsGivesBackTheStoredBytes) {
   for (const StoredCase& c : StoredImages) {
     const DecodedScreenImage decoded = DecodeScreenImage(*c.image);
     const Bytes stored(c.image->bytes.begin(), c.image->bytes.end());
-    EXPECT_EQ(EncodeScreenImage(decoded.row, decoded.column, decoded.width, decoded.height, decoded.cells), stored)
+    EXPECT_EQ(Of(EncodeScreenImage(decoded.row, decoded.column, decoded.width, decoded.height, decoded.cells)), stored)
         << c.name;
   }
 }
