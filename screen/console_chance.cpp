@@ -1,5 +1,5 @@
 // The console's pseudo-random numbers.
-#include <bit>
+#include <cstring>
 
 #include "screen/console.h"
 #include "screen/console_state.h"
@@ -19,5 +19,7 @@ float Random() {
 
 void Randomize(double seed) {
   PollEvents();
-  console.randomState = std::bit_cast<std::uint64_t>(seed) ^ console_detail::RandomSeedMix;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);  // the seed's bits (libc++ 14 has no std::bit_cast)
+  console.randomState = bits ^ console_detail::RandomSeedMix;
 }

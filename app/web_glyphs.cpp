@@ -1,0 +1,35 @@
+// Writes the web page's glyph file: the 256 code page 437 glyphs of a GNU
+// Unifont .hex file, as the window host reads them, 16 bytes a glyph (one a
+// pixel row, bit 7 leftmost). Run at build time.
+//   web_glyphs UNIFONT_HEX OUTPUT
+#include <cstdio>
+#include <string>
+
+#include "host/window/cp437_font.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: web_glyphs UNIFONT_HEX OUTPUT\n", stderr);
+    return 2;
+  }
+  Cp437Font font;
+  std::string error;
+  if (!LoadCp437Font(argv[1], font, error)) {
+    std::fprintf(stderr, "web_glyphs: %s\n", error.c_str());
+    return 1;
+  }
+  std::FILE* out = std::fopen(argv[2], "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "web_glyphs: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  bool ok = true;
+  for (const GlyphBitmap& glyph : font.glyphs) ok = ok && std::fwrite(glyph.data(), 1, glyph.size(), out) == glyph.size();
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "web_glyphs: cannot write %s\n", argv[2]);
+    std::remove(argv[2]);
+    return 1;
+  }
+  return 0;
+}

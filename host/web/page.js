@@ -1,0 +1,204 @@
+// The page around the program: the canvas and its scale, the keyboard, the
+// speaker, the settings in the browser's storage, the page's options.
+'use strict';
+
+(function () {
+  const Width = 720;
+  const Height = 400;
+  const SettingsKey = 'quorblix.cnf';
+  // The synthesiser's level: the window host's 8000 of 32768.
+  const Volume = 8000 / 32768;
+  // A tone is placed this far ahead of the audio clock; after this much
+  // silence the next tone starts a new phrase.
+  const ToneLead = 0.03;
+  const FreshStart = 0.05;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const notice = document.getElementById('notice');
+  const fullButton = document.getElementById('full');
+  let image = null;
+  let wake = null;
+  let ready = false;
+
+  // ---- The screen --------------------------------------------------------
+
+  // The largest whole scale of the canvas in device pixels that fits, at
+  // least 1, centred by the page's layout.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / Width,
+                                                  (window.innerHeight * ratio) / Height)));
+    canvas.style.width = (Width * scale) / ratio + 'px';
+    canvas.style.height = (Height * scale) / ratio + 'px';
+  }
+
+  function draw(heap, pixels, x, y, width, height) {
+    if (image === null || image.data.buffer !== heap.buffer || image.data.byteOffset !== pixels) {
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, Width * Height * 4), Width, Height);
+    }
+    context.putImageData(image, 0, 0, x, y, width, height);
+  }
+
+  function border(rgb) {
+    document.body.style.background = '#' + rgb.toString(16).padStart(6, '0');
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- Waiting -----------------------------------------------------------
+
+  function wait(milliseconds, wakeUp) {
+    let timer = 0;
+    const done = () => {
+      clearTimeout(timer);
+      wake = null;
+      wakeUp();
+    };
+    wake = done;
+    timer = setTimeout(done, Math.max(0, milliseconds));
+  }
+
+  // ---- The speaker -------------------------------------------------------
+
+  let audio = null;
+  let oscillator = null;
+  let level = null;
+  let offset = 0;     // audio clock minus page clock within a phrase, seconds
+  let phraseEnd = -1; // audio clock where the last tone ends
+
+  // Browsers let a page make sound only after a gesture: the first key.
+  function startAudio() {
+    if (audio !== null || typeof AudioContext === 'undefined') return;
+    audio = new AudioContext();
+    oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    level = audio.createGain();
+    level.gain.value = 0;
+    oscillator.connect(level).connect(audio.destination);
+    oscillator.start();
+  }
+
+  // A tone sounds for its time or until the next one starts. Tones keep the
+  // distances they had on the page's clock.
+  function tone(frequency, milliseconds) {
+    if (audio === null) return;
+    const now = performance.now() / 1000;
+    let at = now + offset;
+    if (at < audio.currentTime || at > phraseEnd + FreshStart) {
+      offset = audio.currentTime + ToneLead - now;
+      at = now + offset;
+    }
+    level.gain.cancelScheduledValues(at);
+    oscillator.frequency.cancelScheduledValues(at);
+    if (frequency > 0 && frequency < audio.sampleRate / 2) {
+      oscillator.frequency.setValueAtTime(frequency, at);
+      level.gain.setValueAtTime(Volume, at);
+    } else {
+      level.gain.setValueAtTime(0, at);
+    }
+    phraseEnd = at + Math.max(0, milliseconds) / 1000;
+    level.gain.setValueAtTime(0, phraseEnd);
+  }
+
+  // ---- Keys --------------------------------------------------------------
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0) | (event.metaKey ? 16 : 0);
+  }
+
+  function keyDown(event) {
+    startAudio();
+    if (!ready || event.isComposing) return;
+    const answer = Module.ccall('quorblix_key', 'number', ['string', 'string', 'number'],
+                                [event.key, event.code, modifiers(event)]);
+    if (answer & 1) event.preventDefault();
+    if (answer & 2) toggleFullScreen();
+    if (answer & 1 && wake !== null) wake();
+  }
+
+  // ---- Settings ----------------------------------------------------------
+
+  // The settings file's bytes, kept in the browser's storage as base64.
+  function loadSettings() {
+    try {
+      const text = window.localStorage.getItem(SettingsKey);
+      if (text === null) return null;
+      const binary = atob(text);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      return bytes;
+    } catch (error) {
+      return null;  // no storage here, or nothing readable in it
+    }
+  }
+
+  function saveSettings(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; ++i) binary += String.fromCharCode(bytes[i]);
+    try {
+      window.localStorage.setItem(SettingsKey, btoa(binary));
+    } catch (error) {
+      // No storage: the settings last as long as the page.
+    }
+  }
+
+  // ---- The page's files and options --------------------------------------
+
+  function fetchBytes(name, needed) {
+    return fetch(name).then((response) => {
+      if (response.ok) return response.arrayBuffer().then((buffer) => new Uint8Array(buffer));
+      if (needed) throw new Error(name + ': ' + response.status);
+      return null;
+    });
+  }
+
+  const files = Promise.all([fetchBytes('cp437.glyphs', true), fetchBytes('quorblix.doc', false)])
+    .then(([glyphs, instructions]) => {
+      const found = { 'cp437.glyphs': glyphs };
+      if (instructions !== null) found['quorblix.doc'] = instructions;
+      return found;
+    });
+
+  // ?s (silent), ?m (monochrome), ?c (colour), alone or together ("?sm"),
+  // are the letters of the program's command line.
+  function letters() {
+    const words = [];
+    for (const [name] of new URLSearchParams(window.location.search)) {
+      if (/^[smc]+$/i.test(name)) words.push(name);
+    }
+    return words;
+  }
+
+  function runEnded(ended) {
+    notice.firstElementChild.textContent = 'The run has ended. Press a key to start a new one.';
+    notice.hidden = !ended;
+  }
+
+  fit();
+  window.addEventListener('resize', fit);
+  window.addEventListener('keydown', keyDown, true);
+  window.addEventListener('pointerdown', startAudio, true);
+  fullButton.addEventListener('click', () => {
+    fullButton.blur();
+    toggleFullScreen();
+  });
+
+  window.Module = {
+    arguments: letters(),
+    canvas: canvas,
+    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files },
+    onRuntimeInitialized: () => {
+      ready = true;
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+})();

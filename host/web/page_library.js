@@ -1,0 +1,23 @@
+// What the web host asks of the page (page.js provides Module.page): drawing,
+// the border, waiting, the speaker, the notice at the end of a run.
+mergeInto(LibraryManager.library, {
+  page_draw: function (pixels, x, y, width, height) {
+    Module.page.draw(HEAPU8, pixels, x, y, width, height);
+  },
+  page_border: function (rgb) {
+    Module.page.border(rgb);
+  },
+  // Sleeps without holding the browser: the program's stack is put aside
+  // (Asyncify) until the time is up or the page reports a key.
+  page_wait: function (milliseconds) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.wait(milliseconds, wakeUp);
+    });
+  },
+  page_tone: function (frequency, milliseconds) {
+    Module.page.tone(frequency, milliseconds);
+  },
+  page_run_ended: function (ended) {
+    Module.page.runEnded(ended !== 0);
+  },
+});

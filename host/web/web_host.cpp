@@ -1,0 +1,129 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <span>
+#include <stdexcept>
+
+#include "host/web/web_keys.h"
+#include "platform/file_system.h"
+#include "platform/system_clock.h"
+
+// The page's side, in page_library.js.
+extern "C" {
+void page_draw(const std::uint8_t* pixels, int x, int y, int width, int height);
+void page_border(int rgb);
+// Returns after the given milliseconds, or at once when a key arrives.
+void page_wait(double milliseconds);
+void page_tone(int frequency, double milliseconds);
+void page_run_ended(int ended);
+}
+
+namespace {
+
+// A program busy for this long without sleeping lets the page show what it
+// drew and deliver keys.
+constexpr std::int64_t BusyYieldInterval = 30000;
+// The most keys kept waiting; more are dropped, as a full PC buffer beeped.
+constexpr std::size_t KeyQueueLimit = 256;
+
+WebHost* currentHost = nullptr;
+
+std::span<const std::uint8_t, PageCanvas::GlyphFileSize> GlyphsOf(const std::string& bytes, const std::string& path) {
+  if (bytes.size() != PageCanvas::GlyphFileSize) throw std::runtime_error("cannot read the glyphs " + path);
+  return std::span<const std::uint8_t, PageCanvas::GlyphFileSize>(
+      reinterpret_cast<const std::uint8_t*>(bytes.data()), PageCanvas::GlyphFileSize);
+}
+
+std::string ReadGlyphFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadFile(path, bytes)) bytes.clear();
+  return bytes;
+}
+
+bool BlinkShownAt(std::int64_t now) { return (now / PageCanvas::BlinkPhaseMicros) % 2 == 0; }
+
+std::int64_t NextBlinkTurn(std::int64_t now) {
+  return (now / PageCanvas::BlinkPhaseMicros + 1) * PageCanvas::BlinkPhaseMicros;
+}
+
+}  // namespace
+
+extern "C" __attribute__((used, visibility("default"))) int quorblix_key(const char* key, const char* code,
+                                                                         int modifiers) {
+  return currentHost != nullptr ? currentHost->HandleKey(key, code, modifiers) : 0;
+}
+
+WebHost::WebHost(const std::string& glyphPath) : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)) {
+  currentHost = this;
+}
+
+WebHost::~WebHost() {
+  if (currentHost == this) currentHost = nullptr;
+}
+
+std::int64_t WebHost::Now() { return MonotonicMicros(); }
+
+std::int64_t WebHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
+
+int WebHost::HandleKey(const char* key, const char* code, int modifiers) {
+  const BrowserKeyMeaning meaning = MeaningOfBrowserKey(BrowserKeyEvent{
+      key, code, (modifiers & BrowserShift) != 0, (modifiers & BrowserCtrl) != 0, (modifiers & BrowserAlt) != 0,
+      (modifiers & BrowserAltGraph) != 0, (modifiers & BrowserMeta) != 0});
+  for (const KeyPress& press : meaning.keys) {
+    if (keys_.size() < KeyQueueLimit) keys_.push_back(press);
+  }
+  return (meaning.taken ? 1 : 0) | (meaning.fullScreenToggle ? 2 : 0);
+}
+
+bool WebHost::TakeKey(KeyPress& key) {
+  if (keys_.empty()) return false;
+  key = keys_.front();
+  keys_.pop_front();
+  return true;
+}
+
+void WebHost::Draw(bool blinkShown) {
+  const PixelRegion region = canvas_.Draw(ScreenView(cells_), blinkShown);
+  blinkShown_ = blinkShown;
+  if (region.width > 0) page_draw(canvas_.Data(), region.x, region.y, region.width, region.height);
+}
+
+void WebHost::Present(ScreenView cells, int border) {
+  std::copy(cells.begin(), cells.end(), cells_);
+  Draw(!canvas_.Blinking() || BlinkShownAt(Now()));
+  if (border != border_) {
+    border_ = border;
+    page_border(static_cast<int>(PagePalette[static_cast<std::size_t>(border & 15)]));
+  }
+}
+
+void WebHost::Yield(std::int64_t micros) {
+  page_wait(static_cast<double>(micros) / 1000.0);
+  lastYield_ = Now();
+}
+
+void WebHost::Sleep(std::int64_t deadline) {
+  for (;;) {
+    const std::int64_t now = Now();
+    if (canvas_.Blinking() && BlinkShownAt(now) != blinkShown_) Draw(BlinkShownAt(now));
+    if (!keys_.empty() || now >= deadline) return;
+    const std::int64_t until = canvas_.Blinking() ? std::min(deadline, NextBlinkTurn(now)) : deadline;
+    Yield(until - now);
+  }
+}
+
+void WebHost::Busy() {
+  if (Now() - lastYield_ >= BusyYieldInterval) Yield(0);
+}
+
+void WebHost::Tone(int frequency, std::int64_t durationMicros) {
+  page_tone(frequency, static_cast<double>(durationMicros) / 1000.0);
+}
+
+void WebHost::AwaitNewRun() {
+  keys_.clear();
+  page_run_ended(1);
+  while (keys_.empty()) Yield(3600000000);
+  keys_.clear();
+  page_run_ended(0);
+}

@@ -1,0 +1,51 @@
+// A host in a web page, compiled with Emscripten: the text memory on the
+// page's canvas (the same glyphs, palette and blink as the window host), the
+// browser's key events as PC key presses, the speaker through Web Audio.
+// The program's waits are the browser's: a sleep hands control back to the
+// page (Asyncify) until a key arrives or the deadline passes, so a waiting
+// page runs nothing at all.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "host/web/page_canvas.h"
+#include "platform/host.h"
+
+class WebHost final : public Host {
+ public:
+  // Reads the glyph file; throws std::runtime_error when it cannot.
+  explicit WebHost(const std::string& glyphPath);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  std::int64_t Now() override;
+  std::int64_t TimeOfDay() override;
+  bool TakeKey(KeyPress& key) override;
+  void Present(ScreenView cells, int border) override;
+  void Sleep(std::int64_t deadline) override;
+  void Busy() override;
+  void Tone(int frequency, std::int64_t durationMicros) override;
+  bool MonochromeDisplay() override { return false; }
+
+  // After a run: the page says it has ended, and the next key press starts
+  // a new one (this returns then).
+  void AwaitNewRun();
+
+  // A key-down event from the page; returns what the page is to do with it
+  // (bit 0: keep it from the browser, bit 1: switch the full screen).
+  int HandleKey(const char* key, const char* code, int modifiers);
+
+ private:
+  void Draw(bool blinkShown);
+  void Yield(std::int64_t micros);
+
+  CanvasPixels canvas_;
+  Cell cells_[ScreenCells]{};
+  int border_ = -1;
+  bool blinkShown_ = true;
+  std::int64_t lastYield_ = 0;
+  std::deque<KeyPress> keys_;
+};

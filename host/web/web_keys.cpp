@@ -1,0 +1,92 @@
+#include "host/web/web_keys.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace {
+
+// PC scan codes of the letters a to z with Alt held.
+constexpr unsigned char LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
+
+struct NamedKey {
+  std::string_view name;
+  KeyPress press;
+};
+
+constexpr std::array<NamedKey, 24> NamedKeys = {{
+    {"F1", FunctionKey(1)},    {"F2", FunctionKey(2)},   {"F3", FunctionKey(3)},      {"F4", FunctionKey(4)},
+    {"F5", FunctionKey(5)},    {"F6", FunctionKey(6)},   {"F7", FunctionKey(7)},      {"F8", FunctionKey(8)},
+    {"F9", FunctionKey(9)},    {"F10", FunctionKey(10)}, {"Enter", EnterKey},         {"Escape", EscKey},
+    {"Backspace", BackspaceKey}, {"Tab", CharKey(9)},    {"ArrowUp", UpKey},          {"ArrowDown", DownKey},
+    {"ArrowLeft", LeftKey},    {"ArrowRight", RightKey}, {"Home", HomeKey},           {"End", EndKey},
+    {"PageUp", PageUpKey},     {"PageDown", PageDownKey}, {"Insert", InsertKey},      {"Delete", DeleteKey},
+}};
+
+// The one character the key types, if it types exactly one.
+std::optional<char32_t> SingleCharacter(std::string_view key) {
+  if (key.empty()) return std::nullopt;
+  std::size_t at = 0;
+  const std::optional<char32_t> c = NextUtf8Character(key, at);
+  if (!c || at != key.size()) return std::nullopt;
+  return c;
+}
+
+// The letter a to z (as 0 to 25) of the key, by what it types or, where that
+// is no Latin letter (a Russian layout, Option on a Mac), by its place.
+std::optional<int> LetterOf(const BrowserKeyEvent& event) {
+  if (const auto c = SingleCharacter(event.key)) {
+    if (*c >= U'a' && *c <= U'z') return static_cast<int>(*c - U'a');
+    if (*c >= U'A' && *c <= U'Z') return static_cast<int>(*c - U'A');
+  }
+  if (event.code.size() == 4 && event.code.starts_with("Key") && event.code[3] >= 'A' && event.code[3] <= 'Z') {
+    return event.code[3] - 'A';
+  }
+  return std::nullopt;
+}
+
+// The digit 0 to 9 of the key, by what it types or by its place on the
+// digit row (Shift+1 types "!").
+std::optional<int> DigitOf(const BrowserKeyEvent& event) {
+  if (const auto c = SingleCharacter(event.key); c && *c >= U'0' && *c <= U'9') return static_cast<int>(*c - U'0');
+  if (event.code.size() == 6 && event.code.starts_with("Digit") && event.code[5] >= '0' && event.code[5] <= '9') {
+    return event.code[5] - '0';
+  }
+  return std::nullopt;
+}
+
+BrowserKeyMeaning Taken(std::vector<KeyPress> keys) { return BrowserKeyMeaning{true, false, std::move(keys)}; }
+
+}  // namespace
+
+BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
+  // AltGr types characters; it is neither Ctrl nor Alt.
+  const bool ctrl = event.ctrl && !event.altGraph;
+  const bool alt = event.alt && !event.altGraph;
+  if (event.meta) return {};  // the system's and the browser's own shortcuts
+  if (event.key == "F11" || (event.key == "Enter" && alt)) return BrowserKeyMeaning{true, true, {}};
+  for (const NamedKey& named : NamedKeys) {
+    if (event.key == named.name) return Taken({named.press});
+  }
+  if (alt) {
+    if (const auto letter = LetterOf(event)) return Taken({ExtendedKey(LetterScanCodes[*letter])});
+    if (const auto digit = DigitOf(event)) {
+      const int number = *digit == 0 ? 10 : *digit;
+      return Taken({ExtendedKey(static_cast<unsigned char>(AltDigitBase + number - 1))});
+    }
+  }
+  if (ctrl) {
+    if (const auto letter = LetterOf(event)) return Taken({CharKey(static_cast<unsigned char>(*letter + 1))});
+  }
+  // Ctrl or Alt with anything else is the browser's (Ctrl+Plus zooms).
+  if (ctrl || alt) return {};
+  const std::optional<char32_t> c = SingleCharacter(event.key);
+  if (!c || *c < 0x20 || *c == 0x7F) return {};  // "Shift", "Dead", "Unidentified"...
+  if (*c < 0x7F) return Taken({CharKey(static_cast<unsigned char>(*c))});
+  if (const auto byte = Cp437FromUnicode(*c)) return Taken({CharKey(*byte)});
+  return Taken({});
+}
