@@ -19,7 +19,9 @@
   const fullButton = document.getElementById('full');
   let image = null;
   let wake = null;
-  let ready = false;
+  let keyText = 0;  // the program's place for a key event's texts
+  const KeyTextSize = 64;
+  const encoder = new TextEncoder();
 
   // ---- The screen --------------------------------------------------------
 
@@ -114,11 +116,19 @@
            (event.getModifierState && event.getModifierState('AltGraph') ? 8 : 0) | (event.metaKey ? 16 : 0);
   }
 
+  function putText(text, at) {
+    const written = encoder.encodeInto(text, Module.HEAPU8.subarray(at, at + KeyTextSize - 1)).written;
+    Module.HEAPU8[at + written] = 0;
+  }
+
   function keyDown(event) {
     startAudio();
-    if (!ready || event.isComposing) return;
-    const answer = Module.ccall('quorblix_key', 'number', ['string', 'string', 'number'],
-                                [event.key, event.code, modifiers(event)]);
+    if (keyText === 0 || event.isComposing) return;
+    // The program may be asleep: its own calls would wake it, so the key
+    // goes through a place of its own in the program's memory.
+    putText(event.key, keyText);
+    putText(event.code, keyText + KeyTextSize);
+    const answer = Module._quorblix_key(modifiers(event));
     if (answer & 1) event.preventDefault();
     if (answer & 2) toggleFullScreen();
     if (answer & 1 && wake !== null) wake();
@@ -193,10 +203,9 @@
 
   window.Module = {
     arguments: letters(),
-    canvas: canvas,
     page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files },
     onRuntimeInitialized: () => {
-      ready = true;
+      keyText = Module._quorblix_key_text();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

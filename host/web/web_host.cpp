@@ -48,9 +48,18 @@ std::int64_t NextBlinkTurn(std::int64_t now) {
 
 }  // namespace
 
-extern "C" __attribute__((used, visibility("default"))) int quorblix_key(const char* key, const char* code,
-                                                                         int modifiers) {
-  return currentHost != nullptr ? currentHost->HandleKey(key, code, modifiers) : 0;
+// Where the page writes a key event's key and code (UTF-8, each ending in a
+// 0 byte) before it calls quorblix_key. A fixed place, because the page calls
+// while the program sleeps and must not allocate from under it.
+constexpr std::size_t KeyTextSize = 64;
+char pageKeyText[2][KeyTextSize];
+
+extern "C" __attribute__((used, visibility("default"))) char* quorblix_key_text() { return &pageKeyText[0][0]; }
+
+extern "C" __attribute__((used, visibility("default"))) int quorblix_key(int modifiers) {
+  pageKeyText[0][KeyTextSize - 1] = 0;
+  pageKeyText[1][KeyTextSize - 1] = 0;
+  return currentHost != nullptr ? currentHost->HandleKey(pageKeyText[0], pageKeyText[1], modifiers) : 0;
 }
 
 WebHost::WebHost(const std::string& glyphPath) : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)) {

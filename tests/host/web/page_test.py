@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""The web page in a real browser: the title screen's pixels, real key events
+through the title and the greeting to the main screen, a fill, the
+instructions (F5, no reload), a letter switched off in F4 that stays off
+after a reload, the end of a run, and a console without errors.
+
+    page_test.py SITE_FOLDER"""
+
+import base64
+import os
+import sys
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_driver  # noqa: E402
+from page_driver import PALETTE, wait_until  # noqa: E402
+
+SITE = None
+BLUE, GREEN, CYAN, MAGENTA, YELLOW, WHITE, BLACK = (PALETTE[1], PALETTE[2], PALETTE[3], PALETTE[5], PALETTE[14],
+                                                     PALETTE[15], PALETTE[0])
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.stack = []
+        server = page_driver.serve(SITE)
+        cls.address = server.__enter__()
+        cls.stack.append(server)
+        browser = page_driver.browser()
+        cls.driver = browser.__enter__()
+        cls.stack.append(browser)
+        cls.reader = page_driver.CanvasReader(cls.driver)
+
+    @classmethod
+    def tearDownClass(cls):
+        for context in reversed(cls.stack):
+            context.__exit__(None, None, None)
+
+    # ---- helpers ------------------------------------------------------------
+
+    def screen(self, rows=range(1, 26)):
+        return self.reader.read(rows)
+
+    def press(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def press_with(self, modifier, key):
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def wait_for_text(self, what, row, text, timeout=10.0):
+        return wait_until(what, lambda: text in self.screen([row]).text(row), timeout)
+
+    def assert_cell(self, screen, row, column, char, fg, bg):
+        self.assertEqual(screen.cells[row, column], (char, fg, bg), 'cell %d,%d' % (row, column))
+
+    def assert_no_console_errors(self):
+        self.assertEqual(page_driver.browser_errors(self.driver), [])
+
+    def open_page(self):
+        self.driver.get(self.address)
+        # Every key-down as the page left it: whether the browser was kept
+        # from acting on it.
+        self.driver.execute_script('''
+          window.keysSeen = [];
+          window.pageMark = 'still the same page';
+          document.addEventListener('keydown', (e) => window.keysSeen.push([e.key, e.defaultPrevented]));''')
+
+    def pass_title_and_greeting(self):
+        """From a fresh page to the main screen by Space, Space."""
+        self.wait_for_text('the title screen prompt', 6, 'PRESS SPACE BAR TO BEGIN')
+        # The prompt shows while its beep plays; the keys are flushed after
+        # it, so Space goes again until the greeting is there.
+        wait_until('the greeting',
+                   lambda: self.press(' ') or 'QUORBLIX - the name maker' in self.screen([24]).text(24), 10.0, 0.2)
+        greeting = self.screen(range(1, 23))
+        # The greeting pauses a second before it twinkles and takes keys.
+        wait_until('the twinkling', lambda: self.screen(range(1, 23)).cells != greeting.cells, 5.0)
+        self.press(' ')
+        self.wait_for_text('the main screen', 3, 'F4 = Configure')
+        return greeting
+
+    def blink_phases(self, row, column, timeout=3.0):
+        """The cell's look in both blink phases, as seen while polling."""
+        seen = set()
+        deadline = time.monotonic() + timeout
+        while len(seen) < 2 and time.monotonic() < deadline:
+            seen.add(self.screen([row]).cells[row, column])
+            time.sleep(0.03)
+        return seen
+
+    # ---- the test -----------------------------------------------------------
+
+    def test_a_whole_visit(self):
+        self.open_page()
+        self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
+        title = self.screen()
+        self.assert_cell(title, 1, 1, 'Q', YELLOW, BLUE)
+        self.assertEqual(self.driver.execute_script('return document.body.style.background'), 'rgb(0, 0, 170)')
+
+        greeting = self.pass_title_and_greeting()
+        # A light shade of the greeting's sky, blue on black (unless it
+        # twinkled already: then another of the palette's colours).
+        shade = greeting.cells[1, 30]
+        self.assertEqual(shade[0], '░')
+        self.assertEqual(shade[2], BLACK)
+        self.assertIn(shade[1], PALETTE)
+
+        main = self.screen()
+        self.assert_cell(main, 1, 1, '┌', YELLOW, MAGENTA)  # the ninth column continues the line
+        self.assert_cell(main, 1, 80, '┐', YELLOW, MAGENTA)
+        self.assertEqual(main.text(10).strip('│ '), '', 'the name area starts empty')
+
+        # Right picks the second pattern, Enter fills the name area.
+        self.press(Keys.ARROW_RIGHT, Keys.ENTER)
+        filled = wait_until('names in the name area', lambda: self.names_shown(), 10.0)
+        self.assertGreater(filled, 40)
+
+        # F5: the instructions, and the page stays where it is.
+        self.press(Keys.F5)
+        wait_until('the instructions', lambda: self.screen().find('INSTRUCTIONS'), 5.0)
+        shown = self.screen()
+        self.assertTrue(shown.find(self.first_plain_instructions_line()))
+        self.assertEqual(self.driver.execute_script('return window.pageMark'), 'still the same page')
+        self.assertIn(['F5', True], self.driver.execute_script('return window.keysSeen'))
+        self.press(Keys.ESCAPE)
+        self.wait_for_text('the main screen again', 3, 'F4 = Configure')
+
+        # F4: the consonant b blinks under the cursor, white on blue, hidden
+        # in the other phase.
+        self.press(Keys.F4)
+        self.wait_for_text('the configure screen', 5, 'consonants:')
+        self.assertEqual(self.blink_phases(6, 1), {('b', WHITE, BLUE), (' ', None, BLUE)})
+        # Space switches b off, Esc writes the settings.
+        self.press(' ', Keys.ESCAPE)
+        self.wait_for_text('the main screen after F4', 3, 'F4 = Configure')
+        stored = wait_until('the settings in local storage',
+                            lambda: self.driver.execute_script("return localStorage.getItem('quorblix.cnf')"))
+        self.assertEqual(len(base64.b64decode(stored)), 258)
+        keys_seen = self.driver.execute_script('return window.keysSeen')
+        self.assertTrue(all(prevented for key, prevented in keys_seen), keys_seen)
+        self.assert_no_console_errors()
+
+        # After a reload b is still off: cyan on black once the cursor has
+        # moved on, beside c and d in use (white on black).
+        self.open_page()
+        self.pass_title_and_greeting()
+        self.press(Keys.F4)
+        self.wait_for_text('the configure screen after the reload', 5, 'consonants:')
+        self.press(Keys.ARROW_RIGHT)
+        wait_until('the cursor on c', lambda: self.screen([6]).cells[6, 1] == ('b', CYAN, BLACK))
+        self.assert_cell(self.screen([6]), 6, 5, 'd', WHITE, BLACK)
+        self.press(Keys.ESCAPE)
+        self.wait_for_text('the main screen', 3, 'F4 = Configure')
+
+        # Ctrl+letter stays with the page too.
+        self.press_with(Keys.CONTROL, 'p')
+        self.assertIn(['p', True], self.driver.execute_script('return window.keysSeen'))
+
+        # F7 and Y quit: the closing screen, a key, then the page says the
+        # run has ended; the next key starts a new one.
+        self.press(Keys.F7)
+        wait_until('the quit question', lambda: self.screen().find('QUIT?'), 5.0)
+        self.press('y')
+        notice = self.driver.find_element('id', 'notice')
+        wait_until('the end of the run', lambda: self.press(' ') or time.sleep(0.3) or notice.is_displayed(), 20.0)
+        self.assertIn('run has ended', notice.text)
+        time.sleep(0.3)
+        self.assertTrue(notice.is_displayed())
+        self.press(' ')
+        self.wait_for_text('a new run', 1, 'QUORBLIX - the name maker')
+        self.assertFalse(notice.is_displayed())
+        self.assert_no_console_errors()
+
+    def names_shown(self):
+        """How many cells of the name area hold letters, when all that it
+        holds are letters; 0 while it is still being filled or empty."""
+        screen = self.screen(range(9, 25))
+        letters = 0
+        for row in range(9, 25):
+            for column in range(2, 80):
+                char = screen.char(row, column)
+                if char is None:
+                    return 0
+                if char.isalpha():
+                    letters += 1
+        return letters
+
+    @staticmethod
+    def first_plain_instructions_line():
+        with open(os.path.join(SITE, 'quorblix.doc'), 'rb') as doc:
+            for line in doc.read().split(b'\r\n'):
+                text = line.strip()
+                if text and all(0x20 <= b < 0x7F for b in text):
+                    return text.decode('ascii')
+        raise AssertionError('quorblix.doc has no plain line')
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 2:
+        sys.exit('usage: page_test.py SITE_FOLDER')
+    SITE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
