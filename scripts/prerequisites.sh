@@ -50,6 +50,15 @@ TEST_PACKAGES=(
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"
 )
+# The web page: Emscripten builds it (from the Unifont of BUILD_PACKAGES),
+# headless Chromium driven by Selenium tests it.
+WEB_PACKAGES=(
+  "cmd emcc:emscripten"
+  "file /usr/share/unifont/unifont.hex:unifont"
+  "cmd chromium:chromium"
+  "cmd chromedriver:chromium-driver"
+  "file /usr/lib/python3/dist-packages/selenium/__init__.py:python3-selenium"
+)
 # clang with libFuzzer and its sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(
   "cmd clang++:clang"

@@ -25,7 +25,7 @@ esac
 [ $# -le 1 ] || { echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2; }
 
 source "$ROOT/scripts/prerequisites.sh"
-require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 configure_and_build "$dir" "${options[@]}"
 cd "$ROOT/$dir"
 ctest --output-on-failure -j "$(nproc)"
