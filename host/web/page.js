@@ -12,6 +12,9 @@
   // silence the next tone starts a new phrase.
   const ToneLead = 0.03;
   const FreshStart = 0.05;
+  // After this much silence the audio output is let go, so that a quiet
+  // page keeps no audio thread busy.
+  const IdleAudio = 1000;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
@@ -74,6 +77,7 @@
   let level = null;
   let offset = 0;     // audio clock minus page clock within a phrase, seconds
   let phraseEnd = -1; // audio clock where the last tone ends
+  let idleTimer = 0;
 
   // Browsers let a page make sound only after a gesture: the first key.
   function startAudio() {
@@ -85,12 +89,19 @@
     level.gain.value = 0;
     oscillator.connect(level).connect(audio.destination);
     oscillator.start();
+    idleAfter(0);
+  }
+
+  function idleAfter(seconds) {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => audio.suspend().catch(() => {}), seconds * 1000 + IdleAudio);
   }
 
   // A tone sounds for its time or until the next one starts. Tones keep the
   // distances they had on the page's clock.
   function tone(frequency, milliseconds) {
     if (audio === null) return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const now = performance.now() / 1000;
     let at = now + offset;
     if (at < audio.currentTime || at > phraseEnd + FreshStart) {
@@ -107,6 +118,7 @@
     }
     phraseEnd = at + Math.max(0, milliseconds) / 1000;
     level.gain.setValueAtTime(0, phraseEnd);
+    idleAfter(phraseEnd - audio.currentTime);
   }
 
   // ---- Keys --------------------------------------------------------------

@@ -56,7 +56,27 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def wait_for_text(self, what, row, text, timeout=10.0):
-        return wait_until(what, lambda: text in self.screen([row]).text(row), timeout)
+        try:
+            return wait_until(what, lambda: text in self.screen([row]).text(row), timeout)
+        except AssertionError:
+            screen = self.screen()
+            raise AssertionError('timed out waiting for %s; the screen:\n%s' %
+                                 (what, '\n'.join(screen.text(r) for r in range(1, 26)))) from None
+
+    def press_until(self, key, what, condition, tries=10, patience=0.8):
+        """Presses key until condition holds within patience seconds of a
+        press: the game drops the F keys while a beep still sounds."""
+        for _ in range(tries):
+            self.press(key)
+            deadline = time.monotonic() + patience
+            while time.monotonic() < deadline:
+                if condition():
+                    return
+                time.sleep(0.05)
+        raise AssertionError('no ' + what + ' after %d presses' % tries)
+
+    def showing(self, row, text):
+        return lambda: text in self.screen([row]).text(row)
 
     def assert_cell(self, screen, row, column, char, fg, bg):
         self.assertEqual(screen.cells[row, column], (char, fg, bg), 'cell %d,%d' % (row, column))
@@ -124,19 +144,17 @@ class PageTest(unittest.TestCase):
         self.assertGreater(filled, 40)
 
         # F5: the instructions, and the page stays where it is.
-        self.press(Keys.F5)
-        wait_until('the instructions', lambda: self.screen().find('INSTRUCTIONS'), 5.0)
+        self.press_until(Keys.F5, 'instructions', lambda: self.screen().find('INSTRUCTIONS'))
         shown = self.screen()
         self.assertTrue(shown.find(self.first_plain_instructions_line()))
         self.assertEqual(self.driver.execute_script('return window.pageMark'), 'still the same page')
         self.assertIn(['F5', True], self.driver.execute_script('return window.keysSeen'))
         self.press(Keys.ESCAPE)
-        self.wait_for_text('the main screen again', 3, 'F4 = Configure')
+        wait_until('the main screen again', lambda: 'Pick a pattern' in self.screen([4]).text(4), 5.0)
 
         # F4: the consonant b blinks under the cursor, white on blue, hidden
         # in the other phase.
-        self.press(Keys.F4)
-        self.wait_for_text('the configure screen', 5, 'consonants:')
+        self.press_until(Keys.F4, 'configure screen', self.showing(5, 'consonants:'))
         self.assertEqual(self.blink_phases(6, 1), {('b', WHITE, BLUE), (' ', None, BLUE)})
         # Space switches b off, Esc writes the settings.
         self.press(' ', Keys.ESCAPE)
@@ -152,8 +170,7 @@ class PageTest(unittest.TestCase):
         # moved on, beside c and d in use (white on black).
         self.open_page()
         self.pass_title_and_greeting()
-        self.press(Keys.F4)
-        self.wait_for_text('the configure screen after the reload', 5, 'consonants:')
+        self.press_until(Keys.F4, 'configure screen after the reload', self.showing(5, 'consonants:'))
         self.press(Keys.ARROW_RIGHT)
         wait_until('the cursor on c', lambda: self.screen([6]).cells[6, 1] == ('b', CYAN, BLACK))
         self.assert_cell(self.screen([6]), 6, 5, 'd', WHITE, BLACK)
@@ -166,8 +183,8 @@ class PageTest(unittest.TestCase):
 
         # F7 and Y quit: the closing screen, a key, then the page says the
         # run has ended; the next key starts a new one.
-        self.press(Keys.F7)
-        wait_until('the quit question', lambda: self.screen().find('QUIT?'), 5.0)
+        # The question blinks: patience covers both phases.
+        self.press_until(Keys.F7, 'quit question', lambda: self.screen().find('QUIT?'))
         self.press('y')
         notice = self.driver.find_element('id', 'notice')
         wait_until('the end of the run', lambda: self.press(' ') or time.sleep(0.3) or notice.is_displayed(), 20.0)
