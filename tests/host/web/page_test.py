@@ -2,7 +2,8 @@
 """The web page in a real browser: the title screen's pixels, real key events
 through the title and the greeting to the main screen, a fill, the
 instructions (F5, no reload), a letter switched off in F4 that stays off
-after a reload, the end of a run, and a console without errors.
+after a reload, the end of a run, the page's options, and a console without
+errors.
 
     page_test.py SITE_FOLDER"""
 
@@ -195,6 +196,33 @@ class PageTest(unittest.TestCase):
         self.wait_for_text('a new run', 1, 'QUORBLIX - the name maker')
         self.assertFalse(notice.is_displayed())
         self.assert_no_console_errors()
+
+    def test_page_options_are_the_command_line_letters(self):
+        # ?m: monochrome, light grey on black; ?mc: colour wins, as C does.
+        for query, colours in (('?m', (PALETTE[7], BLACK)), ('?mc', (YELLOW, BLUE)), ('?x=m', (YELLOW, BLUE))):
+            self.driver.get(self.address + query)
+            self.wait_for_text('the title screen of ' + query, 1, 'QUORBLIX - the name maker')
+            self.assertEqual(self.screen([1]).cells[1, 1], ('Q',) + colours, query)
+        self.assert_no_console_errors()
+
+    def test_the_canvas_scales_by_whole_numbers_and_centres(self):
+        self.driver.get(self.address)
+        self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
+        scales = []
+        for width, height in ((1000, 700), (1600, 1000), (2400, 1400)):
+            self.driver.set_window_size(width, height)
+            time.sleep(0.2)
+            left, top, shown_width, shown_height, inner_width, inner_height, ratio = self.driver.execute_script(
+                "const box = document.getElementById('screen').getBoundingClientRect();"
+                "return [box.left, box.top, box.width, box.height, innerWidth, innerHeight, devicePixelRatio];")
+            scale = max(1, int(min(inner_width * ratio / 720, inner_height * ratio / 400)))
+            self.assertAlmostEqual(shown_width * ratio, 720 * scale, delta=0.01)
+            self.assertAlmostEqual(shown_height * ratio, 400 * scale, delta=0.01)
+            self.assertAlmostEqual(left, (inner_width - shown_width) / 2, delta=1)
+            self.assertAlmostEqual(top, (inner_height - shown_height) / 2, delta=1)
+            scales.append(scale)
+        self.assertEqual(scales, [1, 2, 3])
+        self.driver.set_window_size(1000, 700)
 
     def names_shown(self):
         """How many cells of the name area hold letters, when all that it
