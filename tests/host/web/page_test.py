@@ -2,8 +2,8 @@
 """The web page in a real browser: the title screen's pixels, real key events
 through the title and the greeting to the main screen, a fill, the
 instructions (F5, no reload), a letter switched off in F4 that stays off
-after a reload, the end of a run, the page's options, and a console without
-errors.
+after a reload, the end of a run, the speaker's tones, the page's options,
+the full screen and the scale, and a console without errors.
 
     page_test.py SITE_FOLDER"""
 
@@ -36,6 +36,15 @@ class PageTest(unittest.TestCase):
         cls.driver = browser.__enter__()
         cls.stack.append(browser)
         cls.reader = page_driver.CanvasReader(cls.driver)
+        # Every value the page sets on an audio parameter (frequencies and
+        # levels), to see the speaker's tones.
+        cls.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
+          window.audioValues = [];
+          const set = AudioParam.prototype.setValueAtTime;
+          AudioParam.prototype.setValueAtTime = function (value, time) {
+            window.audioValues.push(value);
+            return set.call(this, value, time);
+          };'''})
 
     @classmethod
     def tearDownClass(cls):
@@ -85,8 +94,11 @@ class PageTest(unittest.TestCase):
     def assert_no_console_errors(self):
         self.assertEqual(page_driver.browser_errors(self.driver), [])
 
-    def open_page(self):
-        self.driver.get(self.address)
+    def audio_values(self):
+        return self.driver.execute_script('return window.audioValues')
+
+    def open_page(self, query=''):
+        self.driver.get(self.address + query)
         # Every key-down as the page left it: whether the browser was kept
         # from acting on it.
         self.driver.execute_script('''
@@ -125,6 +137,8 @@ class PageTest(unittest.TestCase):
         title = self.screen()
         self.assert_cell(title, 1, 1, 'Q', YELLOW, BLUE)
         self.assertEqual(self.driver.execute_script('return document.body.style.background'), 'rgb(0, 0, 170)')
+        # The title screen beeps before any key: too early for a page's sound.
+        self.assertEqual(self.audio_values(), [])
 
         greeting = self.pass_title_and_greeting()
         # A light shade of the greeting's sky, blue on black (unless it
@@ -146,6 +160,7 @@ class PageTest(unittest.TestCase):
 
         # F5: the instructions, and the page stays where it is.
         self.press_until(Keys.F5, 'instructions', lambda: self.screen().find('INSTRUCTIONS'))
+        wait_until("the instructions' beep of 2000 Hz", lambda: 2000 in self.audio_values(), 5.0)
         shown = self.screen()
         self.assertTrue(shown.find(self.first_plain_instructions_line()))
         self.assertEqual(self.driver.execute_script('return window.pageMark'), 'still the same page')
@@ -203,6 +218,13 @@ class PageTest(unittest.TestCase):
             self.driver.get(self.address + query)
             self.wait_for_text('the title screen of ' + query, 1, 'QUORBLIX - the name maker')
             self.assertEqual(self.screen([1]).cells[1, 1], ('Q',) + colours, query)
+        # ?s: silent, so the instructions open without their beep.
+        self.open_page('?s')
+        self.pass_title_and_greeting()
+        self.press_until(Keys.F5, 'instructions', lambda: self.screen().find('INSTRUCTIONS'))
+        time.sleep(0.3)
+        self.assertNotIn(2000, self.audio_values())
+        self.press(Keys.ESCAPE)
         self.assert_no_console_errors()
 
     def test_the_canvas_scales_by_whole_numbers_and_centres(self):
@@ -223,6 +245,20 @@ class PageTest(unittest.TestCase):
             scales.append(scale)
         self.assertEqual(scales, [1, 2, 3])
         self.driver.set_window_size(1000, 700)
+
+    def test_f11_and_the_button_switch_the_full_screen(self):
+        self.driver.get(self.address)
+        self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
+        full = lambda: self.driver.execute_script('return document.fullscreenElement !== null')  # noqa: E731
+        self.press(Keys.F11)
+        wait_until('the full screen', full, 5.0)
+        self.press(Keys.F11)
+        wait_until('the window again', lambda: not full(), 5.0)
+        self.driver.find_element('id', 'full').click()
+        wait_until('the full screen by the button', full, 5.0)
+        self.press(Keys.F11)
+        wait_until('the window after the button', lambda: not full(), 5.0)
+        self.assert_no_console_errors()
 
     def names_shown(self):
         """How many cells of the name area hold letters, when all that it
