@@ -14,7 +14,7 @@ while it waits on the main screen.
    thread's task time (Chrome's Performance.getMetrics), and the processor
    time and wake-ups of all the browser's processes and threads
    (/proc/PID/task/*), against a page that draws a clock in a canvas once a
-   second.
+   second; each page settles for 3 s before its window.
 --short: 3 runs and 3 s windows instead of 5 runs and 30 s, so the
 benchmark keeps working where it is run often."""
 
@@ -198,14 +198,17 @@ def main():
         print('  quorblix, load event          ', spread(page_loads, 'ms'))
         print('  quorblix, title screen shown  ', spread(first_frames, 'ms'))
 
+        # Each page settles first: the game's audio output is let go a second
+        # after the last tone.
+        settle = 3.0
         costs = {'quorblix main screen': [], 'clock page (reference)': []}
         for _ in range(runs):
             driver.get(reference + 'clock.html')
-            time.sleep(1.0)
+            time.sleep(settle)
             costs['clock page (reference)'].append(waiting_cost(driver, window))
             driver.get(address)
             to_main_screen(driver, reader)
-            time.sleep(1.0)
+            time.sleep(settle)
             costs['quorblix main screen'].append(waiting_cost(driver, window))
         print('\nWaiting, %.0f s windows, min / median / max of %d runs:' % (window, runs))
         for page, measured in costs.items():
