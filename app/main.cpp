@@ -11,6 +11,7 @@
 #include "platform/cp437_text.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/names_command.h"
+#include "shell/shutdown.h"
 #include "host/window/window_host.h"
 #include "shell/start_up.h"
 
@@ -125,8 +126,10 @@ int main(int argc, char** argv) {
   if (options.window || (noTerminal && display)) {
     try {
       WindowHost host;
+      ShowUnsavedSettingsOnClosingScreen(true);
       const int status = RunQuorblix(host, options.commandLine);
       host.Restore();
+      ReportUnsavedSettings(stderr);
       return status;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "quorblix: %s\n", error.what());
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
     TerminalHost host;
     int status = RunQuorblix(host, options.commandLine);
     host.Restore();
+    ReportUnsavedSettings(stderr);
     return status;
   } catch (const std::exception& error) {
     // The host's destructor has given the terminal back by now.

@@ -83,10 +83,13 @@ BENCHMARK(BM_FwriteLoopOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// In an empty directory of its own, so that no quorblix.cnf changes the letters.
+// In an empty directory of its own and without the user's configuration
+// directory, so that no quorblix.cnf changes the letters.
 int main(int argc, char** argv) {
   std::string directory = (std::filesystem::temp_directory_path() / "quorblix-bench-XXXXXX").string();
   if (mkdtemp(directory.data()) == nullptr || chdir(directory.c_str()) != 0) return 1;
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -38,6 +38,9 @@ class Program {
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
       unsetenv("NO_COLOR");
+      // The settings in the empty working directory, never the user's own.
+      unsetenv("HOME");
+      unsetenv("XDG_CONFIG_HOME");
       if (chdir(directory.c_str()) != 0) _exit(127);
       execl(path, path, static_cast<char*>(nullptr));
       _exit(127);

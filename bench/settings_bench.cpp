@@ -22,6 +22,9 @@ struct BenchDirectory {
     path = pattern;
     original = std::filesystem::current_path();
     std::filesystem::current_path(path);
+    // The settings file in this directory, never the user's own.
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
   }
   ~BenchDirectory() {
     std::filesystem::current_path(original);

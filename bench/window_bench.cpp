@@ -87,6 +87,9 @@ void SetTerminalEnvironment() {
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
   unsetenv("NO_COLOR");
+  // The settings in the empty working directory, never the user's own.
+  unsetenv("HOME");
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 // A child on a pseudo-terminal of 80x25 that also writes to a pipe; the

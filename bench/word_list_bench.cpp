@@ -65,6 +65,9 @@ class OnTerminal {
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
       unsetenv("NO_COLOR");
+      // The settings in the empty working directory, never the user's own.
+      unsetenv("HOME");
+      unsetenv("XDG_CONFIG_HOME");
       body();
       _exit(127);
     }

@@ -4,9 +4,22 @@
 #include <string>
 
 #include "names/letter_sets.h"
+#include "platform/file_system.h"
 #include "screen/text_file.h"
 
 namespace {
+
+constexpr const char* SettingsFolder = "quorblix";
+
+// Why the last write failed, and the line that says so with the file's
+// path; both empty after a good one.
+std::string unsavedReason;
+std::string unsavedMessage;
+
+void ForgetFailure() {
+  unsavedReason.clear();
+  unsavedMessage.clear();
+}
 
 struct ReadFailed {};
 
@@ -101,11 +114,38 @@ void ReadSettingsFromBytes(const std::string& bytes) {
   ReadFromFile(file);
 }
 
+std::string SettingsFilePath() {
+  if (PathExists(SettingsFileName)) return SettingsFileName;
+  const std::string configuration = UserConfigDirectory();
+  if (configuration.empty()) return SettingsFileName;
+  return configuration + "/" + SettingsFolder + "/" + SettingsFileName;
+}
+
 void ReadSettings() {
+  ForgetFailure();
   LoadDefaultSelection();
   TextFile file;
-  if (!OpenTextFile(SettingsFileName, file)) return;
+  if (!OpenTextFile(SettingsFilePath(), file)) return;
   ReadFromFile(file);
 }
 
-void WriteSettings() { ReplaceFileBytes(SettingsFileName, SettingsFileBytes()); }
+void WriteSettings() {
+  const std::string path = SettingsFilePath();
+  std::string reason;
+  const std::size_t slash = path.rfind('/');
+  const bool written = (slash == std::string::npos || MakeDirectories(path.substr(0, slash), &reason)) &&
+                       ReplaceFile(path, SettingsFileBytes(), &reason);
+  if (written) {
+    ForgetFailure();
+    return;
+  }
+  unsavedReason = reason;
+  unsavedMessage = "could not save the settings to " + AbsolutePath(path) + ": " + reason;
+}
+
+const std::string& UnsavedSettingsMessage() { return unsavedMessage; }
+
+std::string UnsavedSettingsNotice() {
+  if (unsavedMessage.empty()) return "";
+  return "Your choices were not saved: " + unsavedReason + ".";
+}

@@ -7,12 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 constexpr int MaxLinkDepth = 40;
 constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr const char* TooLarge = "larger than 16 MB";
+
+// Notes why a call failed, from errno unless told; false, for the caller to return.
+bool Failed(std::string* reason, int error = errno) {
+  if (reason != nullptr) *reason = std::strerror(error);
+  return false;
+}
 
 void IgnoreFileSizeSignal() {
   struct sigaction current {};
@@ -93,6 +102,36 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Rewrites the file in place, for a directory that takes no new file: the
+// blocks the new bytes need are claimed first, so that a full disk fails
+// the write before any old byte is overwritten; then the bytes, the new
+// length and a flush to the disk.
+bool RewriteInPlace(const std::string& path, std::string_view bytes, std::string* reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Failed(reason);
+  struct stat status {};
+  bool ok = fstat(fd, &status) == 0 || Failed(reason);
+  if (ok && !S_ISREG(status.st_mode)) ok = Failed(reason, EINVAL);
+  if (ok && static_cast<off_t>(bytes.size()) > status.st_size) {
+    const int claimed = posix_fallocate(fd, status.st_size, static_cast<off_t>(bytes.size()) - status.st_size);
+    // A file system that cannot claim blocks ahead is written all the same.
+    if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) ok = Failed(reason, claimed);
+  }
+  std::size_t at = 0;
+  while (ok && at < bytes.size()) {
+    const ssize_t written = pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    if (written < 0) {
+      if (errno != EINTR) ok = Failed(reason);
+      continue;
+    }
+    at += static_cast<std::size_t>(written);
+  }
+  if (ok && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = Failed(reason);
+  if (ok && fsync(fd) != 0) ok = Failed(reason);
+  if (close(fd) != 0 && ok) ok = Failed(reason);
+  return ok;
+}
+
 void SyncDirectory(const std::string& directory) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -102,55 +141,119 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+bool ReadFile(const std::string& path, std::string& bytes, std::string* reason) {
   bytes.clear();
   // Not blocking on open, so that a pipe in the file's place cannot hang us.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed(reason);
   struct stat status {};
-  bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(fd, &status) != 0) {
+    Failed(reason);
+    close(fd);
+    return false;
+  }
+  std::string refusal;
+  if (!S_ISREG(status.st_mode)) {
+    refusal = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+  } else if (status.st_size > static_cast<off_t>(MaxWholeFileBytes)) {
+    refusal = TooLarge;
+  }
   char buffer[65536];
-  while (ok) {
+  while (refusal.empty()) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
-      ok = errno == EINTR;
+      if (errno != EINTR) refusal = std::strerror(errno);
+      continue;
+    }
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxWholeFileBytes) {
+      refusal = TooLarge;
       continue;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
-  if (!ok) bytes.clear();
-  return ok;
+  if (refusal.empty()) return true;
+  bytes.clear();
+  if (reason != nullptr) *reason = refusal;
+  return false;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason) {
   IgnoreFileSizeSignal();
   const std::optional<std::string> target = FollowLinks(path);
-  if (!target) return false;
+  if (!target) return Failed(reason, ELOOP);
   // A file we may not write stays as it is, as it would with a write in place.
-  if (faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
-      faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
-    return false;
-  }
+  const bool exists = faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0;
+  if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return Failed(reason);
   const std::string base = BaseOf(*target);
-  if (base.empty()) return false;
+  if (base.empty()) return Failed(reason, EISDIR);
   const std::string directory = DirectoryOf(*target);
   RemoveStaleTemporaries(directory, base);
 
   const std::string temporary =
       directory + "/" + base + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int refused = errno;
+    // A directory that takes no new file may still hold a file we may write.
+    struct stat old {};
+    if ((refused == EACCES || refused == EPERM) && exists && stat(target->c_str(), &old) == 0 &&
+        S_ISREG(old.st_mode)) {
+      return RewriteInPlace(*target, bytes, reason);
+    }
+    return Failed(reason, refused);
+  }
   // The new file keeps the permissions of the one it replaces.
   struct stat old {};
   if (stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(temporary.c_str(), target->c_str()) != 0) {
+  bool ok = WriteAll(fd, bytes) || Failed(reason);
+  if (ok && fsync(fd) != 0) ok = Failed(reason);
+  if (close(fd) != 0 && ok) ok = Failed(reason);
+  if (ok && rename(temporary.c_str(), target->c_str()) != 0) ok = Failed(reason);
+  if (!ok) {
     unlink(temporary.c_str());
     return false;
   }
   SyncDirectory(directory);
   return true;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+bool MakeDirectories(const std::string& path, std::string* reason) {
+  if (path.empty()) return Failed(reason, ENOENT);
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return Failed(reason);
+    if (slash == std::string::npos) break;
+  }
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return Failed(reason);
+  return S_ISDIR(status.st_mode) || Failed(reason, ENOTDIR);
+}
+
+std::string UserConfigDirectory() {
+  // The base directory's rules: a path that is not absolute is ignored.
+  const auto absolute = [](const char* value) { return value != nullptr && value[0] == '/'; };
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); absolute(config)) return config;
+  if (const char* home = std::getenv("HOME"); absolute(home)) {
+    std::string directory = home;
+    if (directory.back() != '/') directory += '/';
+    return directory + ".config";
+  }
+  return "";
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return path;
+  std::string whole = here;
+  if (whole.back() != '/') whole += '/';
+  return whole + path;
 }

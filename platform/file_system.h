@@ -1,12 +1,20 @@
 // Files on the machine's file system, for the console's file operations.
+// Where a call fails, reason (when given) gets why, in the system's words
+// ("Permission denied", "No space left on device").
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// No file is read whole past this size: the largest the program reads (a
+// font) is about 2.5 MB.
+constexpr std::size_t MaxWholeFileBytes = std::size_t{16} * 1024 * 1024;
+
 // The whole content of the regular file at path. False when it cannot be
-// opened or read, or is not a regular file (a directory, a pipe, a device).
-bool ReadFile(const std::string& path, std::string& bytes);
+// opened or read, is not a regular file (a directory, a pipe, a device), or
+// is larger than MaxWholeFileBytes.
+bool ReadFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 
 // Replaces the file at path with bytes, whole or not at all. The bytes go to
 // a new file in the same directory ("<name>.<pid>.tmp"), which is flushed to
@@ -16,6 +24,23 @@ bool ReadFile(const std::string& path, std::string& bytes);
 // as it was; so is a file this process may not write. Temporary files of
 // this naming left by a process that died mid-write are removed by the next
 // call in that directory; one of a live process is left to it.
+// A directory that refuses the new file while the old one may be written
+// gets the old one rewritten in place and flushed, its new size claimed on
+// the disk before any byte is overwritten.
 // Sets SIGXFSZ to be ignored when it is at its default, so that a file size
 // limit fails the write instead of killing the program.
-bool ReplaceFile(const std::string& path, std::string_view bytes);
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+
+// True when something (a file, a directory, a link, even a broken one) has
+// that name.
+bool PathExists(const std::string& path);
+// Makes the directory and those above it that are missing, each readable
+// by its owner only. True when the directory is there at the end.
+bool MakeDirectories(const std::string& path, std::string* reason = nullptr);
+
+// Where the user's programs keep their settings: $XDG_CONFIG_HOME, else
+// $HOME/.config; a value that is not an absolute path counts as unset.
+// Empty when neither gives a place.
+std::string UserConfigDirectory();
+// The path from the root: relative ones are taken from the current directory.
+std::string AbsolutePath(const std::string& path);

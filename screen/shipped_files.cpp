@@ -1,5 +1,6 @@
 #include "screen/shipped_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -7,6 +8,11 @@
 
 #ifndef QUORBLIX_DATA_DIRECTORY
 #define QUORBLIX_DATA_DIRECTORY "/usr/local/share/quorblix"
+#endif
+// The data directory as seen from the program's own directory in the
+// configured layout (../share/games/quorblix for a program in games/).
+#ifndef QUORBLIX_DATA_FROM_PROGRAM
+#define QUORBLIX_DATA_FROM_PROGRAM "../share/quorblix"
 #endif
 
 namespace {
@@ -24,15 +30,32 @@ std::string ProgramDirectory() {
 
 std::string InstalledDataDirectory() { return QUORBLIX_DATA_DIRECTORY; }
 
-std::vector<std::string> ShippedFileDirectories() {
+std::vector<std::string> ShippedFileDirectoriesFrom(const std::string& programDirectory) {
   std::vector<std::string> directories{""};
+  const auto add = [&](std::string directory) {
+    if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+      directories.push_back(std::move(directory));
+    }
+  };
+  if (!programDirectory.empty()) {
+    add(programDirectory);
+    // Wherever the tree was installed or moved to, as a package or with any
+    // prefix, the data stands in the same place from the program.
+    for (const char* up : {"../share/quorblix", QUORBLIX_DATA_FROM_PROGRAM}) {
+      add((std::filesystem::path(programDirectory) / up).lexically_normal().string());
+    }
+  }
+  add(InstalledDataDirectory());
+  return directories;
+}
+
+std::vector<std::string> ShippedFileDirectories() {
   if (replacedDirectories) {
+    std::vector<std::string> directories{""};
     directories.insert(directories.end(), replacedDirectories->begin(), replacedDirectories->end());
     return directories;
   }
-  if (std::string beside = ProgramDirectory(); !beside.empty()) directories.push_back(std::move(beside));
-  directories.push_back(InstalledDataDirectory());
-  return directories;
+  return ShippedFileDirectoriesFrom(ProgramDirectory());
 }
 
 void SetShippedFileDirectories(std::vector<std::string> directories) { replacedDirectories = std::move(directories); }

@@ -133,9 +133,16 @@ void DrawPaymentAndSlogans(const ClosingState& state) {
   PrintText(farewell);
 }
 
+void DrawNotice(const ClosingState& state, std::string_view notice) {
+  if (notice.empty()) return;
+  SetScheme(state, 15, 4, 0, 7);
+  Locate(ClosingNoticeRow, 1);
+  PrintText(notice.substr(0, ScreenColumns));
+}
+
 }  // namespace
 
-void ShowClosingScreen(float colourFlag, float soundFlag) {
+void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notice) {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   while (MusicNotesPending() != 0) {
   }
@@ -155,6 +162,7 @@ void ShowClosingScreen(float colourFlag, float soundFlag) {
   DrawShip(state);
   DrawAddressBox(state);
   DrawPaymentAndSlogans(state);
+  DrawNotice(state, notice);
 
   float boxTime = SecondsSinceMidnight();
   float antennaTime = boxTime;

@@ -26,6 +26,11 @@ constexpr std::array<std::string_view, 3> AddressLines = {
 constexpr float ClosingKeyGrace = 1.0f;
 constexpr float ClosingTimeLimit = 600.0f;
 
+// The row, free on the closing screen, where a notice may stand.
+constexpr int ClosingNoticeRow = 19;
+
 // The flags are 0 for off, anything else for on. Every key event is
 // switched off first, so function and arrow keys are ordinary keys here.
-void ShowClosingScreen(float colourFlag, float soundFlag);
+// A notice, when given, stands on its row for as long as the screen shows
+// (cut to the row's 80 columns).
+void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notice = {});

@@ -7,6 +7,8 @@
 
 namespace {
 
+bool noticeOnClosingScreen = false;
+
 void SwitchEveryEventOff() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
   SetTimerEvent(EventOff);
@@ -17,7 +19,7 @@ void SwitchEveryEventOff() {
 void RunShutdown() {
   SwitchEveryEventOff();
   WriteSettings();
-  ShowClosingScreen(colorDisplay, soundEnabled);
+  ShowClosingScreen(colorDisplay, soundEnabled, noticeOnClosingScreen ? UnsavedSettingsNotice() : "");
   SetColour(LightGrey, Black, Black);
   ClearScreen();
   throw ProgramExit{0};
@@ -27,4 +29,12 @@ void RunTerminationShutdown(int status) {
   SwitchEveryEventOff();
   WriteSettings();
   throw ProgramExit{status};
+}
+
+void ShowUnsavedSettingsOnClosingScreen(bool shown) { noticeOnClosingScreen = shown; }
+
+void ReportUnsavedSettings(std::FILE* err) {
+  if (const std::string& message = UnsavedSettingsMessage(); !message.empty()) {
+    std::fprintf(err, "quorblix: %s\n", message.c_str());
+  }
 }

@@ -1,10 +1,11 @@
 #include "host/window/cp437_font.h"
 
 #include <cstdio>
-#include <fstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -49,15 +50,20 @@ bool LoadCp437Font(const std::string& path, Cp437Font& font, std::string& error)
   for (int character = 0; character < 256; ++character) {
     if (!IsBlank(character)) wanted[Cp437ToUnicode(static_cast<std::uint8_t>(character))] = character;
   }
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read the font " + path + " (install the unifont package)";
+  std::string bytes;
+  std::string reason;
+  if (!ReadFile(path, bytes, &reason)) {
+    error = "cannot read the font " + path + ": " + reason + " (install the unifont package)";
     return false;
   }
   font = Cp437Font{};
   std::array<bool, 256> found{};
   std::string line;
-  while (std::getline(in, line)) {
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    line.assign(bytes, start, end - start);
+    start = end + 1;
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
     unsigned long code = 0;

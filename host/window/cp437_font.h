@@ -20,6 +20,7 @@ struct Cp437Font {
 constexpr const char* UnifontHexPath = "/usr/share/unifont/unifont.hex";
 
 // Reads every glyph the code page needs. False, with a one-line reason in
-// error, when the file cannot be read or lacks a glyph (the blanks 0x00, 0x20
-// and 0xFF need none).
+// error, when the file cannot be read, is not a regular file or is larger
+// than 16 MB (the whole Unifont is about 2.5 MB), or lacks a glyph (the
+// blanks 0x00, 0x20 and 0xFF need none).
 bool LoadCp437Font(const std::string& path, Cp437Font& font, std::string& error);

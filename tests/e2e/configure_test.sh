@@ -1,5 +1,6 @@
 # F4 on the real program: a letter switched off in the configure screen is
-# kept in quorblix.cnf, and the next run never draws it.
+# kept in quorblix.cnf in the user's configuration directory (none in the
+# current one), and the next run never draws it.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 name_area() { screen_text | sed -n '9,24p' | cut -c2-79; }
@@ -17,10 +18,12 @@ row_starts_with 6 "b c d f g h j k l m n p q r s t v w x z ç Θ δ φ ñ" || fa
 row_starts_with 9 "a e i o u y â ä à å á é ê ë è ï î ì í ô ö ò ó ü û ù ú" || fail "row 9 is not the vowels"
 row_starts_with 24 "Use arrow keys and ◄─┘, then hit ESC when finished." || fail "no help line"
 # Consonant 1 (b) is under the cursor; switch it off and leave.
-rm -f "$WORK/quorblix.cnf"
+settings=$WORK/config/quorblix/quorblix.cnf
+[[ ! -e $settings ]] || fail "settings written before the configure screen closed"
 tm send-keys Space Escape
 wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "Esc did not bring the main screen back"
-file_exists "$WORK/quorblix.cnf" || fail "no settings file after the configure screen"
+file_exists "$settings" || fail "no settings file in \$XDG_CONFIG_HOME/quorblix after the configure screen"
+[[ ! -e $WORK/quorblix.cnf ]] || fail "a settings file in the current directory"
 quit_program
 
 start_program

@@ -23,8 +23,7 @@ failures = 0
 for name, term, arguments, environment, foreground, background, bold, bright in CASES:
     run = Run(QUORBLIX, term, arguments, environment)
     try:
-        run.wait_for("Press a key to begin", press=b" ")
-        run.wait_for("Pick a pattern with arrow keys", press=b" ")
+        run.to_main_screen()
         for _ in range(5):
             run.read(0.1)
         cell = run.screen.buffer[2][2]

@@ -57,6 +57,49 @@ class Run:
                 pressed = time.monotonic()
             self.read(0.1)
 
+    def wait_until(self, condition, seconds, what):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"never {what}:\n{self.text()}")
+            self.read(0.05)
+
+    def looks(self):
+        """How every cell is drawn: its colours and attributes."""
+        return [self.screen.buffer[row][column][1:]
+                for row in range(self.screen.lines) for column in range(self.screen.columns)]
+
+    def press_once_when_ready(self, ready, key, then, seconds):
+        """Waits without a key until the screen shows it reads keys (ready),
+        presses the key once and waits for the next screen (then). A key
+        dropped all the same is pressed again only after a second of no
+        change, so no press can fall into the next screen."""
+        self.wait_until(ready, seconds, "showed it was ready for a key")
+        deadline = time.monotonic() + seconds
+        while not then():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"a key did not move on:\n{self.text()}")
+            os.write(self.master, key)
+            pressed = time.monotonic()
+            while not then() and time.monotonic() < pressed + 1:
+                self.read(0.05)
+
+    def to_main_screen(self, seconds=10):
+        """From the start of a run past the title screen and the greeting,
+        one key each, pressed only once the screen takes keys: the title
+        once its spinner turns, the greeting once its stars twinkle."""
+        self.wait_for("PRESS SPACE BAR TO BEGIN-", seconds)
+        spinner = set()
+
+        def spinner_turns():
+            spinner.add(self.screen.buffer[5][25].data)
+            return len(spinner) >= 2
+
+        self.press_once_when_ready(spinner_turns, b" ", lambda: "Press a key to begin" in self.text(), seconds)
+        first = self.looks()
+        self.press_once_when_ready(lambda: self.looks() != first, b" ",
+                                   lambda: "Pick a pattern with arrow keys" in self.text(), seconds)
+
     def end(self):
         os.write(self.master, b"\x03")
         deadline = time.monotonic() + 5

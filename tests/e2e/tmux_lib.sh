@@ -1,5 +1,6 @@
 # Shared by the end-to-end tests: a private tmux server with one 80x25 pane
-# running an interactive shell in a temporary directory.
+# running an interactive shell in a temporary directory, with the user's
+# configuration directory in it ($WORK/config), never the real ~/.config.
 #   source tmux_lib.sh <path-to-quorblix>
 set -euo pipefail
 
@@ -28,7 +29,7 @@ set -g escape-time 0
 set -g status off
 CONF
 tm -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$WORK" \
-  -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "PS1='$ ' bash --norc --noprofile -i"
+  -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 -e XDG_CONFIG_HOME="$WORK/config" "PS1='$ ' bash --norc --noprofile -i"
 
 screen_text() { tm capture-pane -p; }
 pane_format() { tm display-message -p "$1"; }

@@ -7,6 +7,7 @@
 set -euo pipefail
 QUORBLIX=$(realpath "$1")
 WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config  # the settings' place, never the real ~/.config
 PY=/usr/bin/python3
 XVFB_PID=
 GAME_PID=
@@ -117,5 +118,5 @@ timeout 10 tail --pid="$GAME_PID" -f /dev/null || fail "the program did not end 
 wait "$GAME_PID" || status=$?
 GAME_PID=
 [ "$status" -eq 0 ] || { cat "$WORK/out" >&2; fail "status $status after closing the window"; }
-[ -s "$WORK/quorblix.cnf" ] || fail "settings not written"
+[ -s "$XDG_CONFIG_HOME/quorblix/quorblix.cnf" ] || fail "settings not written"
 echo "window host: greeting, main screen, names, close: ok"

@@ -2,7 +2,10 @@
 // the files the program reads and writes there (quorblix.cnf, quorblix.doc)
 // never leak from one test into the next, whether ctest runs each test in a
 // process of its own or the test binary runs many in one; and every test
-// starts from the program state of a fresh process.
+// starts from the program state of a fresh process. HOME and XDG_CONFIG_HOME
+// are unset for each test, so that the settings stay in that directory and
+// never reach the real ~/.config; a test of the settings' places sets them
+// itself.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -18,6 +21,8 @@ class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     ResetProgramState();
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
     original_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "quorblix-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
