@@ -1,9 +1,11 @@
 // The settings file on the real file system when things go wrong: a file
-// size limit, a place the program may not write, symbolic links, and a
-// writer killed at random moments.
+// size limit, a full disk, a place the program may not write, what may stand
+// in the file's place, symbolic links, and a writer killed at random moments.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +25,7 @@
 
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
+#include "child_process.h"
 #include "screen/text_file.h"
 
 namespace {
@@ -65,15 +69,6 @@ std::string NewBytes() {
   return SettingsFileBytes();
 }
 
-// Runs body in a child process; its wait status.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) _exit(body());
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 pid_t DeadProcessId() {
   const pid_t child = fork();
   if (child == 0) _exit(0);
@@ -113,16 +108,15 @@ TEST_P(SettingsUnderFileSizeLimit, FailsWholeAndTheRunGoesOn) {
   const fs::path file = directory_ / SettingsFileName;
   Put(file, oldBytes);
   const long limit = GetParam().limit + (GetParam().relative ? static_cast<long>(newBytes.size()) : 0);
-  const int status = InChild([&] {
+  const std::string message = InChild(false, [&] {
     signal(SIGXFSZ, SIG_DFL);
     const rlimit fileSize{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
-    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || chdir(directory_.c_str()) != 0) return 1;
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0 || chdir(directory_.c_str()) != 0) return std::string("no limit");
     StoreNew();
     WriteSettings();
-    return 42;
+    return UnsavedSettingsMessage();
   });
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_EQ(message, GetParam().replaced ? "" : "could not save the settings to " + file.string() + ": File too large");
   EXPECT_EQ(Content(file), GetParam().replaced ? newBytes : oldBytes);
   EXPECT_EQ(Names(directory_), OnlyTheFile);
 }
@@ -135,52 +129,155 @@ INSTANTIATE_TEST_SUITE_P(Limits, SettingsUnderFileSizeLimit,
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 // As root, permission bits do not stop a write; the child gives up root
-// first, so a read-only file or directory means what it says.
+// first, so a read-only file or directory means what it says. A directory
+// that takes no new file still lets a file it holds be rewritten in place.
 struct PermissionCase {
   const char* name;
   fs::perms directory;
-  fs::perms file;
-  bool replaced;
+  std::optional<fs::perms> file;  // none: no file at the start
+  const char* reason;             // why the save failed; "" when it did not
 };
 void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsPermissions : public FreshDirectory, public ::testing::WithParamInterface<PermissionCase> {};
 
-TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAlone) {
+TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAloneAndSaidSo) {
+  const PermissionCase& c = GetParam();
   const std::string oldBytes = OldBytes();
   const std::string newBytes = NewBytes();
   const fs::path file = directory_ / SettingsFileName;
-  Put(file, oldBytes);
-  fs::permissions(file, GetParam().file);
-  fs::permissions(directory_, GetParam().directory);
-  const int status = InChild([&] {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 1;
-    if (chdir(directory_.c_str()) != 0) return 2;
+  if (c.file) {
+    Put(file, oldBytes);
+    fs::permissions(file, *c.file);
+  }
+  fs::permissions(directory_, c.directory);
+  const std::string message = InChild(true, [&] {
+    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
     StoreNew();
     WriteSettings();
-    return 0;
+    return UnsavedSettingsMessage();
   });
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Content(file), GetParam().replaced ? newBytes : oldBytes);
-  EXPECT_EQ(Names(directory_), OnlyTheFile);
-  EXPECT_EQ(fs::status(file).permissions(), GetParam().file);
+  const bool saved = c.reason[0] == '\0';
+  EXPECT_EQ(message, saved ? "" : "could not save the settings to " + file.string() + ": " + c.reason);
+  EXPECT_EQ(Names(directory_), c.file || saved ? OnlyTheFile : std::vector<std::string>{});
+  if (c.file) {
+    EXPECT_EQ(Content(file), saved ? newBytes : oldBytes);
+    EXPECT_EQ(fs::status(file).permissions(), *c.file);
+  }
 }
 
 constexpr fs::perms ReadExecute =
     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
     fs::perms::others_read | fs::perms::others_exec;
 constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms ReadWrite = ReadOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
 INSTANTIATE_TEST_SUITE_P(
     Places, SettingsPermissions,
-    ::testing::Values(PermissionCase{"WritableEverywhere", fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
-                                                                                  fs::perms::group_read | fs::perms::group_write |
-                                                                                  fs::perms::others_read | fs::perms::others_write,
-                                     true},
-                      PermissionCase{"ReadOnlyDirectory", ReadExecute, ReadOnly | fs::perms::owner_write, false},
-                      PermissionCase{"ReadOnlyFile", fs::perms::all, ReadOnly, false}),
+    ::testing::Values(PermissionCase{"WritableEverywhere", fs::perms::all, ReadWrite, ""},
+                      PermissionCase{"WritableDirectoryNoFile", fs::perms::all, std::nullopt, ""},
+                      PermissionCase{"ReadOnlyDirectoryFileWritable", ReadExecute, ReadWrite, ""},
+                      PermissionCase{"ReadOnlyDirectoryAndFile", ReadExecute, ReadOnly, "Permission denied"},
+                      PermissionCase{"ReadOnlyDirectoryNoFile", ReadExecute, std::nullopt, "Permission denied"},
+                      PermissionCase{"ReadOnlyFile", fs::perms::all, ReadOnly, "Permission denied"}),
     [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.name; });
+
+// What may stand in the file's place; none of it is touched, and the
+// failure names the file and the reason.
+struct InTheWayCase {
+  const char* name;
+  std::function<void()> make;
+  const char* reason;
+};
+void PrintTo(const InTheWayCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsInTheWay : public ::testing::TestWithParam<InTheWayCase> {};
+
+TEST_P(SettingsInTheWay, FailsAndSaysWhy) {
+  GetParam().make();
+  const auto before = fs::symlink_status(SettingsFileName).type();
+  StoreNew();
+  WriteSettings();
+  EXPECT_EQ(UnsavedSettingsMessage(),
+            "could not save the settings to " + (fs::current_path() / SettingsFileName).string() + ": " +
+                GetParam().reason);
+  EXPECT_EQ(UnsavedSettingsNotice(), std::string("Your choices were not saved: ") + GetParam().reason + ".");
+  EXPECT_EQ(fs::symlink_status(SettingsFileName).type(), before);
+  EXPECT_EQ(Names("."), OnlyTheFile);
+  // A save that works again clears what was said.
+  fs::remove(SettingsFileName);
+  WriteSettings();
+  EXPECT_EQ(UnsavedSettingsMessage(), "");
+  EXPECT_EQ(UnsavedSettingsNotice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, SettingsInTheWay,
+    ::testing::Values(InTheWayCase{"ADirectory", [] { fs::create_directory(SettingsFileName); }, "Is a directory"},
+                      InTheWayCase{"ALinkLoop", [] { fs::create_symlink(SettingsFileName, SettingsFileName); },
+                                   "Too many levels of symbolic links"},
+                      InTheWayCase{"ALinkIntoNowhere",
+                                   [] { fs::create_symlink("no-such-directory/settings.cnf", SettingsFileName); },
+                                   "No such file or directory"}),
+    [](const ::testing::TestParamInfo<InTheWayCase>& info) { return info.param.name; });
+
+// A full disk: a small tmpfs filled up, in a mount namespace of the
+// child's own. The file is replaced whole or not at all; a file rewritten
+// in place (its directory taking no new file) fits in the block it has.
+struct FullDiskCase {
+  const char* name;
+  bool directoryReadOnly;
+  const char* reason;
+};
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsOnAFullDisk : public FreshDirectory, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(SettingsOnAFullDisk, KeepsAWholeFileAndSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root (the file size limit test covers a refused write)";
+  const std::string oldBytes = OldBytes();
+  const std::string newBytes = NewBytes();
+  const fs::path disk = directory_ / "disk";
+  fs::create_directory(disk);
+  // The file's content and the directory's names are looked at inside the
+  // child, where the mount is.
+  const std::string result = InChild(false, [&]() -> std::string {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      return "no mount";
+    }
+    Put(disk / SettingsFileName, oldBytes);
+    fs::permissions(disk / SettingsFileName, ReadWrite);
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+    filler.close();
+    if (GetParam().directoryReadOnly) {
+      fs::permissions(directory_, fs::perms::all);
+      fs::permissions(disk, ReadExecute);
+    }
+    if ((GetParam().directoryReadOnly && (setgid(65534) != 0 || setuid(65534) != 0)) || chdir(disk.c_str()) != 0) {
+      return "no user";
+    }
+    StoreNew();
+    WriteSettings();
+    const std::string content = Content(SettingsFileName);
+    std::string names;
+    for (const std::string& name : Names(".")) names += name + " ";
+    return UnsavedSettingsMessage() + "|" + (content == newBytes ? "new" : content == oldBytes ? "old" : "damaged") +
+           "|" + names;
+  });
+  const bool saved = GetParam().reason[0] == '\0';
+  const std::string message =
+      saved ? "" : "could not save the settings to " + (disk / SettingsFileName).string() + ": " + GetParam().reason;
+  EXPECT_EQ(result, message + (saved ? "|new|" : "|old|") + "filler quorblix.cnf ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SettingsOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"Replaced", false, "No space left on device"},
+                                           FullDiskCase{"InPlace", true, ""}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
 TEST(SettingsFaults, ADirectoryThatDoesNotExistIsNotMade) {
   EXPECT_FALSE(ReplaceFileBytes("no-such-directory/quorblix.cnf", "x"));

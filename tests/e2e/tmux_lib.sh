@@ -6,6 +6,7 @@ set -euo pipefail
 
 QUORBLIX=$(realpath "$1")
 WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config
 SOCKET="quorblix-e2e-$$"
 
 tm() { tmux -L "$SOCKET" "$@"; }

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -73,6 +76,33 @@ TEST(WindowFont, AMissingFileIsAClearError) {
   std::string error;
   EXPECT_FALSE(LoadCp437Font("/nonexistent/unifont.hex", font, error));
   EXPECT_NE(error.find("/nonexistent/unifont.hex"), std::string::npos);
+}
+
+// The font is read only from a regular file and only up to 16 MB: a pipe, a
+// device without end, a file without end and an oversized one are each
+// refused at once with one line naming the file and the reason.
+TEST(WindowFont, ReadOnlyFromARegularFileOfASaneSize) {
+  ASSERT_EQ(mkfifo("font-pipe", 0600), 0);
+  const int sparse = open("font-oversized.hex", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(sparse, 0);
+  ASSERT_EQ(ftruncate(sparse, 16 * 1024 * 1024 + 1), 0);
+  close(sparse);
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"font-pipe", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {"/proc/self/pagemap", "larger than 16 MB"},
+      {"font-oversized.hex", "larger than 16 MB"},
+      {".", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    Cp437Font font;
+    std::string error;
+    EXPECT_FALSE(LoadCp437Font(c.path, font, error)) << c.path;
+    EXPECT_EQ(error, std::string("cannot read the font ") + c.path + ": " + c.reason + " (install the unifont package)");
+  }
 }
 
 struct CellCase {
