@@ -1,12 +1,15 @@
 # Installs the build into a temporary prefix and checks what lands where:
 # the program, the instructions (when the source has them) and a manual page
-# that groff formats without a warning.
+# that groff formats without a warning; then runs the installed program from
+# an empty directory, in place and with the tree moved elsewhere, and checks
+# that F5 finds the instructions from the program's own place.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
 SOURCE=$2
-PREFIX=$(mktemp -d)
-trap 'rm -rf "$PREFIX"' EXIT
+TOP=$(mktemp -d)
+trap 'rm -rf "$TOP"' EXIT
+PREFIX=$TOP/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
@@ -32,4 +35,13 @@ done
 for word in quorblix.cnf quorblix.doc NO_COLOR SDL_AUDIODRIVER TERM --help --version; do
   grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
+if [[ -e $SOURCE/data/quorblix.doc ]]; then
+  # A line of the installed copy's own, so that no other copy can pass for it.
+  mark="installed tree $$"
+  { printf '%s\r\n' "$mark"; cat "$SOURCE/data/quorblix.doc"; } >"$PREFIX/share/quorblix/quorblix.doc"
+  run_f5() { /usr/bin/python3 "$SOURCE/tests/e2e/pty_instructions.py" "$1" "$mark" >/dev/null || fail "F5 in $1"; }
+  run_f5 "$PREFIX/bin/quorblix"
+  mv "$PREFIX" "$TOP/moved"
+  run_f5 "$TOP/moved/bin/quorblix"
+fi
 echo "install_test: passed"
