@@ -23,7 +23,8 @@ const std::string_view NamesCommandHelp =
     "  --all-letters  every letter of both sets, not only those in use\n"
     "  --cp437        the PC's own bytes instead of UTF-8\n"
     "\n"
-    "The letters in use are those of quorblix.cnf in the current directory (F4).\n"
+    "The letters in use are those of quorblix.cnf (F4): the current directory's,\n"
+    "else the one in $XDG_CONFIG_HOME/quorblix/ (by default ~/.config/quorblix/).\n"
     "Status 2 and one line on standard error for bad input.\n";
 
 namespace {
