@@ -10,6 +10,7 @@
 #   screen/                            the console
 #   host/<one>/                        the hosts, none knowing another
 #   platform/                          the floor
+#   desktop/                           build tools for the desktop files
 set -euo pipefail
 cd "$1"
 
@@ -28,6 +29,7 @@ declare -A allowed=(
   [config]="platform screen state screens names"
   [shell]="platform screen state screens names config"
   [app]="platform screen state screens names config shell host/audio host/terminal host/window host/web host/batch"
+  [desktop]="platform host/window"
 )
 # The project's folders an include can name; a folder of host/ is one layer.
 project_folder() {
@@ -54,5 +56,5 @@ while IFS= read -r file; do
       status=1
     fi
   done < <(sed -nE 's/^#include "([^"]+)".*/\1/p' "$file")
-done < <(find platform host screen state screens names config shell app \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+done < <(find platform host screen state screens names config shell app desktop \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status
