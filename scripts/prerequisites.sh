@@ -46,6 +46,14 @@ TEST_PACKAGES=(
   "file /usr/lib/python3/dist-packages/Xlib/__init__.py:python3-xlib"
   "file /usr/lib/python3/dist-packages/pyte/__init__.py:python3-pyte"
   "cmd groff:groff-base"
+  "cmd desktop-file-validate:desktop-file-utils"
+  "cmd appstreamcli:appstream"
+)
+# For scripts/package.sh and the package's test: CPack's Debian generator
+# uses dpkg-shlibdeps and fakeroot-free dpkg-deb; lintian checks the result.
+PACKAGE_PACKAGES=(
+  "cmd dpkg-shlibdeps:dpkg-dev"
+  "cmd lintian:lintian"
 )
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"

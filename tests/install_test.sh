@@ -23,6 +23,11 @@ else
   [[ ! -e $PREFIX/share/quorblix/quorblix.doc ]] || fail "a quorblix.doc came from nowhere"
 fi
 
+for file in share/applications/quorblix.desktop share/icons/hicolor/scalable/apps/quorblix.svg \
+  share/metainfo/quorblix.metainfo.xml; do
+  [[ -s $PREFIX/$file ]] || fail "no $file"
+done
+
 page=$PREFIX/share/man/man6/quorblix.6
 [[ -s $page ]] || fail "no manual page in share/man/man6"
 ! grep -q '@' "$page" || fail "the manual page has an unfilled placeholder"
