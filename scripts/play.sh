@@ -5,9 +5,14 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ROOT/scripts/prerequisites.sh"
 require_packages "${BUILD_PACKAGES[@]}"
-if [ ! -x "$ROOT/build-release/quorblix" ]; then
+dir=$ROOT/build-release
+# Nothing is printed when the build is up to date; otherwise ninja shows its
+# progress.
+if [ ! -f "$dir/build.ninja" ]; then
   echo "quorblix: building in build-release/ (the first time takes a few seconds)..." >&2
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORBLIX_TESTS=OFF >/dev/null
 fi
-# The build shows its progress (ninja's [done/total] line).
-configure_and_build build-release -DCMAKE_BUILD_TYPE=Release -DQUORBLIX_TESTS=OFF
+if ! ninja -C "$dir" -n quorblix | grep -q '^ninja: no work to do'; then
+  cmake --build "$dir" -j "$(nproc)" --target quorblix >&2
+fi
 exec "$ROOT/build-release/quorblix" "$@"

@@ -25,7 +25,15 @@ esac
 [ $# -le 1 ] || { echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2; }
 
 source "$ROOT/scripts/prerequisites.sh"
-require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+require_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 configure_and_build "$dir" "${options[@]}"
 cd "$ROOT/$dir"
-ctest --output-on-failure -j "$(nproc)"
+# Progress while the suite runs, then every failure with its output in full
+# (ctest's own output is kept in ctest.log).
+tty=0
+[ -t 2 ] && tty=1
+set +e
+ctest --output-on-failure -j "$(nproc)" 2>&1 | tee ctest.log | awk -v tty=$tty -f "$ROOT/scripts/ctest_summary.awk"
+status=${PIPESTATUS[0]}
+set -e
+exit "$status"

@@ -1,0 +1,40 @@
+# Reads ctest's output (run with --output-on-failure) and prints instead a
+# short progress and, at the end, every failed test with its output in full.
+#   ctest ... | awk -v tty=1 -f ctest_summary.awk
+# tty=1 redraws one progress line; otherwise a line at every tenth done.
+function progress() {
+  if (tty) {
+    printf "\r[%d/%d] tests done, %d failed", done, total, failures > "/dev/stderr"
+  } else if (total > 0 && int(10 * done / total) > shown) {
+    shown = int(10 * done / total)
+    printf "[%d/%d] tests done, %d failed\n", done, total, failures
+  }
+}
+BEGIN { capturing = 0; failures = 0; done = 0; total = 0; shown = 0 }
+/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+  capturing = 0
+  split($1, counts, "/")
+  done = counts[1]; total = counts[2]
+  if ($0 !~ / Passed +[0-9.]+ sec$/) {
+    failures++
+    name = $4
+    status = $0
+    sub(/^[^*]*\*\*\*/, "", status)
+    gsub(/  +/, " ", status)
+    failed[failures] = name
+    details[failures] = "=== " name ": " status "\n"
+    capturing = failures
+  }
+  progress()
+  next
+}
+/^ +Start +[0-9]+: / { capturing = 0; next }
+/^[0-9]+% tests passed/ || /^Total Test time/ { capturing = 0; summary = summary $0 "\n"; next }
+/^The following tests FAILED:/ { capturing = 0; listing = 1; next }
+listing { next }
+capturing { details[capturing] = details[capturing] $0 "\n"; next }
+END {
+  if (tty) printf "\n" > "/dev/stderr"
+  for (i = 1; i <= failures; i++) printf "%s", details[i]
+  printf "%s", summary
+}
