@@ -16,7 +16,8 @@ for round in $(seq "$rounds"); do
       export SDL_AUDIODRIVER=no-such-driver
       unset SDL_DISKAUDIOFILE
     fi
-    "$build/bench/terminal_bench" "$build/quorblix" "$seconds" 2>&1 |
+    # Key presses and fills few: only the waits are reported.
+    "$build/bench/terminal_bench" "$build/quorblix" "$build/bench/ncurses_clock" "$seconds" 5 3 2>&1 |
       grep -E '^(greeting|main screen|terminal_bench)' | sed "s/^/round $round, $mode device: /" || true
   done
 done

@@ -76,6 +76,7 @@ double Percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
   const int tones = argc > 1 ? std::atoi(argv[1]) : 200;
   const int bufferSamples = argc > 2 ? std::atoi(argv[2]) : Speaker::BufferSamples;
+  const double idleSeconds = argc > 3 ? std::atof(argv[3]) : 10;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -100,10 +101,9 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
   // The device open and silent: what its thread costs.
-  constexpr double IdleSeconds = 10;
   const double before = ProcessorSeconds();
-  std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
-  const double idleShare = (ProcessorSeconds() - before) / IdleSeconds;
+  std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+  const double idleShare = (ProcessorSeconds() - before) / idleSeconds;
 
   std::mt19937 chance(1);
   std::uniform_int_distribution<int> pause(60, 120);
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   const double bufferMs = got.samples * 1000.0 / got.freq;
   std::printf("device: %d Hz, %d channel(s), %d samples a buffer (%.2f ms); callbacks every %.2f ms (median)\n",
               got.freq, got.channels, got.samples, bufferMs, Percentile(device.periods, 0.5));
-  std::printf("device open, nothing playing, for %.0f s: %.3f%% of one core\n", IdleSeconds, 100 * idleShare);
+  std::printf("device open, nothing playing, for %.0f s: %.3f%% of one core\n", idleSeconds, 100 * idleShare);
   std::printf("tone asked -> buffer holding its first sample handed to the device (%d tones): "
               "median %.2f ms, 90th %.2f ms, max %.2f ms\n",
               tones, Percentile(entry, 0.5), Percentile(entry, 0.9), Percentile(entry, 1.0));

@@ -5,6 +5,7 @@ set -euo pipefail
 QUORBLIX=$(realpath "$1")
 cd "$(mktemp -d)"
 trap 'rm -rf "$PWD"' EXIT
+export XDG_CONFIG_HOME=$PWD/config  # the default letters, not the user's
 for count in 1000 100000 1000000; do
   for output in /dev/null pipe; do
     if [[ $output == pipe ]]; then

@@ -95,10 +95,12 @@ void MeasureFills(Program& program, int fills) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds]\n");
+    std::fprintf(stderr, "usage: terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds] [presses] [fills]\n");
     return 2;
   }
   const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
+  const int presses = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
+  const int fills = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
   char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
   if (mkdtemp(directoryTemplate) == nullptr) return 1;
   const std::string directory = directoryTemplate;
@@ -122,8 +124,8 @@ int main(int argc, char** argv) {
     if (!program.WaitFor("Configure", 3)) throw std::runtime_error("no main screen");
     program.Drain(1);
     MeasureWaiting(program, "main screen (key wait)", seconds);
-    MeasureKeys(program, 60);
-    MeasureFills(program, 30);
+    MeasureKeys(program, presses);
+    MeasureFills(program, fills);
     status = program.Interrupt();
     std::printf("Ctrl+C: exit status %d\n", status);
   } catch (const std::exception& error) {

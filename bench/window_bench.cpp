@@ -154,6 +154,12 @@ class Child {
     }
   }
 
+  // Reads the terminal for the given time, whatever comes.
+  void PumpFor(int millis) {
+    const auto start = Clock::now();
+    while (SecondsSince(start) * 1000 < millis) Pump(5);
+  }
+
   bool WaitFor(std::string_view text, double seconds) {
     const auto start = Clock::now();
     while (output_.find(text) == std::string::npos) {
@@ -357,9 +363,15 @@ int main(int argc, char** argv) {
     });
     for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
     if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
-    program.PumpUntilQuiet(1200);
-    program.Type(" ");
-    if (!program.WaitFor("Configure", 3)) throw std::runtime_error("no main screen");
+    // The greeting twinkles, so the terminal is never quiet: past its first
+    // second, which drops keys, a key a second until the main screen shows.
+    program.PumpFor(1200);
+    bool mainScreen = false;
+    for (int i = 0; i < 5 && !mainScreen; ++i) {
+      program.Type(" ");
+      mainScreen = program.WaitFor("Configure", 1);
+    }
+    if (!mainScreen) throw std::runtime_error("no main screen");
     program.PumpUntilQuiet(100);
     program.Type("\r");  // a filled name area, for a screen full of cells to put back
     program.PumpUntilQuiet(100);

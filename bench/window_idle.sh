@@ -7,6 +7,7 @@ set -euo pipefail
 QUORBLIX=$(realpath "$1")
 SECONDS_TO_MEASURE=${2:-20}
 WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config  # the settings there, never the user's own
 SOCKET="quorblix-bench-$$"
 cleanup() {
   kill "${GAME:-0}" "${XVFB:-0}" 2>/dev/null || true

@@ -96,6 +96,12 @@ class OnTerminal {
     return static_cast<std::size_t>(n);
   }
 
+  // Reads for the given time, whatever comes.
+  void ReadUntil(double millis) {
+    const auto start = Clock::now();
+    while (MillisSince(start) < millis) ReadFor(5);
+  }
+
   // Reads until the terminal has been quiet for the time.
   void DrainUntilQuiet(double quietMillis) {
     while (ReadFor(quietMillis) != 0) {
@@ -192,7 +198,8 @@ void DrawCells(const Screen& cells) {
 Screen MainScreenCells() {
   Screen cells{};
   ScriptedHost host;
-  host.After(1.5).Press(CharKey(' ')).Then([&] {
+  // Past the title screen, then past the greeting's first second.
+  host.After(1.5).Press(CharKey(' ')).After(1.5).Press(CharKey(' ')).Then([&] {
     for (int i = 0; i < ScreenRows * ScreenColumns; ++i) cells[static_cast<std::size_t>(i)] = host.presented(i / 80 + 1, i % 80 + 1);
   });
   try {
@@ -267,9 +274,15 @@ int main(int argc, char** argv) {
     });
     for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
     if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
-    program.DrainUntilQuiet(1200);
-    program.Type(" ");
-    if (!program.WaitFor("Configure", 3)) throw std::runtime_error("no main screen");
+    // The greeting twinkles, so the terminal is never quiet: past its first
+    // second, which drops keys, a key a second until the main screen shows.
+    program.ReadUntil(1200);
+    bool mainScreen = false;
+    for (int i = 0; i < 5 && !mainScreen; ++i) {
+      program.Type(" ");
+      mainScreen = program.WaitFor("Configure", 1);
+    }
+    if (!mainScreen) throw std::runtime_error("no main screen");
 
     for (const List& list : lists) {
       OnTerminal reference([&] { RunReference({main, list.cells}); });

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs every benchmark and measurement of bench/ on a build made by
+# scripts/test.sh (benchmarks on), one after the other.
+#   scripts/bench.sh [--short] [BUILD_DIR]   (default: build)
+# --short runs each for a few seconds, so that none can rot unnoticed (CI
+# runs it); without it each runs as bench/README.md describes. Status 1 when
+# any of them fails.
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+short=0
+if [[ ${1:-} == --short ]]; then
+  short=1
+  shift
+fi
+B=$(realpath "${1:-$ROOT/build}")
+[[ -x $B/bench/console_bench ]] || { echo "bench.sh: no benchmarks in $B (build with scripts/test.sh)" >&2; exit 2; }
+
+if ((short)); then
+  seconds=1 presses=5 fills=3 visits=2 repetitions=2 tones=10 idle=1 rounds=1 limit=120
+  gbench=(--benchmark_min_time=0.01)
+  webshort=(--short)
+else
+  seconds=20 presses=60 fills=30 visits=30 repetitions=20 tones=200 idle=10 rounds=2 limit=1800
+  gbench=(--benchmark_repetitions=5)
+  webshort=()
+fi
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+failed=()
+# run NAME COMMAND...: one benchmark, under a time limit.
+run() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if ! timeout "$limit" "$@"; then
+    echo "=== $name FAILED" >&2
+    failed+=("$name")
+  fi
+}
+
+# The list: one line a benchmark.
+run terminal_bench "$B/bench/terminal_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$presses" "$fills"
+run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds"
+run console_bench "$B/bench/console_bench" "${gbench[@]}"
+run names_command_bench "$B/bench/names_command_bench" "${gbench[@]}"
+run names_memory "$ROOT/bench/names_memory.sh" "$B/quorblix"
+run window_bench "$B/bench/window_bench" "$visits"
+run window_host_bench "$B/bench/window_host_bench" "${gbench[@]}"
+run window_idle "$ROOT/bench/window_idle.sh" "$B/quorblix" "$seconds"
+run settings_bench "$B/bench/settings_bench" "${gbench[@]}"
+run word_list_bench "$B/bench/word_list_bench" "$B/quorblix" "$repetitions"
+run audio_latency_bench env -u SDL_AUDIODRIVER "$B/bench/audio_latency_bench" "$tones" 960 "$idle"
+run audio_cpu env -u SDL_AUDIODRIVER "$ROOT/bench/audio_cpu.sh" "$B" "$seconds" "$rounds"
+run web_bench "$ROOT/bench/web_bench.py" "${webshort[@]}" "$B/web/site"
+
+if ((${#failed[@]})); then
+  echo "bench.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "bench.sh: all ran"
