@@ -6,19 +6,15 @@
 #include "names/letter_sets.h"
 #include "platform/file_system.h"
 #include "screen/text_file.h"
+#include "state/program_state.h"
 
 namespace {
 
 constexpr const char* SettingsFolder = "quorblix";
 
-// Why the last write failed, and the line that says so with the file's
-// path; both empty after a good one.
-std::string unsavedReason;
-std::string unsavedMessage;
-
 void ForgetFailure() {
-  unsavedReason.clear();
-  unsavedMessage.clear();
+  unsavedSettingsReason.clear();
+  unsavedSettingsMessage.clear();
 }
 
 struct ReadFailed {};
@@ -139,13 +135,13 @@ void WriteSettings() {
     ForgetFailure();
     return;
   }
-  unsavedReason = reason;
-  unsavedMessage = "could not save the settings to " + AbsolutePath(path) + ": " + reason;
+  unsavedSettingsReason = reason;
+  unsavedSettingsMessage = "could not save the settings to " + AbsolutePath(path) + ": " + reason;
 }
 
-const std::string& UnsavedSettingsMessage() { return unsavedMessage; }
+const std::string& UnsavedSettingsMessage() { return unsavedSettingsMessage; }
 
 std::string UnsavedSettingsNotice() {
-  if (unsavedMessage.empty()) return "";
-  return "Your choices were not saved: " + unsavedReason + ".";
+  if (unsavedSettingsMessage.empty()) return "";
+  return "Your choices were not saved: " + unsavedSettingsReason + ".";
 }

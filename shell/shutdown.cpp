@@ -7,7 +7,8 @@
 
 namespace {
 
-bool noticeOnClosingScreen = false;
+// Chosen with the host, before the run, so not part of the run's state.
+bool unsavedSettingsOnClosingScreen = false;
 
 void SwitchEveryEventOff() {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOff);
@@ -19,7 +20,7 @@ void SwitchEveryEventOff() {
 void RunShutdown() {
   SwitchEveryEventOff();
   WriteSettings();
-  ShowClosingScreen(colorDisplay, soundEnabled, noticeOnClosingScreen ? UnsavedSettingsNotice() : "");
+  ShowClosingScreen(colorDisplay, soundEnabled, unsavedSettingsOnClosingScreen ? UnsavedSettingsNotice() : "");
   SetColour(LightGrey, Black, Black);
   ClearScreen();
   throw ProgramExit{0};
@@ -31,7 +32,7 @@ void RunTerminationShutdown(int status) {
   throw ProgramExit{status};
 }
 
-void ShowUnsavedSettingsOnClosingScreen(bool shown) { noticeOnClosingScreen = shown; }
+void ShowUnsavedSettingsOnClosingScreen(bool shown) { unsavedSettingsOnClosingScreen = shown; }
 
 void ReportUnsavedSettings(std::FILE* err) {
   if (const std::string& message = UnsavedSettingsMessage(); !message.empty()) {

@@ -28,6 +28,9 @@ std::int16_t instructionsPrepared = 0;
 int instructionsTextForeground = White;
 int instructionsTextBackground = Green;
 
+std::string unsavedSettingsReason;
+std::string unsavedSettingsMessage;
+
 void ResetProgramState() {
   consonants = LetterSet{};
   vowels = LetterSet{};
@@ -52,6 +55,9 @@ void ResetProgramState() {
   instructionsPrepared = 0;
   instructionsTextForeground = White;
   instructionsTextBackground = Green;
+
+  unsavedSettingsReason.clear();
+  unsavedSettingsMessage.clear();
 
   ResetImageRenderer();
 }

@@ -75,6 +75,13 @@ extern std::int16_t instructionsPrepared;
 extern int instructionsTextForeground;
 extern int instructionsTextBackground;
 
+// ---- The settings file ------------------------------------------------------
+
+// Why the last write of the settings failed, and the line that says so with
+// the file's path; both empty after a write that worked.
+extern std::string unsavedSettingsReason;
+extern std::string unsavedSettingsMessage;
+
 // Puts every global above back to its value when the program starts (the
 // letter sets and the pattern table empty until LoadBuiltInTables fills
 // them, no pattern chosen but the first, colour and sound on, the window

@@ -34,6 +34,7 @@ void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class UnsavedSettings : public ::testing::TestWithParam<EndCase> {
  protected:
+  // Chosen with the host, so no reset of the program state undoes it.
   void TearDown() override { ShowUnsavedSettingsOnClosingScreen(false); }
 };
 
