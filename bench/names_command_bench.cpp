@@ -18,14 +18,15 @@
 
 namespace {
 
-const Utf8Codec Codec{AppendCp437AsUtf8, Cp437FromUtf8};
-const std::vector<std::string> MillionNames = {"--names", "cvccv", "--count", "1000000", "--seed", "1"};
+const NamesRequest MillionNames{.pattern = std::string{ConsonantSlot, VowelSlot, ConsonantSlot, ConsonantSlot, VowelSlot},
+                                .count = 1000000,
+                                .seed = 1};
 
 // The output of the command, kept for the reference loop.
 std::string CommandOutput() {
   std::FILE* out = std::tmpfile();
   BatchHost host;
-  RunNamesCommand(host, MillionNames, out, stderr, Codec);
+  RunNamesCommand(host, MillionNames, out, stderr);
   std::string bytes(static_cast<std::size_t>(std::ftell(out)), '\0');
   std::rewind(out);
   if (std::fread(bytes.data(), 1, bytes.size(), out) != bytes.size()) bytes.clear();
@@ -37,7 +38,7 @@ void BM_MillionNamesToDevNull(benchmark::State& state) {
   std::FILE* null = std::fopen("/dev/null", "w");
   BatchHost host;
   for (auto _ : state) {
-    if (RunNamesCommand(host, MillionNames, null, stderr, Codec) != 0) state.SkipWithError("the command failed");
+    if (RunNamesCommand(host, MillionNames, null, stderr) != 0) state.SkipWithError("the command failed");
   }
   std::fclose(null);
   state.SetItemsProcessed(state.iterations() * 1000000);

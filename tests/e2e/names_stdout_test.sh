@@ -23,6 +23,12 @@ status=$?
 set -e
 [[ $status == 2 ]] || fail "--count 0 gave status $status"
 [[ ! -s out && $(wc -l <err) == 1 ]] || fail "--count 0 wrote '$(cat out)' / '$(cat err)'"
+grep -qF "(try 'quorblix --names --help')" err || fail "--count 0 does not point to the help: $(cat err)"
+
+# Its help on standard output.
+help=$("$QUORBLIX" --names --help </dev/null) || fail "--names --help exited $?"
+grep -qF -- "--all-letters" <<<"$help" || fail "--names --help does not list --all-letters"
+(($(wc -L <<<"$help") <= 80)) || fail "--names --help is wider than 80 columns"
 
 # The settings file chooses the pattern and the letters, and stays as it was.
 printf ' 3 \r\n\r\n\r\n%s\r\n%s\r\n' \

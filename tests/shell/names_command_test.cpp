@@ -11,17 +11,21 @@
 #include <vector>
 
 #include "config/settings_file.h"
-#include "platform/cp437_text.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/cp437_text.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/console.h"
 #include "screen_text.h"
 #include "state/program_state.h"
 
-namespace {
+// GCC 12 takes the optional members of a request copied out of a table of
+// cases for uninitialised (its bug 80635).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
-const Utf8Codec Codec{AppendCp437AsUtf8, Cp437FromUtf8};
+namespace {
 
 struct CommandResult {
   int status = -1;
@@ -38,12 +42,12 @@ std::string ReadBack(std::FILE* file) {
   return text;
 }
 
-CommandResult RunNames(const std::vector<std::string>& words, std::int64_t timeOfDay = 12LL * 3600 * 1000000) {
+CommandResult RunNames(const NamesRequest& request, std::int64_t timeOfDay = 12LL * 3600 * 1000000) {
   ScriptedHost host(timeOfDay);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   CommandResult result;
-  result.status = RunNamesCommand(host, words, out, err, Codec);
+  result.status = RunNamesCommand(host, request, out, err);
   result.out = ReadBack(out);
   result.err = ReadBack(err);
   return result;
@@ -95,27 +99,26 @@ class NamesCommandTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove(SettingsFileName); }
 };
 
-// ---- Command lines and the names they give ---------------------------------
+// ---- Requests and the names they give --------------------------------------------
 
 enum class Settings { None, Pattern6, CustomWithTrailingSpaces, IndexOutOfRange };
-
-struct NamesCase {
-  const char* label;
-  std::vector<std::string> words;
-  Settings settings;
-  std::string pattern;  // the pattern the names must come from
-  int count;
-  double seed;
-};
 
 const std::string C(1, ConsonantSlot);
 const std::string V(1, VowelSlot);
 
+struct NamesCase {
+  const char* label;
+  NamesRequest request;
+  Settings settings;
+  std::string pattern;  // the pattern the names must come from
+  int count;
+};
+
 void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.label; }
 
-class NamesCommandLines : public NamesCommandTest, public ::testing::WithParamInterface<NamesCase> {};
+class NamesOfRequests : public NamesCommandTest, public ::testing::WithParamInterface<NamesCase> {};
 
-TEST_P(NamesCommandLines, GiveTheGeneratorsNames) {
+TEST_P(NamesOfRequests, AreTheGeneratorsNames) {
   const NamesCase& c = GetParam();
   switch (c.settings) {
     case Settings::None: break;
@@ -128,51 +131,42 @@ TEST_P(NamesCommandLines, GiveTheGeneratorsNames) {
       break;
     case Settings::IndexOutOfRange: WriteSettingsFileWith([] { patternIndex = 42; }); break;
   }
-  const CommandResult result = RunNames(c.words);
+  const CommandResult result = RunNames(c.request);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(Lines(result.out).size(), static_cast<std::size_t>(c.count));
-  EXPECT_EQ(result.out, ExpectedNames(c.pattern, c.seed, c.count));
+  EXPECT_EQ(result.out, ExpectedNames(c.pattern, static_cast<double>(*c.request.seed), c.count));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, NamesCommandLines,
+    Table, NamesOfRequests,
     ::testing::Values(
-        NamesCase{"NoPatternIsPatternOneAScreenful", {"--names", "--seed", "7"}, Settings::None, C + V + C + C + V, 208, 7},
-        NamesCase{"SlotsWrittenAsTheBarShowsThem", {"--names", "cvccv", "--seed", "7", "--count", "10"}, Settings::None,
-                  C + V + C + C + V, 10, 7},
-        NamesCase{"ANumberPicksABarPattern", {"--names", "4", "--seed", "3"}, Settings::None, C + V + V + C + V + C, 176, 3},
-        NamesCase{"LiteralsUpperCasedAsTheEditorStoresThem", {"--names", "cvX vq", "--count", "20", "--seed", "11"},
-                  Settings::None, C + V + "X " + V + "Q", 20, 11},
-        NamesCase{"SpacesAroundDroppedAsTheEditorAndEnterDo", {"--names", "  c v  ", "--count", "6", "--seed", "3"},
-                  Settings::None, C + " " + V, 6, 3},
-        NamesCase{"CapitalCAndVAreLiterals", {"--names", "CcVv", "--count", "5", "--seed", "2"}, Settings::None,
-                  "C" + C + "V" + V, 5, 2},
-        NamesCase{"OptionsWithEqualsAndBeforeThePattern", {"--names", "--count=3", "--seed=5", "vc"}, Settings::None,
-                  V + C, 3, 5},
-        NamesCase{"DoubleDashEndsTheOptions", {"--names", "--seed", "1", "--", "--cv"}, Settings::None, "--" + C + V, 240, 1},
-        NamesCase{"LongestPatternOneARow", {"--names", std::string(78, 'v'), "--seed", "4"}, Settings::None,
-                  std::string(78, VowelSlot), 16, 4},
-        NamesCase{"TheSelectionOfTheSettingsFile", {"--names", "--seed", "8"}, Settings::Pattern6,
-                  V + C + V + C + C + V + C + V, 128, 8},
-        NamesCase{"TheCustomPatternLosesTrailingSpacesAsEnterDoes", {"--names", "--seed", "8", "--count", "9"},
-                  Settings::CustomWithTrailingSpaces, V + "Q" + C, 9, 8},
-        NamesCase{"NineIsTheStoredCustomPattern", {"--names", "9", "--seed", "6"}, Settings::CustomWithTrailingSpaces,
-                  V + "Q" + C, 304, 6},
-        NamesCase{"AStoredIndexOutOfRangeIsPatternOne", {"--names", "--seed", "8", "--count", "4"},
-                  Settings::IndexOutOfRange, C + V + C + C + V, 4, 8},
-        NamesCase{"TheLargestSeed", {"--names", "cv", "--seed", "9007199254740992", "--count", "4"}, Settings::None,
-                  C + V, 4, 9007199254740992.0}),
+        NamesCase{"NoPatternIsPatternOneAScreenful", {.seed = 7}, Settings::None, C + V + C + C + V, 208},
+        NamesCase{"AGivenPattern", {.pattern = C + V + C + C + V, .count = 10, .seed = 7}, Settings::None,
+                  C + V + C + C + V, 10},
+        NamesCase{"ABarPatternAScreenful", {.barPattern = 4, .seed = 3}, Settings::None, C + V + V + C + V + C, 176},
+        NamesCase{"LiteralsAndSpaces", {.pattern = C + V + "X " + V + "Q", .count = 20, .seed = 11}, Settings::None,
+                  C + V + "X " + V + "Q", 20},
+        NamesCase{"LongestPatternOneARow", {.pattern = std::string(78, VowelSlot), .seed = 4}, Settings::None,
+                  std::string(78, VowelSlot), 16},
+        NamesCase{"TheSelectionOfTheSettingsFile", {.seed = 8}, Settings::Pattern6, V + C + V + C + C + V + C + V, 128},
+        NamesCase{"TheCustomPatternLosesTrailingSpacesAsEnterDoes", {.count = 9, .seed = 8},
+                  Settings::CustomWithTrailingSpaces, V + "Q" + C, 9},
+        NamesCase{"NineIsTheStoredCustomPattern", {.barPattern = 9, .seed = 6}, Settings::CustomWithTrailingSpaces,
+                  V + "Q" + C, 304},
+        NamesCase{"AStoredIndexOutOfRangeIsPatternOne", {.count = 4, .seed = 8}, Settings::IndexOutOfRange,
+                  C + V + C + C + V, 4},
+        NamesCase{"TheLargestSeed", {.pattern = C + V, .count = 4, .seed = MaxNamesSeed}, Settings::None, C + V, 4}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NamesCommandTest, LiteralWordsAreCapitalisedAsInTheNameArea) {
-  const CommandResult result = RunNames({"--names", "xY  zzz Q", "--count", "2"});
+  const CommandResult result = RunNames({.pattern = "XY  ZZZ Q", .count = 2});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "Xy  Zzz Q\nXy  Zzz Q\n");
 }
 
 TEST_F(NamesCommandTest, TheSettingsFileIsReadNeverWritten) {
-  RunNames({"--names", "--count", "3"});
+  RunNames({.count = 3});
   EXPECT_FALSE(std::filesystem::exists(SettingsFileName));
 
   WriteSettingsFileWith([] {
@@ -180,23 +174,84 @@ TEST_F(NamesCommandTest, TheSettingsFileIsReadNeverWritten) {
     currentPattern = patternTable[3].slots;
   });
   const std::string before = FileBytes(SettingsFileName);
-  RunNames({"--names", "--all-letters", "cv", "--count", "3"});
+  RunNames({.pattern = C + V, .count = 3, .allLetters = true});
   EXPECT_EQ(FileBytes(SettingsFileName), before);
 }
+
+// ---- The same names as the name area ------------------------------------------------
+
+struct FillCase {
+  const char* label;
+  std::string pattern;
+  double seed;
+  bool allLetters;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.label; }
+
+class SameNamesAsTheNameArea : public NamesCommandTest, public ::testing::WithParamInterface<FillCase> {};
+
+// The game's own path: a seed, then one fill of the name area; the command
+// with that seed writes the fill's names in the order the fill shows them.
+TEST_P(SameNamesAsTheNameArea, ByteForByte) {
+  const FillCase& c = GetParam();
+  const auto length = static_cast<int>(c.pattern.size());
+  std::string shown;
+  {
+    ScriptedHost host;
+    AttachConsole(host);
+    LoadDefaultSelection();
+    if (c.allLetters) {
+      for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = vowels.inUse[k] = -1;
+    }
+    colorDisplay = -1;
+    currentPattern = c.pattern;
+    Randomize(c.seed);
+    FillNameArea();
+    int row = NameAreaTop;
+    int column = NameAreaLeft;
+    while (FitNameInArea(row, column, length)) {
+      shown += RowText(row, column, length) + "\n";
+      column += length + (column + length <= NameAreaRight ? 1 : 0);
+    }
+    DetachConsole();
+  }
+  const CommandResult result = RunNames(
+      {.pattern = c.pattern, .seed = static_cast<long long>(c.seed), .allLetters = c.allLetters, .cp437 = true});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Lines(result.out).size(), static_cast<std::size_t>(NameAreaCapacity(length)));
+  EXPECT_EQ(result.out, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SameNamesAsTheNameArea,
+    ::testing::Values(FillCase{"Pattern1Seed0", C + V + C + C + V, 0, false},
+                      FillCase{"Pattern1Seed1", C + V + C + C + V, 1, false},
+                      FillCase{"Pattern1AllLetters", C + V + C + C + V, 2026, true},
+                      FillCase{"Pattern2", C + C + V + C + C, 77, false},
+                      FillCase{"Pattern4AllLetters", C + V + V + C + V + C, 123456789, true},
+                      FillCase{"Pattern8", C + V + V + C + C + V + V + C, 42, false},
+                      FillCase{"OneVowel", V, 5, false},
+                      FillCase{"VowelsOnly", V + V + V + V + V + V + V, 9, false},
+                      FillCase{"LiteralsAndSpaces", C + V + "X " + V + "Q\xA4" + " " + C, 11, false},
+                      FillCase{"LeadingLiteralsAccented", "\x82" + C + V + " \xA4" + V, 3, true},
+                      FillCase{"AFullRow", std::string(78, ConsonantSlot), 31, true},
+                      FillCase{"TheLargestSeed", C + V + C + C + V, 9007199254740992.0, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Seeds -------------------------------------------------------------------
 
 TEST_F(NamesCommandTest, TheSameSeedGivesTheSameNamesAndAnotherSeedOthers) {
-  const CommandResult first = RunNames({"--names", "--seed", "1234", "--count", "50"});
-  const CommandResult again = RunNames({"--names", "--count", "50", "--seed", "1234"}, 3600LL * 1000000);
-  const CommandResult other = RunNames({"--names", "--seed", "1235", "--count", "50"});
+  const CommandResult first = RunNames({.count = 50, .seed = 1234});
+  const CommandResult again = RunNames({.count = 50, .seed = 1234}, 3600LL * 1000000);
+  const CommandResult other = RunNames({.count = 50, .seed = 1235});
   EXPECT_EQ(first.out, again.out);
   EXPECT_NE(first.out, other.out);
 }
 
 TEST_F(NamesCommandTest, WithoutASeedRunsAMicrosecondApartDiffer) {
   const std::int64_t noon = 12LL * 3600 * 1000000;
-  EXPECT_NE(RunNames({"--names"}, noon).out, RunNames({"--names"}, noon + 1).out);
+  EXPECT_NE(RunNames({}, noon).out, RunNames({}, noon + 1).out);
 }
 
 // ---- Letters in use ----------------------------------------------------------
@@ -226,8 +281,8 @@ TEST_F(NamesCommandTest, ALetterSwitchedOffNeverAppearsAndOneSwitchedOnDoes) {
   });
   const LetterSet stored[] = {consonants, vowels};
   for (const LetterSet& set : stored) {
-    const char* pattern = &set == &stored[0] ? "xc" : "xv";
-    const CommandResult result = RunNames({"--names", pattern, "--count", "100000", "--seed", "77"});
+    const std::string pattern = "X" + (&set == &stored[0] ? C : V);
+    const CommandResult result = RunNames({.pattern = pattern, .count = 100000, .seed = 77});
     ASSERT_EQ(result.status, 0);
     const std::map<std::string, int> counts = LetterCounts(result);
     for (int k = 1; k <= set.count; ++k) {
@@ -241,29 +296,29 @@ TEST_F(NamesCommandTest, AllLettersUsesEveryLetterOfBothSets) {
   WriteSettingsFileWith([] {
     for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = vowels.inUse[k] = 0;
   });
-  for (const char* pattern : {"xc", "xv"}) {
-    const LetterSet& set = pattern[1] == 'c' ? consonants : vowels;
-    const CommandResult result = RunNames({"--names", "--all-letters", pattern, "--count", "20000", "--seed", "5"});
+  for (const LetterSet* set : {&consonants, &vowels}) {
+    const std::string pattern = "X" + (set == &consonants ? C : V);
+    const CommandResult result = RunNames({.pattern = pattern, .count = 20000, .seed = 5, .allLetters = true});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::map<std::string, int> counts = LetterCounts(result);
-    EXPECT_EQ(counts.size(), static_cast<std::size_t>(set.count));
-    for (int k = 1; k <= set.count; ++k) EXPECT_TRUE(counts.contains(Utf8Of(set.letters[k]))) << pattern << " " << k;
+    EXPECT_EQ(counts.size(), static_cast<std::size_t>(set->count));
+    for (int k = 1; k <= set->count; ++k) EXPECT_TRUE(counts.contains(Utf8Of(set->letters[k]))) << pattern << " " << k;
   }
 }
 
 TEST_F(NamesCommandTest, EveryLetterInUseIsDrawnEquallyOften) {
   WriteSettingsFileWith([] { consonants.inUse[23] = -1; });  // δ as well
-  for (const char* pattern : {"xc", "xv"}) {
-    const CommandResult result = RunNames({"--names", pattern, "--count", "1000000", "--seed", "2026"});
+  for (const std::string& slot : {C, V}) {
+    const CommandResult result = RunNames({.pattern = "X" + slot, .count = 1000000, .seed = 2026});
     ASSERT_EQ(result.status, 0);
     const std::map<std::string, int> counts = LetterCounts(result);
-    ASSERT_EQ(counts.size(), pattern[1] == 'c' ? 21u : 6u);
+    ASSERT_EQ(counts.size(), slot == C ? 21u : 6u);
     // Within 2% of the mean: some 4.5 standard deviations of a fair draw
     // for 21 letters, while a draw that favours or starves a letter by a few
     // percent fails.
     const double mean = 1000000.0 / static_cast<double>(counts.size());
     for (const auto& [letter, n] : counts) {
-      EXPECT_NEAR(n, mean, 0.02 * mean) << pattern << " letter " << letter;
+      EXPECT_NEAR(n, mean, 0.02 * mean) << (slot == C ? "consonant " : "vowel ") << letter;
     }
   }
 }
@@ -272,7 +327,7 @@ TEST_F(NamesCommandTest, EveryLetterInUseIsDrawnEquallyOften) {
 
 struct BytesCase {
   const char* label;
-  const char* pattern;  // UTF-8, as typed
+  const char* pattern;  // in the game's own form
   const char* utf8;     // the line written by default
   const char* cp437;    // the line written with --cp437
 };
@@ -283,114 +338,45 @@ class NamesBytes : public NamesCommandTest, public ::testing::WithParamInterface
 
 TEST_P(NamesBytes, AreUtf8OrTheRawCodePage) {
   const BytesCase& c = GetParam();
-  const CommandResult utf8 = RunNames({"--names", c.pattern, "--count", "1"});
-  const CommandResult raw = RunNames({"--names", c.pattern, "--count", "1", "--cp437"});
+  const CommandResult utf8 = RunNames({.pattern = c.pattern, .count = 1});
+  const CommandResult raw = RunNames({.pattern = c.pattern, .count = 1, .cp437 = true});
   EXPECT_EQ(utf8.out, std::string(c.utf8) + "\n");
   EXPECT_EQ(raw.out, std::string(c.cp437) + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NamesBytes,
-                         ::testing::Values(BytesCase{"Ascii", "ab", "Ab", "Ab"},
-                                           BytesCase{"TildeN", "ñx", "Ñx", "\xA5x"},
-                                           BytesCase{"ThetaCapitalisedAsPhi", "\u0398x", "\u03A6x", "\xE8x"},
-                                           BytesCase{"PhiCapitalisedAsOmega", "\u03C6x", "\u03A9x", "\xEAx"},
-                                           BytesCase{"CedillaHasNoCapital", "çé", "çé", "\x87\x82"},
-                                           BytesCase{"AccentAfterASpace", "x é", "X É", "X \x90"},
-                                           BytesCase{"ControlPicture", "x\u2665", "X\u2665", "X\x03"}),
+                         ::testing::Values(BytesCase{"Ascii", "AB", "Ab", "Ab"},
+                                           BytesCase{"TildeN", "\xA4X", "\u00D1x", "\xA5x"},
+                                           BytesCase{"ThetaCapitalisedAsPhi", "\xE9X", "\u03A6x", "\xE8x"},
+                                           BytesCase{"PhiCapitalisedAsOmega", "\xEDX", "\u03A9x", "\xEAx"},
+                                           BytesCase{"CedillaHasNoCapital", "\x87\x82", "\u00E7\u00E9", "\x87\x82"},
+                                           BytesCase{"AccentAfterASpace", "X \x82", "X \u00C9", "X \x90"},
+                                           BytesCase{"ControlPicture", "X\x03", "X\u2665", "X\x03"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NamesCommandTest, DrawnLettersReadBackFromUtf8AsTheRawBytes) {
-  const std::vector<std::string> words = {"--names", "--all-letters", "cvcv vc", "--count", "500", "--seed", "9"};
-  std::vector<std::string> raw_words = words;
-  raw_words.push_back("--cp437");
-  const std::vector<std::string> utf8 = Lines(RunNames(words).out);
-  const std::vector<std::string> raw = Lines(RunNames(raw_words).out);
+  NamesRequest request{.pattern = C + V + C + V + " " + V + C, .count = 500, .seed = 9, .allLetters = true};
+  const std::vector<std::string> utf8 = Lines(RunNames(request).out);
+  request.cp437 = true;
+  const std::vector<std::string> raw = Lines(RunNames(request).out);
   ASSERT_EQ(utf8.size(), 500u);
   ASSERT_EQ(raw.size(), 500u);
   for (std::size_t i = 0; i < raw.size(); ++i) ASSERT_EQ(Cp437FromUtf8(utf8[i]), raw[i]) << i;
 }
 
-// ---- Bad input -----------------------------------------------------------------
-
-enum class Marks { Default, NoConsonant, NoVowel, LineBreakInCustom };
-
-struct BadCase {
-  const char* label;
-  std::vector<std::string> words;
-  Marks marks = Marks::Default;
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
-
-class NamesBadInput : public NamesCommandTest, public ::testing::WithParamInterface<BadCase> {};
-
-TEST_P(NamesBadInput, GetsOneLineOnStderrStatusTwoAndNothingOnStdout) {
-  const BadCase& c = GetParam();
-  switch (c.marks) {
-    case Marks::Default: break;
-    case Marks::NoConsonant:
-      WriteSettingsFileWith([] {
-        for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = 0;
-      });
-      break;
-    case Marks::NoVowel:
-      WriteSettingsFileWith([] {
-        for (int k = 1; k <= LetterCapacity; ++k) vowels.inUse[k] = k == 28 ? -1 : 0;  // 28 is no letter
-      });
-      break;
-    case Marks::LineBreakInCustom:
-      WriteSettingsFileWith([] {
-        patternIndex = 9;
-        customPattern = C + "\n" + V;
-      });
-      break;
-  }
-  const CommandResult result = RunNames(c.words);
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, "");
-  EXPECT_TRUE(result.err.starts_with("quorblix --names: ")) << result.err;
-  EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
-  EXPECT_TRUE(result.err.ends_with("\n"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, NamesBadInput,
-    ::testing::Values(BadCase{"EmptyPattern", {"--names", ""}},
-                      BadCase{"OnlySpaces", {"--names", "   "}},
-                      BadCase{"PatternWiderThanARow", {"--names", std::string(79, 'c')}},
-                      BadCase{"WideCharactersCountAsOneColumnEach", {"--names", "c" + std::string(39, 'v') + [] {
-                                                                          std::string s;
-                                                                          for (int i = 0; i < 39; ++i) s += "é";
-                                                                          return s;
-                                                                        }()}},
-                      BadCase{"CountZero", {"--names", "--count", "0"}},
-                      BadCase{"CountAboveAMillion", {"--names", "--count", "1000001"}},
-                      BadCase{"CountNegative", {"--names", "--count", "-3"}},
-                      BadCase{"CountNotWhole", {"--names", "--count", "1.5"}},
-                      BadCase{"CountWithSign", {"--names", "--count=+4"}},
-                      BadCase{"CountEmpty", {"--names", "--count="}},
-                      BadCase{"CountMissing", {"--names", "cv", "--count"}},
-                      BadCase{"SeedNotANumber", {"--names", "--seed", "x1"}},
-                      BadCase{"SeedTooLarge", {"--names", "--seed", "9007199254740993"}},
-                      BadCase{"UnknownOption", {"--names", "--colour"}},
-                      BadCase{"FlagWithAValue", {"--names", "--cp437=yes"}},
-                      BadCase{"TwoPatterns", {"--names", "cv", "vc"}},
-                      BadCase{"NotUtf8", {"--names", "c\xFFv"}},
-                      BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}},
-                      BadCase{"ControlCharacter", {"--names", "c\tv"}},
-                      BadCase{"SlotPicture", {"--names", "c\u263A"}},
-                      BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
-                      BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
-                      BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
-                      BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom}),
-    [](const auto& info) { return std::string(info.param.label); });
+// ---- Patterns that cannot give names -------------------------------------------------
 
 TEST_F(NamesCommandTest, OnlyTheSetOfTheSlotNeedsALetter) {
   WriteSettingsFileWith([] {
     for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = 0;
   });
-  EXPECT_EQ(RunNames({"--names", "vxv", "--count", "2"}).status, 0);
-  EXPECT_EQ(RunNames({"--names", "--all-letters", "cv", "--count", "2"}).status, 0);
+  EXPECT_EQ(RunNames({.pattern = V + "X" + V, .count = 2}).status, 0);
+  EXPECT_EQ(RunNames({.pattern = C + V, .count = 2, .allLetters = true}).status, 0);
+  const CommandResult refused = RunNames({.pattern = V + C, .count = 2});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quorblix --names: the pattern has a consonant slot but no consonant is in use (F4, or --all-letters)\n");
 }
 
 TEST_F(NamesCommandTest, AnUnwritableOutputIsAFailure) {
@@ -398,27 +384,9 @@ TEST_F(NamesCommandTest, AnUnwritableOutputIsAFailure) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
   std::FILE* err = std::tmpfile();
-  EXPECT_EQ(RunNamesCommand(host, {"--names", "--count", "10"}, full, err, Codec), 1);
+  EXPECT_EQ(RunNamesCommand(host, {.count = 10}, full, err), 1);
   std::fclose(full);
   EXPECT_TRUE(ReadBack(err).starts_with("quorblix --names: cannot write"));
-}
-
-TEST_F(NamesCommandTest, HelpGoesToStdout) {
-  const CommandResult result = RunNames({"--names", "--help"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, NamesCommandHelp);
-  EXPECT_EQ(result.err, "");
-}
-
-// ---- Which command lines are the names command -----------------------------
-
-TEST(NamesCommandWords, TheFirstDoubleDashWordDecides) {
-  EXPECT_TRUE(IsNamesCommand({"--names"}));
-  EXPECT_TRUE(IsNamesCommand({"cv", "--names", "--count", "3"}));
-  EXPECT_FALSE(IsNamesCommand({}));
-  EXPECT_FALSE(IsNamesCommand({"m", "s"}));
-  EXPECT_FALSE(IsNamesCommand({"--help", "--names"}));
-  EXPECT_FALSE(IsNamesCommand({"names"}));
 }
 
 // ---- The default count is what one fill shows -----------------------------------

@@ -1,0 +1,235 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <optional>
+
+#include "names/letter_sets.h"
+#include "platform/cp437_text.h"
+
+const std::string_view GameHelp =
+    "Usage: quorblix [--window] [letters...]\n"
+    "       quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
+    "                        [--cp437]\n"
+    "\n"
+    "quorblix makes up names for aliens on an 80x25 text screen.\n"
+    "\n"
+    "Keys:\n"
+    "  Left, Right  choose a name pattern\n"
+    "  Up, Down     add a consonant or a vowel slot to the Custom pattern\n"
+    "  Enter        make names\n"
+    "  Esc          ask to quit\n"
+    "  F4 configure   F5 instructions   F7 quit   F9 places   F10 titles\n"
+    "\n"
+    "Letters on the command line, in either case, anywhere in a word:\n"
+    "  M  monochrome\n"
+    "  C  colour (wins over M and over NO_COLOR)\n"
+    "  S  silent\n"
+    "\n"
+    "Files:\n"
+    "  quorblix.cnf  the settings, read and written: the current directory's when\n"
+    "                there is one, else $XDG_CONFIG_HOME/quorblix/quorblix.cnf\n"
+    "                (by default ~/.config/quorblix/quorblix.cnf)\n"
+    "  quorblix.doc  the instructions (F5): the current directory's, else the copy\n"
+    "                beside the program or in ../share/quorblix from it\n"
+    "\n"
+    "Options:\n"
+    "  --window       play in a window of its own instead of the terminal\n"
+    "                 (the default when started with no terminal and a display)\n"
+    "  --names        names one a line on standard output, no screen needed\n"
+    "                 (quorblix --names --help tells more)\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version and the licence\n";
+
+const std::string_view NamesHelp =
+    "Usage: quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
+    "                        [--cp437]\n"
+    "\n"
+    "Writes names one a line, as the name area would show them, and exits.\n"
+    "\n"
+    "  PATTERN        c a consonant, v a vowel, any other character itself (cvccv);\n"
+    "                 1 to 9 picks a pattern of the bar. Without it, the pattern\n"
+    "                 selected in quorblix.cnf, else pattern 1.\n"
+    "  --count N      how many names, 1 to 1000000 (default: a screenful)\n"
+    "  --seed N       the same N gives the same names, 0 to 9007199254740992\n"
+    "  --all-letters  every letter of both sets, not only those in use\n"
+    "  --cp437        the PC's own bytes instead of UTF-8\n"
+    "\n"
+    "The letters in use are those of quorblix.cnf (F4): the current directory's,\n"
+    "else the one in $XDG_CONFIG_HOME/quorblix/ (by default ~/.config/quorblix/).\n"
+    "Status 2 and one line on standard error for bad input.\n";
+
+namespace {
+
+struct Refused {
+  std::string message;
+};
+
+// A word of the command line in a message: in single quotes, with control
+// bytes shown as '?' so that none reaches the terminal.
+std::string Quoted(std::string_view word) {
+  std::string text = "'";
+  for (const char c : word) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return text + "'";
+}
+
+// A word that starts with "--", split at its first '='.
+struct OptionWord {
+  std::string_view word;
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+OptionWord SplitOption(std::string_view word) {
+  const std::size_t equals = word.find('=');
+  if (equals == std::string_view::npos) return {word, word, std::nullopt};
+  return {word, word.substr(0, equals), word.substr(equals + 1)};
+}
+
+void TakesNoValue(const OptionWord& option) {
+  if (option.value) throw Refused{std::string(option.name) + " takes no value"};
+}
+
+// The option's value: after its '=', else the next word.
+std::string_view ValueOf(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i) {
+  if (option.value) return *option.value;
+  if (i + 1 < words.size()) return words[++i];
+  throw Refused{std::string(option.name) + " needs a number"};
+}
+
+long long WholeNumber(const OptionWord& option, std::string_view text, long long low, long long high) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || value < low || value > high) {
+    throw Refused{std::string(option.name) + " takes a whole number from " + std::to_string(low) + " to " +
+                  std::to_string(high) + ", not " + Quoted(text)};
+  }
+  return value;
+}
+
+// ---- The game ----------------------------------------------------------------
+
+// One option of the game's; false when there is none of that name.
+bool ReadGameOption(const OptionWord& option, CommandLine& line) {
+  if (option.name == "--window") {
+    TakesNoValue(option);
+    line.window = true;
+    return true;
+  }
+  return false;
+}
+
+// Options come first and need no terminal; every other word is part of the
+// command line the game reads its letters from. "--" ends the options. Help
+// and the version answer at once, whatever follows them.
+void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
+  bool optionsEnded = false;
+  for (const std::string& word : words) {
+    if (!optionsEnded) {
+      if (word == "-h" || word == "--help" || word == "-V" || word == "--version") {
+        line = CommandLine{};
+        line.action = word == "-h" || word == "--help" ? Action::Help : Action::Version;
+        return;
+      }
+      if (word == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (word.starts_with("--")) {
+        if (!ReadGameOption(SplitOption(word), line)) throw Refused{"unknown option " + Quoted(word)};
+        continue;
+      }
+    }
+    if (!line.letters.empty()) line.letters += ' ';
+    line.letters += word;
+  }
+}
+
+// ---- --names -----------------------------------------------------------------
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// PATTERN in the game's own form, as the Custom entry would store it typed:
+// a leading space is refused there and Enter drops the trailing ones; c and v
+// are the slots, every other character upper-cased.
+void ReadPattern(std::string_view given, NamesRequest& request) {
+  if (given.size() == 1 && given[0] >= '1' && given[0] <= '9') {
+    request.barPattern = given[0] - '0';
+    return;
+  }
+  const std::optional<std::string> text = Cp437FromUtf8(given);
+  if (!text) throw Refused{"the pattern " + Quoted(given) + " is not UTF-8 or holds a character the PC cannot show"};
+  std::string_view typed = *text;
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  std::string pattern;
+  for (const char c : typed) {
+    if (c == ConsonantSlot || c == VowelSlot) throw Refused{"the pattern holds \u263A or \u263B: write c and v for slots"};
+    pattern += c == 'c' ? ConsonantSlot : c == 'v' ? VowelSlot : UpperCase(c);
+  }
+  request.pattern = pattern;
+}
+
+// Options and one PATTERN in any order; "--" ends the options, for a pattern
+// that starts with "--".
+void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
+  NamesRequest& request = line.names;
+  std::optional<std::string_view> pattern;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (!optionsEnded && word.starts_with("--")) {
+      if (word == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      const OptionWord option = SplitOption(word);
+      if (option.name == "--count") {
+        request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
+      } else if (option.name == "--seed") {
+        request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
+      } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
+                 option.name == "--names") {
+        TakesNoValue(option);
+        if (option.name == "--all-letters") request.allLetters = true;
+        if (option.name == "--cp437") request.cp437 = true;
+        if (option.name == "--help") line.action = Action::Help;
+      } else {
+        throw Refused{"unknown option " + Quoted(word)};
+      }
+      continue;
+    }
+    if (pattern) throw Refused{"one PATTERN only, not " + Quoted(*pattern) + " and " + Quoted(word)};
+    pattern = word;
+  }
+  if (pattern) ReadPattern(*pattern, request);
+}
+
+bool NamesChosen(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.starts_with("--")) return word == "--names";
+  }
+  return false;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string>& words) {
+  CommandLine line;
+  line.mode = NamesChosen(words) ? Mode::Names : Mode::Game;
+  try {
+    if (line.mode == Mode::Names) {
+      ReadNamesWords(words, line);
+    } else {
+      ReadGameWords(words, line);
+    }
+  } catch (const Refused& refused) {
+    const bool names = line.mode == Mode::Names;
+    line = CommandLine{};
+    line.mode = names ? Mode::Names : Mode::Game;
+    line.action = Action::Refuse;
+    line.refusal = std::string(names ? "quorblix --names: " : "quorblix: ") + refused.message + " (try 'quorblix " +
+                   (names ? "--names " : "") + "--help')";
+  }
+  return line;
+}

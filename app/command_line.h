@@ -1,0 +1,36 @@
+// The program's command line, read once for both of its modes: the game, and
+// `quorblix --names`. One set of messages for both: a word of the command
+// line is shown in single quotes, and every refusal ends with where help is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/names_command.h"
+
+enum class Mode { Game, Names };
+enum class Action { Run, Help, Version, Refuse };
+
+struct CommandLine {
+  Mode mode = Mode::Game;
+  Action action = Action::Run;
+  // The game's options. A new one is read in ReadGameOption
+  // (app/command_line.cpp) and listed in GameHelp.
+  bool window = false;  // --window: the desktop window host
+  // Every word of the game's command line that is not an option, joined by
+  // spaces: the game reads its letters (M, C, S) from it.
+  std::string letters;
+  // --names: what to write.
+  NamesRequest names;
+  // Action::Refuse: the one line for standard error, without its newline.
+  std::string refusal;
+};
+
+// words: the arguments after the program name. The command is --names when
+// the first word that starts with "--" is "--names".
+CommandLine ReadCommandLine(const std::vector<std::string>& words);
+
+// The texts of `quorblix --help` and `quorblix --names --help`.
+extern const std::string_view GameHelp;
+extern const std::string_view NamesHelp;

@@ -1,0 +1,303 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/settings_file.h"
+#include "host/scripted/scripted_host.h"
+#include "names/letter_sets.h"
+
+namespace {
+
+const std::string C(1, ConsonantSlot);
+const std::string V(1, VowelSlot);
+
+// ---- The game's command lines ----------------------------------------------------
+
+struct GameCase {
+  const char* label;
+  std::vector<std::string> words;
+  Action action;
+  bool window;
+  std::string letters;
+};
+
+void PrintTo(const GameCase& c, std::ostream* os) { *os << c.label; }
+
+class GameCommandLines : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(GameCommandLines, AreRead) {
+  const GameCase& c = GetParam();
+  const CommandLine line = ReadCommandLine(c.words);
+  EXPECT_EQ(line.mode, Mode::Game);
+  EXPECT_EQ(line.action, c.action) << line.refusal;
+  EXPECT_EQ(line.window, c.window);
+  EXPECT_EQ(line.letters, c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameCommandLines,
+    ::testing::Values(GameCase{"Nothing", {}, Action::Run, false, ""},
+                      GameCase{"WordsAreTheLetters", {"m", "Sc", "-x"}, Action::Run, false, "m Sc -x"},
+                      GameCase{"Window", {"s", "--window", "m"}, Action::Run, true, "s m"},
+                      GameCase{"HelpAnswersWhateverFollows", {"--help", "--bogus", "--names"}, Action::Help, false, ""},
+                      GameCase{"ShortHelp", {"m", "-h"}, Action::Help, false, ""},
+                      GameCase{"Version", {"--version"}, Action::Version, false, ""},
+                      GameCase{"ShortVersion", {"-V", "--window"}, Action::Version, false, ""},
+                      GameCase{"DoubleDashEndsTheOptions", {"--window", "--", "--help", "--names", "-V"}, Action::Run,
+                               true, "--help --names -V"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- --names' command lines --------------------------------------------------------
+
+struct NamesCase {
+  const char* label;
+  std::vector<std::string> words;
+  std::optional<std::string> pattern;
+  int barPattern;
+  long long count;
+  std::optional<long long> seed;
+  bool allLetters = false;
+  bool cp437 = false;
+  Action action = Action::Run;
+};
+
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.label; }
+
+class NamesCommandLines : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(NamesCommandLines, AreRead) {
+  const NamesCase& c = GetParam();
+  const CommandLine line = ReadCommandLine(c.words);
+  EXPECT_EQ(line.mode, Mode::Names);
+  EXPECT_EQ(line.action, c.action) << line.refusal;
+  EXPECT_EQ(line.names.pattern, c.pattern);
+  EXPECT_EQ(line.names.barPattern, c.barPattern);
+  EXPECT_EQ(line.names.count, c.count);
+  EXPECT_EQ(line.names.seed, c.seed);
+  EXPECT_EQ(line.names.allLetters, c.allLetters);
+  EXPECT_EQ(line.names.cp437, c.cp437);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesCommandLines,
+    ::testing::Values(
+        NamesCase{"NothingButTheCommand", {"--names"}, std::nullopt, 0, 0, std::nullopt},
+        NamesCase{"SlotsWrittenAsTheBarShowsThem", {"--names", "cvccv", "--seed", "7", "--count", "10"},
+                  C + V + C + C + V, 0, 10, 7},
+        NamesCase{"ANumberPicksABarPattern", {"--names", "4", "--seed", "3"}, std::nullopt, 4, 0, 3},
+        NamesCase{"NineIsTheCustomPattern", {"--names", "9"}, std::nullopt, 9, 0, std::nullopt},
+        NamesCase{"ZeroIsALiteral", {"--names", "0"}, "0", 0, 0, std::nullopt},
+        NamesCase{"LiteralsUpperCasedAsTheEditorStoresThem", {"--names", "cvX vq\u00F1"}, C + V + "X " + V + "Q\xA4", 0,
+                  0, std::nullopt},
+        NamesCase{"SpacesAroundDroppedAsTheEditorAndEnterDo", {"--names", "  c v  "}, C + " " + V, 0, 0, std::nullopt},
+        NamesCase{"OnlySpacesLeaveNothing", {"--names", "   "}, "", 0, 0, std::nullopt},
+        NamesCase{"CapitalCAndVAreLiterals", {"--names", "CcVv"}, "C" + C + "V" + V, 0, 0, std::nullopt},
+        NamesCase{"WideCharactersAreOneByteEach", {"--names", "c\u00E9\u03B4"}, C + "\x82\xEB", 0, 0, std::nullopt},
+        NamesCase{"OptionsWithEqualsAndBeforeThePattern", {"--names", "--count=3", "--seed=5", "vc"}, V + C, 0, 3, 5},
+        NamesCase{"APatternBeforeTheCommand", {"cv", "--names", "--count", "2"}, C + V, 0, 2, std::nullopt},
+        NamesCase{"DoubleDashEndsTheOptions", {"--names", "--seed", "1", "--", "--cv"}, "--" + C + V, 0, 0, 1},
+        NamesCase{"ShortHelpIsAPatternHere", {"--names", "-h"}, "-H", 0, 0, std::nullopt},
+        NamesCase{"TheLimits", {"--names", "--count", "1000000", "--seed", "9007199254740992"}, std::nullopt, 0, 1000000,
+                  9007199254740992LL},
+        NamesCase{"TheSmallest", {"--names", "--count=1", "--seed=0", "--names"}, std::nullopt, 0, 1, 0},
+        NamesCase{"Flags", {"--names", "--cp437", "--all-letters"}, std::nullopt, 0, 0, std::nullopt, true, true},
+        NamesCase{"Help", {"--names", "cv", "--help"}, C + V, 0, 0, std::nullopt, false, false, Action::Help}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Refusals: one line, one quoting style, one pointer to help --------------------
+
+struct RefusalCase {
+  const char* label;
+  std::vector<std::string> words;
+  std::string line;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, SayWhatIsWrongInOneLine) {
+  const RefusalCase& c = GetParam();
+  const CommandLine line = ReadCommandLine(c.words);
+  EXPECT_EQ(line.action, Action::Refuse);
+  EXPECT_EQ(line.refusal, c.line);
+}
+
+const std::string GameHint = " (try 'quorblix --help')";
+const std::string NamesHint = " (try 'quorblix --names --help')";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    ::testing::Values(
+        RefusalCase{"UnknownOption", {"--bogus"}, "quorblix: unknown option '--bogus'" + GameHint},
+        RefusalCase{"UnknownOptionAfterLetters", {"m", "--colour"}, "quorblix: unknown option '--colour'" + GameHint},
+        RefusalCase{"TheFirstOptionDecides", {"--silent", "--help"}, "quorblix: unknown option '--silent'" + GameHint},
+        RefusalCase{"ControlBytesNotSentToTheTerminal", {"--a\x1b[2J\x7F"}, "quorblix: unknown option '--a?[2J?'" + GameHint},
+        RefusalCase{"GameFlagWithAValue", {"--window=yes"}, "quorblix: --window takes no value" + GameHint},
+        RefusalCase{"NamesWithAValueIsNotTheCommand", {"--names=3"}, "quorblix: unknown option '--names=3'" + GameHint},
+        RefusalCase{"CountZero", {"--names", "--count", "0"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '0'" + NamesHint},
+        RefusalCase{"CountAboveAMillion", {"--names", "--count", "1000001"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '1000001'" + NamesHint},
+        RefusalCase{"CountNegative", {"--names", "--count", "-3"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '-3'" + NamesHint},
+        RefusalCase{"CountNotWhole", {"--names", "--count", "1.5"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '1.5'" + NamesHint},
+        RefusalCase{"CountWithSign", {"--names", "--count=+4"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '+4'" + NamesHint},
+        RefusalCase{"CountEmpty", {"--names", "--count="},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not ''" + NamesHint},
+        RefusalCase{"CountMissing", {"--names", "cv", "--count"}, "quorblix --names: --count needs a number" + NamesHint},
+        RefusalCase{"SeedNotANumber", {"--names", "--seed", "x1"},
+                    "quorblix --names: --seed takes a whole number from 0 to 9007199254740992, not 'x1'" + NamesHint},
+        RefusalCase{"SeedTooLarge", {"--names", "--seed", "9007199254740993"},
+                    "quorblix --names: --seed takes a whole number from 0 to 9007199254740992, not '9007199254740993'" +
+                        NamesHint},
+        RefusalCase{"SeedWithAControlByte", {"--names", "--seed=1\n"},
+                    "quorblix --names: --seed takes a whole number from 0 to 9007199254740992, not '1?'" + NamesHint},
+        RefusalCase{"NamesUnknownOption", {"--names", "--colour"}, "quorblix --names: unknown option '--colour'" + NamesHint},
+        RefusalCase{"GameOptionInNames", {"--names", "--window"}, "quorblix --names: unknown option '--window'" + NamesHint},
+        RefusalCase{"NamesFlagWithAValue", {"--names", "--cp437=yes"}, "quorblix --names: --cp437 takes no value" + NamesHint},
+        RefusalCase{"TwoPatterns", {"--names", "cv", "vc"}, "quorblix --names: one PATTERN only, not 'cv' and 'vc'" + NamesHint},
+        RefusalCase{"ABadWordAfterHelp", {"--names", "--help", "--count", "0"},
+                    "quorblix --names: --count takes a whole number from 1 to 1000000, not '0'" + NamesHint},
+        RefusalCase{"NotUtf8", {"--names", "c\xFFv"},
+                    "quorblix --names: the pattern 'c\xFFv' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
+        RefusalCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"},
+                    "quorblix --names: the pattern 'c\u20ACv' is not UTF-8 or holds a character the PC cannot show" +
+                        NamesHint},
+        RefusalCase{"ControlCharacter", {"--names", "c\tv"},
+                    "quorblix --names: the pattern 'c?v' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
+        RefusalCase{"SlotPicture", {"--names", "c\u263A"},
+                    "quorblix --names: the pattern holds \u263A or \u263B: write c and v for slots" + NamesHint}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- Bad input to --names, from the words to the names command -------------------
+
+enum class Marks { Default, NoConsonant, NoVowel, LineBreakInCustom };
+
+struct BadCase {
+  const char* label;
+  std::vector<std::string> words;
+  Marks marks = Marks::Default;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
+std::string ReadBack(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+class NamesBadInput : public ::testing::TestWithParam<BadCase> {
+ protected:
+  void SetUp() override { std::filesystem::remove(SettingsFileName); }
+  void TearDown() override { std::filesystem::remove(SettingsFileName); }
+};
+
+// Writes quorblix.cnf for the marks, starting from the defaults.
+void WriteSettingsFileWith(Marks marks) {
+  LoadBuiltInTables();
+  LoadDefaultSelection();
+  switch (marks) {
+    case Marks::Default: return;
+    case Marks::NoConsonant:
+      for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = 0;
+      break;
+    case Marks::NoVowel:
+      for (int k = 1; k <= LetterCapacity; ++k) vowels.inUse[k] = k == 28 ? -1 : 0;  // 28 is no letter
+      break;
+    case Marks::LineBreakInCustom:
+      patternIndex = 9;
+      customPattern = C + "\n" + V;
+      break;
+  }
+  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+}
+
+// As main runs the command: a refusal is its line and status 2.
+TEST_P(NamesBadInput, GetsOneLineOnStderrStatusTwoAndNothingOnStdout) {
+  const BadCase& c = GetParam();
+  WriteSettingsFileWith(c.marks);
+  const CommandLine line = ReadCommandLine(c.words);
+  ASSERT_EQ(line.mode, Mode::Names);
+  int status = 2;
+  std::string out;
+  std::string err = line.refusal + "\n";
+  if (line.action != Action::Refuse) {
+    ASSERT_EQ(line.action, Action::Run);
+    ScriptedHost host;
+    std::FILE* outFile = std::tmpfile();
+    std::FILE* errFile = std::tmpfile();
+    status = RunNamesCommand(host, line.names, outFile, errFile);
+    out = ReadBack(outFile);
+    err = ReadBack(errFile);
+  }
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(err.starts_with("quorblix --names: ")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(err.ends_with("\n"));
+}
+
+std::string WideCharacters(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "\u00E9";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesBadInput,
+    ::testing::Values(BadCase{"EmptyPattern", {"--names", ""}},
+                      BadCase{"OnlySpaces", {"--names", "   "}},
+                      BadCase{"PatternWiderThanARow", {"--names", std::string(79, 'c')}},
+                      BadCase{"WideCharactersCountAsOneColumnEach", {"--names", "c" + std::string(39, 'v') + WideCharacters(39)}},
+                      BadCase{"CountZero", {"--names", "--count", "0"}},
+                      BadCase{"CountAboveAMillion", {"--names", "--count", "1000001"}},
+                      BadCase{"CountNegative", {"--names", "--count", "-3"}},
+                      BadCase{"CountNotWhole", {"--names", "--count", "1.5"}},
+                      BadCase{"CountWithSign", {"--names", "--count=+4"}},
+                      BadCase{"CountEmpty", {"--names", "--count="}},
+                      BadCase{"CountMissing", {"--names", "cv", "--count"}},
+                      BadCase{"SeedNotANumber", {"--names", "--seed", "x1"}},
+                      BadCase{"SeedTooLarge", {"--names", "--seed", "9007199254740993"}},
+                      BadCase{"UnknownOption", {"--names", "--colour"}},
+                      BadCase{"FlagWithAValue", {"--names", "--cp437=yes"}},
+                      BadCase{"TwoPatterns", {"--names", "cv", "vc"}},
+                      BadCase{"NotUtf8", {"--names", "c\xFFv"}},
+                      BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}},
+                      BadCase{"ControlCharacter", {"--names", "c\tv"}},
+                      BadCase{"SlotPicture", {"--names", "c\u263A"}},
+                      BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
+                      BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
+                      BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
+                      BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---- The help texts ---------------------------------------------------------------------
+
+TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
+  for (const std::string_view text : {GameHelp, NamesHelp}) {
+    std::istringstream lines{std::string(text)};
+    for (std::string row; std::getline(lines, row);) EXPECT_LE(row.size(), 80u) << row;
+  }
+  for (const char* option : {"--window", "--names", "--help", "--version"}) {
+    EXPECT_NE(GameHelp.find(option), std::string_view::npos) << option;
+  }
+  for (const char* option : {"--count", "--seed", "--all-letters", "--cp437"}) {
+    EXPECT_NE(NamesHelp.find(option), std::string_view::npos) << option;
+  }
+}
+
+}  // namespace
