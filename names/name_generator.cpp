@@ -1,8 +1,11 @@
 #include "names/name_generator.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstring>
 
+#include "platform/cp437_text.h"
+#include "screen/chance.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
 #include "state/program_state.h"
@@ -116,4 +119,93 @@ int NameAreaCapacity(int nameLength) {
     if (column <= NameAreaRight) ++column;  // the space after the name
   }
   return names;
+}
+
+namespace {
+
+char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint64_t randomState)
+    : randomState_(randomState) {
+  const auto bytesOf = [utf8](char c) {
+    std::string text(1, c);
+    if (utf8) {
+      text.clear();
+      AppendCp437AsUtf8(text, std::string_view(&c, 1));
+    }
+    Bytes bytes;
+    bytes.length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(bytes.bytes.data(), text.data(), std::min(text.size(), bytes.bytes.size()));
+    return bytes;
+  };
+  const LetterSet* sets[2] = {&consonants, &vowels};
+  for (int s = 0; s < 2; ++s) {
+    const LetterSet& set = *sets[s];
+    Letters& letters = letters_[s];
+    letters.count = static_cast<std::uint32_t>(std::max<int>(set.count, 0));
+    for (int k = 1; k <= set.count && k <= LetterCapacity; ++k) {
+      const char letter = set.letters[k].empty() ? ' ' : set.letters[k][0];
+      letters.bytes[k] = bytesOf(letter);
+      letters.bytes[LetterCapacity + 1 + k] = bytesOf(CapitalOf(letter));
+    }
+    // RandomBetween(1, count): 1 + the scaled draw modulo count, 1 for an
+    // empty set.
+    for (std::uint32_t n = 0; n < 32768; ++n) {
+      const std::uint32_t k = letters.count > 0 ? 1 + n % letters.count : 1;
+      if (k <= LetterCapacity && IsInUse(set.inUse[k])) letters.picksInUse[n / 64] |= 1ULL << (n % 64);
+    }
+  }
+  // Drawn letters are never spaces, so the capitals are those of the
+  // pattern's words: the first character and each one after a space.
+  for (std::size_t j = 0; j < pattern.size(); ++j) {
+    const char c = LowerCase(pattern[j]);
+    Step step;
+    step.set = c == ConsonantSlot ? 0 : c == VowelSlot ? 1 : LiteralStep;
+    step.capital = j == 0 || (pattern[j - 1] == ' ' && c != ' ');
+    if (step.set == LiteralStep) step.literal = bytesOf(step.capital ? CapitalOf(c) : c);
+    steps_.push_back(step);
+  }
+}
+
+void NameLineWriter::DrawBatch() {
+  std::uint64_t consonantPicks = 0;
+  std::uint64_t vowelPicks = 0;
+  for (unsigned i = 0; i < 64; ++i) {
+    const auto n = static_cast<std::uint32_t>(ScaledRandomDraw(NextRandomDraw(randomState_)));
+    scaled_[i] = static_cast<std::uint16_t>(n);
+    consonantPicks |= (letters_[0].picksInUse[n / 64] >> (n % 64) & 1) << i;
+    vowelPicks |= (letters_[1].picksInUse[n / 64] >> (n % 64) & 1) << i;
+  }
+  picksInUse_ = {consonantPicks, vowelPicks};
+  untaken_ = ~0ULL;
+}
+
+// The letter DrawLetter would give: the next draw that picks a letter in
+// use; the draws before it are taken too, as its rejected tries.
+int NameLineWriter::NextLetter(int set) {
+  std::uint64_t picks = picksInUse_[set] & untaken_;
+  while (picks == 0) {
+    DrawBatch();
+    picks = picksInUse_[set];
+  }
+  const int place = std::countr_zero(picks);
+  untaken_ = ~0ULL << place << 1;
+  const std::uint32_t count = letters_[set].count;
+  return count > 0 ? 1 + static_cast<int>(scaled_[place] % count) : 1;
+}
+
+char* NameLineWriter::Write(char* out, long long count) {
+  for (long long i = 0; i < count; ++i) {
+    for (const Step& step : steps_) {
+      const Bytes& bytes = step.set == LiteralStep
+                               ? step.literal
+                               : letters_[step.set].bytes[(step.capital ? LetterCapacity + 1 : 0) + NextLetter(step.set)];
+      std::memcpy(out, bytes.bytes.data(), bytes.bytes.size());
+      out += bytes.length;
+    }
+    *out++ = '\n';
+  }
+  return out;
 }

@@ -1,6 +1,5 @@
-// The console's pseudo-random numbers.
-#include <cstring>
-
+// The console's pseudo-random numbers, from the stream of screen/chance.h.
+#include "screen/chance.h"
 #include "screen/console.h"
 #include "screen/console_state.h"
 
@@ -9,17 +8,10 @@ using console_detail::console;
 float Random() {
   PollEvents();
   console.timeOrChanceReadSinceEmptyRead = true;
-  // splitmix64
-  std::uint64_t z = (console.randomState += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
+  return static_cast<float>(NextRandomDraw(console.randomState)) * (1.0f / (1 << RandomDrawBits));
 }
 
 void Randomize(double seed) {
   PollEvents();
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &seed, sizeof bits);  // the seed's bits (libc++ 14 has no std::bit_cast)
-  console.randomState = bits ^ console_detail::RandomSeedMix;
+  console.randomState = RandomStateOfSeed(seed);
 }

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "screen/chance.h"
 #include "screen/console.h"
 
 std::int16_t RandomBetween(std::int16_t low, std::int16_t high) {
-  const double r = Random();
-  const int n = static_cast<int>(std::nearbyint(r * 32767.0));
+  // Random() is a draw over 2^24, exactly: the draw back, scaled in whole numbers.
+  const int n = ScaledRandomDraw(static_cast<std::uint32_t>(Random() * (1 << RandomDrawBits)));
   const int span = high - low + 1;
   // An empty range (high below low) has no number in it; low is the answer
   // rather than a division by zero.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "screen/chance.h"
 #include "screen/console.h"
 #include "screen/music.h"
 
@@ -24,9 +25,6 @@ constexpr int ScrollingRows = 24;
 constexpr int TimerEvent = 0;  // keys use 1..14
 constexpr int EventSlots = EventKeyCount + 1;
 constexpr std::size_t KeyBufferLimit = 4096;
-
-// Mixed into every seed, and the generator's state before the first one.
-constexpr std::uint64_t RandomSeedMix = 0x853C49E6748FEA9BULL;
 
 struct EventEntry {
   EventHandler handler = nullptr;
@@ -73,7 +71,7 @@ struct ConsoleState {
   std::int64_t timerPeriod = 1000000;
   std::int64_t timerDeadline = 0;
 
-  std::uint64_t randomState = RandomSeedMix;
+  std::uint64_t randomState = RandomStateOfSeed(0);
 
   NoteQueue notes;
   MusicSettings music;

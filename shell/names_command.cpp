@@ -1,12 +1,14 @@
 #include "shell/names_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
-#include "platform/cp437_text.h"
+#include "screen/chance.h"
 #include "screen/console.h"
 
 namespace {
@@ -61,10 +63,6 @@ void UseAllLetters(LetterSet& set) {
   for (int k = 1; k <= set.count; ++k) set.inUse[k] = -1;
 }
 
-bool WriteOut(const std::string& bytes, std::FILE* out) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-}
-
 }  // namespace
 
 int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std::FILE* err) {
@@ -84,26 +82,18 @@ int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std
     return 2;
   }
 
-  Randomize(request.seed ? static_cast<double>(*request.seed) : static_cast<double>(host.TimeOfDay()));
-  const long long count = request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
+  const double seed = request.seed ? static_cast<double>(*request.seed) : static_cast<double>(host.TimeOfDay());
+  NameLineWriter writer(pattern, !request.cp437, RandomStateOfSeed(seed));
+  const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
+  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
+  long long left = request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
   bool written = true;
-  std::string chunk;
-  chunk.reserve(OutputChunk + 4 * pattern.size() + 1);
-  for (long long i = 0; i < count && written; ++i) {
-    std::string name = GenerateName(pattern);
-    CapitaliseName(name);
-    if (request.cp437) {
-      chunk += name;
-    } else {
-      AppendCp437AsUtf8(chunk, name);
-    }
-    chunk += '\n';
-    if (chunk.size() >= OutputChunk) {
-      written = WriteOut(chunk, out);
-      chunk.clear();
-    }
+  while (left > 0 && written) {
+    const long long lines = std::min(left, linesPerChunk);
+    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), lines) - chunk.data());
+    written = std::fwrite(chunk.data(), 1, size, out) == size;
+    left -= lines;
   }
-  if (written) written = WriteOut(chunk, out);
   if (!written || std::fflush(out) != 0) {
     std::fprintf(err, "quorblix --names: cannot write the names: %s\n", std::strerror(errno));
     return 1;
