@@ -125,6 +125,66 @@ namespace {
 
 char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// On x86-64 the batch of draws is built for the vector units the machine has
+// (AVX-512 does eight draws at once), chosen when the program loads; the
+// source and the results are the same for each.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORBLIX_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#else
+#define QUORBLIX_VECTOR_CLONES
+#endif
+
+constexpr int BatchDraws = NameLineWriter::BatchDraws;
+constexpr std::uint64_t DrawStep = 0x9E3779B97F4A7C15ULL;  // NextRandomDraw's step of the state
+
+// The remainder of a scaled draw (below 2^15) by count (at most
+// LetterCapacity) without a division: the high half of the low half of its
+// product with 2^32 / count, rounded up, times count (Lemire, Kaser and
+// Kurz, "Faster remainder by direct computation"). A count of 1 has the
+// inverse 0, and the remainder 0.
+constexpr std::uint32_t InverseOf(std::uint32_t count) { return 0xFFFFFFFFu / count + 1; }
+constexpr std::uint32_t Remainder(std::uint32_t scaled, std::uint32_t count, std::uint32_t inverse) {
+  return static_cast<std::uint32_t>((std::uint64_t{inverse * scaled} * count) >> 32);
+}
+
+struct Drawn {
+  std::uint8_t picked[2][BatchDraws];  // the letter of each set, 1 to its count
+  std::uint8_t inUse[2][BatchDraws];   // 1 where that letter is in use
+};
+
+// RandomBetween(1, count) of each set for the draws after state, each draw
+// on its own so that the vector units can make several at once.
+QUORBLIX_VECTOR_CLONES
+Drawn DrawLetters(const std::uint64_t state, const std::uint32_t consonantCount, const std::uint32_t consonantInverse,
+                  const std::uint64_t consonantsInUse, const std::uint32_t vowelCount, const std::uint32_t vowelInverse,
+                  const std::uint64_t vowelsInUse) {
+  Drawn drawn;
+  for (int i = 0; i < BatchDraws; ++i) {
+    std::uint64_t before = state + static_cast<std::uint64_t>(i) * DrawStep;
+    const std::uint32_t scaled = ScaledRandomDraw(NextRandomDraw(before));
+    const std::uint32_t c = Remainder(scaled, consonantCount, consonantInverse);
+    const std::uint32_t v = Remainder(scaled, vowelCount, vowelInverse);
+    drawn.picked[0][i] = static_cast<std::uint8_t>(c + 1);
+    drawn.picked[1][i] = static_cast<std::uint8_t>(v + 1);
+    drawn.inUse[0][i] = static_cast<std::uint8_t>((consonantsInUse >> c) & 1);
+    drawn.inUse[1][i] = static_cast<std::uint8_t>((vowelsInUse >> v) & 1);
+  }
+  return drawn;
+}
+
+// Sixty-four bytes of 0 or 1 as the bits of a word, the first byte lowest:
+// eight at a time, each byte's bit moved to its place by one product.
+std::uint64_t BitsOfBytes(const std::uint8_t (&bytes)[BatchDraws]) {
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t bits = 0;
+  for (int j = 0; j < BatchDraws / 8; ++j) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + 8 * j, 8);
+    bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * j);
+  }
+  return bits;
+}
+
 }  // namespace
 
 NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint64_t randomState)
@@ -144,17 +204,14 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
   for (int s = 0; s < 2; ++s) {
     const LetterSet& set = *sets[s];
     Letters& letters = letters_[s];
-    letters.count = static_cast<std::uint32_t>(std::max<int>(set.count, 0));
-    for (int k = 1; k <= set.count && k <= LetterCapacity; ++k) {
+    // RandomBetween(1, count) gives 1 for an empty range.
+    letters.count = static_cast<std::uint32_t>(std::clamp<int>(set.count, 1, LetterCapacity));
+    letters.inverse = InverseOf(letters.count);
+    for (std::uint32_t k = 1; k <= letters.count; ++k) {
       const char letter = set.letters[k].empty() ? ' ' : set.letters[k][0];
       letters.bytes[k] = bytesOf(letter);
       letters.bytes[LetterCapacity + 1 + k] = bytesOf(CapitalOf(letter));
-    }
-    // RandomBetween(1, count): 1 + the scaled draw modulo count, 1 for an
-    // empty set.
-    for (std::uint32_t n = 0; n < 32768; ++n) {
-      const std::uint32_t k = letters.count > 0 ? 1 + n % letters.count : 1;
-      if (k <= LetterCapacity && IsInUse(set.inUse[k])) letters.picksInUse[n / 64] |= 1ULL << (n % 64);
+      if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
     }
   }
   // Drawn letters are never spaces, so the capitals are those of the
@@ -170,42 +227,43 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
 }
 
 void NameLineWriter::DrawBatch() {
-  std::uint64_t consonantPicks = 0;
-  std::uint64_t vowelPicks = 0;
-  for (unsigned i = 0; i < 64; ++i) {
-    const auto n = static_cast<std::uint32_t>(ScaledRandomDraw(NextRandomDraw(randomState_)));
-    scaled_[i] = static_cast<std::uint16_t>(n);
-    consonantPicks |= (letters_[0].picksInUse[n / 64] >> (n % 64) & 1) << i;
-    vowelPicks |= (letters_[1].picksInUse[n / 64] >> (n % 64) & 1) << i;
-  }
-  picksInUse_ = {consonantPicks, vowelPicks};
+  const Letters& c = letters_[0];
+  const Letters& v = letters_[1];
+  const Drawn drawn = DrawLetters(randomState_, c.count, c.inverse, c.inUse, v.count, v.inverse, v.inUse);
+  randomState_ += BatchDraws * DrawStep;
+  std::memcpy(picked_, drawn.picked, sizeof picked_);
+  for (int s = 0; s < 2; ++s) picksInUse_[s] = BitsOfBytes(drawn.inUse[s]);
   untaken_ = ~0ULL;
 }
 
-// The letter DrawLetter would give: the next draw that picks a letter in
-// use; the draws before it are taken too, as its rejected tries.
-int NameLineWriter::NextLetter(int set) {
-  std::uint64_t picks = picksInUse_[set] & untaken_;
-  while (picks == 0) {
-    DrawBatch();
-    picks = picksInUse_[set];
-  }
-  const int place = std::countr_zero(picks);
-  untaken_ = ~0ULL << place << 1;
-  const std::uint32_t count = letters_[set].count;
-  return count > 0 ? 1 + static_cast<int>(scaled_[place] % count) : 1;
-}
-
+// Each slot takes the letter DrawLetter would give: that of the next draw
+// that picks a letter in use; the draws before it are taken too, as its
+// rejected tries. The masks are kept in locals, which the bytes written
+// cannot change.
 char* NameLineWriter::Write(char* out, long long count) {
+  const Step* const first = steps_.data();
+  const Step* const last = first + steps_.size();
+  std::uint64_t untaken = untaken_;
   for (long long i = 0; i < count; ++i) {
-    for (const Step& step : steps_) {
-      const Bytes& bytes = step.set == LiteralStep
-                               ? step.literal
-                               : letters_[step.set].bytes[(step.capital ? LetterCapacity + 1 : 0) + NextLetter(step.set)];
-      std::memcpy(out, bytes.bytes.data(), bytes.bytes.size());
-      out += bytes.length;
+    for (const Step* step = first; step != last; ++step) {
+      const Bytes* bytes = &step->literal;
+      if (step->set != LiteralStep) {
+        const int set = step->set;
+        std::uint64_t picks = picksInUse_[set] & untaken;
+        while (picks == 0) {
+          DrawBatch();
+          untaken = ~0ULL;
+          picks = picksInUse_[set];
+        }
+        const int place = std::countr_zero(picks);
+        untaken = ~0ULL << place << 1;
+        bytes = &letters_[set].bytes[(step->capital ? LetterCapacity + 1 : 0) + picked_[set][place]];
+      }
+      std::memcpy(out, bytes->bytes.data(), bytes->bytes.size());
+      out += bytes->length;
     }
     *out++ = '\n';
   }
+  untaken_ = untaken;
   return out;
 }

@@ -34,10 +34,11 @@ int NameAreaCapacity(int nameLength);
 // Lines of names, each as GenerateName and CapitaliseName make it followed by
 // '\n', one after another as the console's Random() would give them from the
 // same random state: in the PC's bytes or in UTF-8. For `quorblix --names`,
-// a million names at the speed of writing them: the letters are drawn as
-// bytes, 64 draws at a time, and the draws of letters out of use are skipped
-// by bit masks, with no console call per letter. The pattern and the letters
-// in use are taken as they are when it is made.
+// a million names at the speed of writing them: the draws are made 64 at a
+// time with no console call, each already the letter it picks, and the
+// draws of letters out of use are skipped by bit masks. The pattern and the
+// letters in use are taken as they are when it is made; every set the
+// pattern has a slot of needs a letter in use, as for DrawLetter.
 class NameLineWriter {
  public:
   NameLineWriter(const std::string& pattern, bool utf8, std::uint64_t randomState);
@@ -47,16 +48,18 @@ class NameLineWriter {
   // bytes, and returns the end of what it wrote.
   char* Write(char* out, long long count);
 
+  static constexpr int BatchDraws = 64;
+
  private:
-  // A character in bytes: up to 3 of UTF-8, written 4 at a time.
+  // A character in bytes: up to 3 of UTF-8, copied 4 at a time.
   struct Bytes {
     std::array<char, 4> bytes{};
     std::uint32_t length = 0;
   };
   struct Letters {
     std::uint32_t count = 0;
-    // Bit n of the scaled draw n (0 to 32767): it picks a letter in use.
-    std::array<std::uint64_t, 32768 / 64> picksInUse{};
+    std::uint32_t inverse = 0;  // 2^32 / count rounded up, for the remainder by count
+    std::uint64_t inUse = 0;    // bit k - 1: letter k is in use
     // Letter k as it is (k) and as a capital (LetterCapacity + 1 + k).
     std::array<Bytes, 2 * (LetterCapacity + 1)> bytes{};
   };
@@ -70,14 +73,13 @@ class NameLineWriter {
   static constexpr int LiteralStep = 2;
 
   void DrawBatch();
-  int NextLetter(int set);
 
   std::vector<Step> steps_;
   std::array<Letters, 2> letters_;
   std::uint64_t randomState_;
-  // The batch of draws: each draw scaled, which of them pick a letter in use
-  // of each set, and which are not yet taken.
-  std::array<std::uint16_t, 64> scaled_{};
-  std::array<std::uint64_t, 2> picksInUse_{};
+  // The batch of draws: the letter of each set each draw picks, the draws
+  // whose letter is in use, and the draws not yet taken.
+  std::uint8_t picked_[2][BatchDraws]{};
+  std::uint64_t picksInUse_[2]{};
   std::uint64_t untaken_ = 0;
 };

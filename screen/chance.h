@@ -28,9 +28,10 @@ constexpr std::uint32_t NextRandomDraw(std::uint64_t& state) {
 
 // The draw scaled to 0..32767 and rounded to the nearest, halves to even:
 // nearbyint(draw / 2^24 * 32767) in whole numbers. RandomBetween takes it
-// modulo the size of its range.
-constexpr int ScaledRandomDraw(std::uint32_t draw) {
+// modulo the size of its range. Since 32767 is odd, the only half is at draw
+// 2^23 (16383.5), whose even neighbour is the one above: adding a half and
+// cutting gives the same.
+constexpr std::uint32_t ScaledRandomDraw(std::uint32_t draw) {
   const std::uint64_t scaled = (std::uint64_t{draw} << 15) - draw;  // draw * 32767, below 2^39
-  const std::uint64_t whole = scaled >> RandomDrawBits;
-  return static_cast<int>((scaled + (1ULL << (RandomDrawBits - 1)) - 1 + (whole & 1)) >> RandomDrawBits);
+  return static_cast<std::uint32_t>((scaled + (1ULL << (RandomDrawBits - 1))) >> RandomDrawBits);
 }

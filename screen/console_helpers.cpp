@@ -8,7 +8,7 @@
 
 std::int16_t RandomBetween(std::int16_t low, std::int16_t high) {
   // Random() is a draw over 2^24, exactly: the draw back, scaled in whole numbers.
-  const int n = ScaledRandomDraw(static_cast<std::uint32_t>(Random() * (1 << RandomDrawBits)));
+  const auto n = static_cast<int>(ScaledRandomDraw(static_cast<std::uint32_t>(Random() * (1 << RandomDrawBits))));
   const int span = high - low + 1;
   // An empty range (high below low) has no number in it; low is the answer
   // rather than a division by zero.

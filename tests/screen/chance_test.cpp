@@ -15,11 +15,11 @@ namespace {
 TEST(ScaledRandomDraw, IsTheNearestWholeNumberHalvesToEven) {
   for (std::uint32_t draw = 0; draw < (1u << RandomDrawBits); ++draw) {
     const double r = static_cast<double>(static_cast<float>(draw) * (1.0f / (1 << RandomDrawBits)));
-    const auto expected = static_cast<int>(std::nearbyint(r * 32767.0));
+    const auto expected = static_cast<std::uint32_t>(std::nearbyint(r * 32767.0));
     if (ScaledRandomDraw(draw) != expected) FAIL() << "draw " << draw << " gives " << ScaledRandomDraw(draw);
   }
-  EXPECT_EQ(ScaledRandomDraw(1u << 23), 16384);
-  EXPECT_EQ(ScaledRandomDraw((1u << 24) - 1), 32767);
+  EXPECT_EQ(ScaledRandomDraw(1u << 23), 16384u);
+  EXPECT_EQ(ScaledRandomDraw((1u << 24) - 1), 32767u);
 }
 
 // The console's Random() is the stream's draws over 2^24, from the seed on.
