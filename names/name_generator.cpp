@@ -195,11 +195,11 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
       text.clear();
       AppendCp437AsUtf8(text, std::string_view(&c, 1));
     }
-    Bytes bytes;
-    bytes.length = static_cast<std::uint32_t>(text.size());
-    std::memcpy(bytes.bytes.data(), text.data(), std::min(text.size(), bytes.bytes.size()));
-    return bytes;
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, text.data(), std::min(text.size(), sizeof bytes));
+    return Bytes{bytes} | Bytes{text.size()} << 32;
   };
+  const auto isOneByte = [](Bytes bytes) { return bytes >> 32 == 1; };
   const LetterSet* sets[2] = {&consonants, &vowels};
   for (int s = 0; s < 2; ++s) {
     const LetterSet& set = *sets[s];
@@ -214,14 +214,28 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
       if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
     }
   }
+  const auto setIsOneByte = [&](int s) {
+    for (std::uint32_t k = 1; k <= letters_[s].count; ++k) {
+      if (!isOneByte(letters_[s].bytes[k]) || !isOneByte(letters_[s].bytes[LetterCapacity + 1 + k])) return false;
+    }
+    return true;
+  };
   // Drawn letters are never spaces, so the capitals are those of the
   // pattern's words: the first character and each one after a space.
   for (std::size_t j = 0; j < pattern.size(); ++j) {
     const char c = LowerCase(pattern[j]);
+    const bool capital = j == 0 || (pattern[j - 1] == ' ' && c != ' ');
     Step step;
-    step.set = c == ConsonantSlot ? 0 : c == VowelSlot ? 1 : LiteralStep;
-    step.capital = j == 0 || (pattern[j - 1] == ' ' && c != ' ');
-    if (step.set == LiteralStep) step.literal = bytesOf(step.capital ? CapitalOf(c) : c);
+    if (c == ConsonantSlot || c == VowelSlot) {
+      const int s = c == ConsonantSlot ? 0 : 1;
+      step.picksInUse = &picksInUse_[s];
+      step.picked = picked_[s];
+      step.letters = letters_[s].bytes.data() + (capital ? LetterCapacity + 1 : 0);
+      oneByteEach_ = oneByteEach_ && setIsOneByte(s);
+    } else {
+      step.literal = bytesOf(capital ? CapitalOf(c) : c);
+      oneByteEach_ = oneByteEach_ && isOneByte(step.literal);
+    }
     steps_.push_back(step);
   }
 }
@@ -238,32 +252,41 @@ void NameLineWriter::DrawBatch() {
 
 // Each slot takes the letter DrawLetter would give: that of the next draw
 // that picks a letter in use; the draws before it are taken too, as its
-// rejected tries. The masks are kept in locals, which the bytes written
-// cannot change.
-char* NameLineWriter::Write(char* out, long long count) {
+// rejected tries. The mask of untaken draws is kept in a local, which the
+// bytes written cannot change. Where every character is one byte, each line
+// is as long as the pattern and each character's place is known.
+template <bool OneByteEach>
+char* NameLineWriter::WriteLines(char* out, long long count) {
   const Step* const first = steps_.data();
   const Step* const last = first + steps_.size();
   std::uint64_t untaken = untaken_;
   for (long long i = 0; i < count; ++i) {
+    char* place = out;
     for (const Step* step = first; step != last; ++step) {
-      const Bytes* bytes = &step->literal;
-      if (step->set != LiteralStep) {
-        const int set = step->set;
-        std::uint64_t picks = picksInUse_[set] & untaken;
+      Bytes bytes = step->literal;
+      if (step->picksInUse != nullptr) {
+        std::uint64_t picks = *step->picksInUse & untaken;
         while (picks == 0) {
           DrawBatch();
-          untaken = ~0ULL;
-          picks = picksInUse_[set];
+          picks = *step->picksInUse;
         }
-        const int place = std::countr_zero(picks);
-        untaken = ~0ULL << place << 1;
-        bytes = &letters_[set].bytes[(step->capital ? LetterCapacity + 1 : 0) + picked_[set][place]];
+        untaken = ~(picks ^ (picks - 1));  // the draws after the lowest pick
+        bytes = step->letters[step->picked[std::countr_zero(picks)]];
       }
-      std::memcpy(out, bytes->bytes.data(), bytes->bytes.size());
-      out += bytes->length;
+      if constexpr (OneByteEach) {
+        *place++ = static_cast<char>(bytes);
+      } else {
+        std::memcpy(place, &bytes, 4);
+        place += bytes >> 32;
+      }
     }
-    *out++ = '\n';
+    *place = '\n';
+    out = OneByteEach ? out + (last - first) + 1 : place + 1;
   }
   untaken_ = untaken;
   return out;
+}
+
+char* NameLineWriter::Write(char* out, long long count) {
+  return oneByteEach_ ? WriteLines<true>(out, count) : WriteLines<false>(out, count);
 }

@@ -42,6 +42,8 @@ int NameAreaCapacity(int nameLength);
 class NameLineWriter {
  public:
   NameLineWriter(const std::string& pattern, bool utf8, std::uint64_t randomState);
+  NameLineWriter(const NameLineWriter&) = delete;  // its steps point into it
+  NameLineWriter& operator=(const NameLineWriter&) = delete;
   // The room one line needs at most, a few bytes of scratch included.
   std::size_t MaxLineBytes() const { return 4 * steps_.size() + 1; }
   // Writes count lines at out, which has room for count * MaxLineBytes()
@@ -51,11 +53,9 @@ class NameLineWriter {
   static constexpr int BatchDraws = 64;
 
  private:
-  // A character in bytes: up to 3 of UTF-8, copied 4 at a time.
-  struct Bytes {
-    std::array<char, 4> bytes{};
-    std::uint32_t length = 0;
-  };
+  // A character as written: up to 4 bytes in the low half, the first lowest,
+  // and their number in the high half. Written 4 bytes at a time.
+  using Bytes = std::uint64_t;
   struct Letters {
     std::uint32_t count = 0;
     std::uint32_t inverse = 0;  // 2^32 / count rounded up, for the remainder by count
@@ -63,18 +63,20 @@ class NameLineWriter {
     // Letter k as it is (k) and as a capital (LetterCapacity + 1 + k).
     std::array<Bytes, 2 * (LetterCapacity + 1)> bytes{};
   };
-  // A place of the pattern: a slot of set 0 (consonants) or 1 (vowels), or
-  // a literal character.
+  // A place of the pattern: a slot, with what it draws from, or a literal.
   struct Step {
-    int set = 0;
-    bool capital = false;
-    Bytes literal;
+    const std::uint64_t* picksInUse = nullptr;  // the draws of the slot's set that pick a letter in use; none for a literal
+    const std::uint8_t* picked = nullptr;       // the letter each draw picks from the set
+    const Bytes* letters = nullptr;             // the set's letters as the slot writes them
+    Bytes literal = 0;
   };
-  static constexpr int LiteralStep = 2;
 
   void DrawBatch();
+  template <bool OneByteEach>
+  char* WriteLines(char* out, long long count);
 
   std::vector<Step> steps_;
+  bool oneByteEach_ = true;  // every character of every line is one byte
   std::array<Letters, 2> letters_;
   std::uint64_t randomState_;
   // The batch of draws: the letter of each set each draw picks, the draws

@@ -9,7 +9,6 @@
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/chance.h"
-#include "screen/console.h"
 
 namespace {
 
@@ -68,7 +67,6 @@ void UseAllLetters(LetterSet& set) {
 int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std::FILE* err) {
   std::string pattern;
   try {
-    AttachConsole(host);
     ReadSettings();
     LoadBuiltInTables();
     if (request.allLetters) {
