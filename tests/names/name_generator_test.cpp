@@ -10,6 +10,8 @@
 
 #include "host/scripted/scripted_host.h"
 #include "platform/cp437.h"
+#include "platform/cp437_text.h"
+#include "screen/chance.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
 #include "state/program_state.h"
@@ -276,3 +278,61 @@ TEST_F(NameGeneratorTest, OverlongPatternStaysInsideTheArea) {
 }
 
 }  // namespace
+
+// ---- Lines of names at once ---------------------------------------------------
+
+// The lines GenerateName and CapitaliseName give one name after another, in
+// the PC's bytes or in UTF-8.
+std::string LinesOfTheGenerator(const std::string& pattern, double seed, int count, bool utf8) {
+  Randomize(seed);
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    std::string name = GenerateName(pattern);
+    CapitaliseName(name);
+    if (utf8) {
+      AppendCp437AsUtf8(lines, name);
+    } else {
+      lines += name;
+    }
+    lines += '\n';
+  }
+  return lines;
+}
+
+std::string LinesOfTheWriter(const std::string& pattern, double seed, int count, bool utf8) {
+  NameLineWriter writer(pattern, utf8, RandomStateOfSeed(seed));
+  std::string lines(static_cast<std::size_t>(count) * writer.MaxLineBytes(), '\0');
+  // In two goes, so that a batch of draws is carried from one to the next.
+  char* end = writer.Write(lines.data(), count / 3);
+  end = writer.Write(end, count - count / 3);
+  lines.resize(static_cast<std::size_t>(end - lines.data()));
+  return lines;
+}
+
+// Every size of set a letter set can have (the remainder without a division
+// is exact for each), letters in use here and there, ASCII and not, capitals
+// and literals, both kinds of output.
+TEST_F(NameGeneratorTest, NameLineWriterGivesTheGeneratorsLines) {
+  const std::string both = {ConsonantSlot, VowelSlot, ' ', 'Q', '\xA4', VowelSlot, ConsonantSlot, ' ', ConsonantSlot};
+  for (int size = 1; size <= LetterCapacity; ++size) {
+    for (LetterSet* set : {&consonants, &vowels}) {
+      set->count = static_cast<std::int16_t>(set == &consonants ? size : LetterCapacity + 1 - size);
+      for (int k = 1; k <= LetterCapacity; ++k) {
+        set->letters[k] = std::string(1, static_cast<char>(set == &consonants ? 0x80 + k : 'a' + k % 26));
+        set->inUse[k] = k % 3 == 1 || k == set->count ? -1 : 0;
+      }
+    }
+    for (const bool utf8 : {false, true}) {
+      ASSERT_EQ(LinesOfTheWriter(both, size, 300, utf8), LinesOfTheGenerator(both, size, 300, utf8))
+          << "consonants " << size << (utf8 ? " in UTF-8" : " in the PC's bytes");
+    }
+  }
+}
+
+// One slot of a set with a single letter in use: a draw in twenty-seven
+// takes, so that a name often has to wait for more than one batch of draws.
+TEST_F(NameGeneratorTest, NameLineWriterWaitsAcrossBatches) {
+  for (int k = 1; k <= LetterCapacity; ++k) vowels.inUse[k] = k == 27 ? -1 : 0;
+  const std::string pattern(3, VowelSlot);
+  EXPECT_EQ(LinesOfTheWriter(pattern, 7, 2000, true), LinesOfTheGenerator(pattern, 7, 2000, true));
+}
