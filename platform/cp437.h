@@ -9,6 +9,8 @@
 
 namespace cp437_detail {
 
+// One row of sixteen glyphs a line.
+// clang-format off
 constexpr char32_t Glyphs[] =
     U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  // 00
     U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"  // 10
@@ -26,6 +28,7 @@ constexpr char32_t Glyphs[] =
     U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"  // D0
     U"αßΓπΣσµτΦΘΩδ∞φε∩"  // E0
     U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";  // F0
+// clang-format on
 static_assert(std::size(Glyphs) == 257);
 
 struct Alias {

@@ -215,6 +215,8 @@ constexpr Picture ListPicture(std::string_view heading, int headingColumn, const
   return picture;
 }
 
+// The words as the lists show them.
+// clang-format off
 constexpr int PlaceColumns[ListColumns] = {1, 16, 32, 48, 64};
 constexpr ListEntries PlaceWords = {
     {"Archipelago", "Asteroid", "Avenue", "Base", "Bay", "Beach", "Bight", "Boulevard", "Bridge", "Camp", "Canal",
@@ -256,6 +258,7 @@ constexpr ListEntries TitleWords = {
      "Tyrant", "Vamp(ire)", "Virgin", "Vixen", "Wanton", "Warlock", "Warm", "White", "Widow", "Winner/Wise",
      "Witch/Wizard", "Wolf", "Woman(ly)", "Yankee", "Young", "Zaddick/Zombie"},
 };
+// clang-format on
 
 constexpr Encoded EncodePlaceNames() {
   return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords));

@@ -67,6 +67,10 @@ WEB_PACKAGES=(
   "cmd chromedriver:chromium-driver"
   "file /usr/lib/python3/dist-packages/selenium/__init__.py:python3-selenium"
 )
+# The formatter, for scripts/format_check.sh (its layout is that of version 14).
+FORMAT_PACKAGES=(
+  "cmd clang-format-14:clang-format-14"
+)
 # clang with libFuzzer and its sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(
   "cmd clang++:clang"
