@@ -33,7 +33,9 @@ class MusicReader {
  public:
   explicit MusicReader(std::string_view text) : text_(text) {}
   bool AtEnd() const { return at_ >= text_.size(); }
-  char Next() { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
+  // The next character in upper case; '\0' past the end, as for a mode
+  // letter the string stops before.
+  char Next() { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
   char Peek() const {
     return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
   }
@@ -65,10 +67,15 @@ int FrequencyOfSemitone(int semitone) {
   return static_cast<int>(std::lround(440.0 * std::pow(2.0, (semitone - 45) / 12.0)));
 }
 
+// Each dot lengthens a note by half; a run of them stops at an hour, short
+// of what the clock's microseconds can hold.
+constexpr double LongestNoteSeconds = 3600.0;
+
 // semitone -1 is a pause.
 MusicNote NoteOf(const MusicSettings& music, int semitone, int length, int dots) {
   double seconds = 240.0 / (static_cast<double>(music.tempo) * length);
-  for (int i = 0; i < dots; ++i) seconds *= 1.5;
+  for (int i = 0; i < dots && seconds < LongestNoteSeconds; ++i) seconds *= 1.5;
+  seconds = std::min(seconds, LongestNoteSeconds);
   const auto slot = static_cast<std::int64_t>(seconds * 1e6);
   if (semitone < 0) return MusicNote{0, slot, slot};
   return MusicNote{FrequencyOfSemitone(semitone), slot * music.articulationEighths / 8, slot};

@@ -696,7 +696,7 @@ TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
 
 struct MusicCase {
   const char* name;
-  const char* music;
+  std::string_view music;
   std::vector<MusicNote> notes;
   bool backgroundAfter;
 };
@@ -731,7 +731,11 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"LegatoAndLength", "MLL8O3A", {{440, 250000, 250000}}, false},
         MusicCase{"DottedPause", "P4.", {{0, 750000, 750000}}, false},
         MusicCase{"TempoAndBackground", "MBT240O3A", {{440, 218750, 250000}}, true},
-        MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true}),
+        MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true},
+        // The string ends at its M: the B after it in memory is not read.
+        MusicCase{"AModeLetterCutOff", std::string_view("O3AMB", 4), {{440, 437500, 500000}}, false},
+        MusicCase{"ARunOfDotsStopsAtAnHour", "T32L1C........................................",
+                  {{523, 3150000000, 3600000000}}, false}),
     [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 // ---- The machine -----------------------------------------------------------
