@@ -127,8 +127,9 @@ char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 // On x86-64 the batch of draws is built for the vector units the machine has
 // (AVX-512 does eight draws at once), chosen when the program loads; the
-// source and the results are the same for each.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// source and the results are the same for each. ThreadSanitizer's runtime
+// cannot start behind such a choice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define QUORBLIX_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define QUORBLIX_VECTOR_CLONES

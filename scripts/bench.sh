@@ -19,10 +19,12 @@ if ((short)); then
   seconds=1 presses=5 fills=3 visits=2 repetitions=2 tones=10 idle=1 rounds=1 limit=120
   gbench=(--benchmark_min_time=0.01)
   webshort=(--short)
+  names=(--short)
 else
   seconds=20 presses=60 fills=30 visits=30 repetitions=20 tones=200 idle=10 rounds=2 limit=1800
   gbench=(--benchmark_repetitions=5)
   webshort=()
+  names=()
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
@@ -42,7 +44,7 @@ run() {
 run terminal_bench "$B/bench/terminal_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$presses" "$fills"
 run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds"
 run console_bench "$B/bench/console_bench" "${gbench[@]}"
-run names_command_bench "$B/bench/names_command_bench" "${gbench[@]}"
+run names_command_bench "$B/bench/names_command_bench" "${names[@]}"
 run names_memory "$ROOT/bench/names_memory.sh" "$B/quorblix"
 run window_bench "$B/bench/window_bench" "$visits"
 run window_host_bench "$B/bench/window_host_bench" "${gbench[@]}"
