@@ -135,6 +135,9 @@ char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 #define QUORBLIX_VECTOR_CLONES
 #endif
 
+// The bytes of a character and of a batch's marks are read from words lowest first.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr int BatchDraws = NameLineWriter::BatchDraws;
 constexpr std::uint64_t DrawStep = 0x9E3779B97F4A7C15ULL;  // NextRandomDraw's step of the state
 
@@ -176,7 +179,6 @@ Drawn DrawLetters(const std::uint64_t state, const std::uint32_t consonantCount,
 // Sixty-four bytes of 0 or 1 as the bits of a word, the first byte lowest:
 // eight at a time, each byte's bit moved to its place by one product.
 std::uint64_t BitsOfBytes(const std::uint8_t (&bytes)[BatchDraws]) {
-  static_assert(std::endian::native == std::endian::little);
   std::uint64_t bits = 0;
   for (int j = 0; j < BatchDraws / 8; ++j) {
     std::uint64_t eight = 0;
