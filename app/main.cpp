@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -22,8 +24,11 @@ constexpr std::string_view Licence =
     "Copyright (c) 2026 quorblix developers.\n"
     "MIT License: free to use, copy, modify and share; no warranty. See LICENSE.\n";
 
+// Help and the version on standard output; a failed write is status 1.
 int Write(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "quorblix: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 template <typename GameHost>

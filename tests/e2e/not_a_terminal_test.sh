@@ -15,6 +15,16 @@ for option in --version -V; do
   grep -q "MIT" <<<"$version" || fail "$option does not give the licence"
 done
 
+# Help that cannot be written is a failure, not status 0.
+for option in --help --version; do
+  set +e
+  "$QUORBLIX" "$option" </dev/null >/dev/full 2>"$WORK/err"
+  status=$?
+  set -e
+  ((status == 1)) || fail "$option to a full device gave status $status"
+  grep -q "cannot write" "$WORK/err" || fail "$option to a full device said: $(cat "$WORK/err")"
+done
+
 # Any other word that starts with -- is refused, before the terminal is looked at:
 # status 2 and one line naming it. After "--" every word is read for letters.
 refusals=("--bogus|--bogus" "m --colour|--colour" "--silent --help|--silent" "-- --help|")
