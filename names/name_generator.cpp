@@ -139,7 +139,6 @@ char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 static_assert(std::endian::native == std::endian::little);
 
 constexpr int BatchDraws = NameLineWriter::BatchDraws;
-constexpr std::uint64_t DrawStep = 0x9E3779B97F4A7C15ULL;  // NextRandomDraw's step of the state
 
 // The remainder of a scaled draw (below 2^15) by count (at most
 // LetterCapacity) without a division: the high half of the low half of its
@@ -164,7 +163,7 @@ Drawn DrawLetters(const std::uint64_t state, const std::uint32_t consonantCount,
                   const std::uint64_t vowelsInUse) {
   Drawn drawn;
   for (int i = 0; i < BatchDraws; ++i) {
-    std::uint64_t before = state + static_cast<std::uint64_t>(i) * DrawStep;
+    std::uint64_t before = state + static_cast<std::uint64_t>(i) * RandomStateStep;
     const std::uint32_t scaled = ScaledRandomDraw(NextRandomDraw(before));
     const std::uint32_t c = Remainder(scaled, consonantCount, consonantInverse);
     const std::uint32_t v = Remainder(scaled, vowelCount, vowelInverse);
@@ -247,7 +246,7 @@ void NameLineWriter::DrawBatch() {
   const Letters& c = letters_[0];
   const Letters& v = letters_[1];
   const Drawn drawn = DrawLetters(randomState_, c.count, c.inverse, c.inUse, v.count, v.inverse, v.inUse);
-  randomState_ += BatchDraws * DrawStep;
+  randomState_ += BatchDraws * RandomStateStep;
   std::memcpy(picked_, drawn.picked, sizeof picked_);
   for (int s = 0; s < 2; ++s) picksInUse_[s] = BitsOfBytes(drawn.inUse[s]);
   untaken_ = ~0ULL;

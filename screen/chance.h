@@ -7,6 +7,7 @@
 #include <cstring>
 
 constexpr std::uint64_t RandomSeedMix = 0x853C49E6748FEA9BULL;
+constexpr std::uint64_t RandomStateStep = 0x9E3779B97F4A7C15ULL;  // added to the state at each draw
 constexpr int RandomDrawBits = 24;
 
 // The state Randomize(seed) leaves: the seed's bits, mixed; a console starts
@@ -19,7 +20,7 @@ inline std::uint64_t RandomStateOfSeed(double seed) {
 
 // The next draw, below 2^24; Random() is the draw over 2^24.
 constexpr std::uint32_t NextRandomDraw(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  std::uint64_t z = (state += RandomStateStep);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   z ^= z >> 31;
