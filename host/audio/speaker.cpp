@@ -1,9 +1,9 @@
 #include "host/audio/speaker.h"
 
-#include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 #include <system_error>
@@ -24,38 +24,56 @@ void FillBuffer(void* userdata, Uint8* stream, int length) {
                       ClockMicros());
 }
 
+// With no device open the device thread is the ring's only reader.
+void DropRequests(ToneQueue& queue) {
+  ToneRequest request;
+  while (queue.Pop(request)) {
+  }
+}
+
 void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
   // Signals are the program's thread's business; SDL's audio thread inherits this mask.
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "quorblix");
-
-  SDL_AudioDeviceID device = 0;
-  const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (initialised) {
-    SDL_AudioSpec wanted{};
-    wanted.freq = AudioSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = Speaker::BufferSamples;
-    wanted.callback = FillBuffer;
-    wanted.userdata = shared.get();
-    // No changes allowed: SDL converts to whatever the device takes.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device != 0) SDL_PauseAudioDevice(device, 0);
+  const SdlLibrary* sdl = nullptr;
+  for (;;) {
+    {
+      std::unique_lock lock(shared->mutex);
+      shared->changed.wait(lock, [&] { return shared->stopRequested || shared->active; });
+      if (shared->stopRequested) break;
+    }
+    // A fresh stream for a fresh device: what was asked for while it opened
+    // starts its first buffer.
+    shared->synth = ToneSynth{};
+    AudioOutput output;
+    const bool opened = OpenAudioOutput(output, FillBuffer, shared.get());
+    if (opened) sdl = output.sdl;
+    // Without a device the tones of this spell are dropped, and the device
+    // is tried again only after the silence that would have closed it.
+    if (!opened) DropRequests(shared->queue);
+    bool stopping;
+    {
+      std::unique_lock lock(shared->mutex);
+      for (;;) {
+        if (shared->stopRequested) break;
+        const std::int64_t now = ClockMicros();
+        const std::int64_t closeAt = shared->silentFrom + Speaker::CloseAfterSilenceMicros;
+        if (now >= closeAt) break;
+        shared->changed.wait_for(lock, std::chrono::microseconds(closeAt - now));
+      }
+      shared->active = false;
+      stopping = shared->stopRequested;
+    }
+    if (opened) {
+      CloseAudioOutput(output);
+    } else {
+      DropRequests(shared->queue);
+    }
+    if (stopping) break;
   }
-  {
-    std::unique_lock lock(shared->mutex);
-    shared->changed.wait(lock, [&] { return shared->stopRequested; });
-  }
-  if (device != 0) SDL_CloseAudioDevice(device);
-  if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  // The last one out frees SDL's globals (its hints) too.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   // SDL keeps data of its own for this thread, which SDL did not start.
-  SDL_TLSCleanup();
+  if (sdl != nullptr) sdl->TLSCleanup();
   {
     std::lock_guard lock(shared->mutex);
     shared->finished = true;
@@ -66,33 +84,50 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
 }  // namespace
 
 void Speaker::Start() {
-  if (shared_) return;
-  shared_ = std::make_shared<Shared>();
-  try {
-    device_ = std::thread(RunDevice, shared_);
-  } catch (const std::system_error&) {
-    shared_.reset();
-  }
+  if (!shared_) shared_ = std::make_shared<Shared>();
 }
 
 void Speaker::Stop() {
   if (!shared_) return;
-  bool finished;
-  {
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopRequested = true;
-    shared_->changed.notify_all();
-    // A device that hangs on closing is left to the end of the process.
-    finished = shared_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return shared_->finished; });
-  }
-  if (finished) {
-    device_.join();
-  } else {
-    device_.detach();
+  if (device_.joinable()) {
+    bool finished;
+    {
+      std::unique_lock lock(shared_->mutex);
+      shared_->stopRequested = true;
+      shared_->changed.notify_all();
+      // A device that hangs on closing is left to the end of the process.
+      finished = shared_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return shared_->finished; });
+    }
+    if (finished) {
+      device_.join();
+    } else {
+      device_.detach();
+    }
   }
   shared_.reset();
 }
 
 void Speaker::Tone(int frequency, std::int64_t durationMicros) {
-  if (shared_) shared_->queue.Push(ToneRequest{frequency, durationMicros, ClockMicros()});
+  if (!shared_) return;
+  const std::int64_t now = ClockMicros();
+  bool wake;
+  {
+    std::lock_guard lock(shared_->mutex);
+    // A rest only matters to a tone that sounds: it opens nothing.
+    if (frequency <= 0 && !shared_->active) return;
+    shared_->queue.Push(ToneRequest{frequency, durationMicros, now});
+    if (frequency <= 0) return;
+    wake = !shared_->active;
+    shared_->active = true;
+    shared_->silentFrom = std::max(shared_->silentFrom, now + std::max<std::int64_t>(durationMicros, 0));
+  }
+  if (!device_.joinable()) {
+    try {
+      device_ = std::thread(RunDevice, shared_);
+    } catch (const std::system_error&) {
+      shared_.reset();
+    }
+  } else if (wake) {
+    shared_->changed.notify_all();
+  }
 }

@@ -1,9 +1,12 @@
-// The PC speaker on the machine's audio output, through SDL2.
+// The PC speaker on the machine's audio output.
 //
-// Start opens the device on a thread of its own (48,000 Hz, mono, signed
-// 16-bit; SDL picks the output, SDL_AUDIODRIVER and the like choose another),
-// so a slow or missing device never holds up the program. Tone only hands
-// the request over and returns. No device, or any failure: silence.
+// Costs nothing while it is silent: Start only allows tones. The first tone
+// starts a thread of its own, which loads SDL and opens the device (see
+// audio_output.h), so that a slow or missing device never holds up the
+// program; once the last tone has been over for CloseAfterSilenceMicros the
+// thread closes the device and SDL's audio again and sleeps until the next
+// tone. Tone only hands the request over and returns. No device, or any
+// failure: silence.
 #pragma once
 
 #include <condition_variable>
@@ -12,20 +15,23 @@
 #include <mutex>
 #include <thread>
 
+#include "host/audio/audio_output.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
 
 class Speaker {
  public:
-  // Samples in one device buffer: 20 ms. Shorter buffers wake the device
-  // thread more often for little gain (see bench/README.md).
-  static constexpr int BufferSamples = 960;
+  static constexpr int BufferSamples = AudioBufferSamples;
+  // Silence for this long closes the device; the close itself takes a
+  // buffer or two, so the device is shut within three seconds.
+  static constexpr std::int64_t CloseAfterSilenceMicros = 2500000;
 
   Speaker() = default;
   ~Speaker() { Stop(); }
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
+  // Allows tones; opens nothing.
   void Start();
   // Closes the device; waits for it a short while at most. Safe to call twice.
   void Stop();
@@ -36,11 +42,16 @@ class Speaker {
   // Shared with the device thread, which may outlive a Stop that gave up waiting.
   struct Shared {
     ToneQueue queue;
-    ToneSynth synth;
+    ToneSynth synth;  // the audio thread's while the device is open
     std::mutex mutex;
     std::condition_variable changed;
+    // Under the mutex:
     bool stopRequested = false;
     bool finished = false;
+    // A tone was asked for and the silence after it has not yet lasted
+    // CloseAfterSilenceMicros: the device is wanted open.
+    bool active = false;
+    std::int64_t silentFrom = 0;  // clock: when the last tone ends
   };
 
  private:

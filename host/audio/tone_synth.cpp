@@ -58,7 +58,12 @@ void ToneSynth::StartNext() {
 void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
   const std::int64_t bufferStart = position_;
   const auto count = static_cast<std::int64_t>(out.size());
-  const std::int64_t previous = lastRender_ == INT64_MIN ? now - count * 1000000 / AudioSampleRate : lastRender_;
+  const bool first = lastRender_ == INT64_MIN;
+  const std::int64_t previous = first ? now - count * 1000000 / AudioSampleRate : lastRender_;
+  // A tone the clock says was over before the last buffer (the device was
+  // late) is not played late; the first buffer reaches further back, to the
+  // tones the device was opened for.
+  const std::int64_t over = first ? now - OpeningReachMicros : previous;
   if (Idle() && (!anchored_ || bufferStart - soundEnd_ >= FreshStartSamples)) {
     // What was asked for since the last buffer lands in this one at the
     // distance from the last buffer's time that it was asked at.
@@ -67,9 +72,7 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
     anchored_ = true;
   }
   for (std::size_t i = 0; i < arrivalCount_; ++i) {
-    // A tone the clock says was over before the last buffer (the device was
-    // late or not yet open) is not played late.
-    if (arrivals_[i].endsAt >= previous) Schedule(arrivals_[i], bufferStart, count);
+    if (arrivals_[i].endsAt >= over) Schedule(arrivals_[i], bufferStart, count);
   }
   arrivalCount_ = 0;
 

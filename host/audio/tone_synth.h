@@ -3,9 +3,11 @@
 //
 // Tones arrive stamped with the host's monotonic clock and are placed in the
 // sample stream at the same distances from each other as on the clock, one
-// device buffer after they were asked for. A tone sounds for its duration or
-// until the next tone starts, whichever comes first. Nothing here blocks or
-// allocates; it runs on the audio device's thread.
+// device buffer after they were asked for. A device opened for a tone starts
+// with it: what was asked for while the device opened begins in the first
+// buffer, the phrase moved later by the time the opening took. A tone sounds
+// for its duration or until the next tone starts, whichever comes first.
+// Nothing here blocks or allocates; it runs on the audio device's thread.
 #pragma once
 
 #include <array>
@@ -29,6 +31,9 @@ class ToneSynth {
   // After this much silence the next tone sets the clock-to-stream mapping
   // afresh; within a phrase the mapping holds, so tones keep their distances.
   static constexpr std::int64_t FreshStartSamples = AudioSampleRate / 20;
+  // The first buffer plays the tones that ended at most this long before it;
+  // older ones are not played late.
+  static constexpr std::int64_t OpeningReachMicros = 250000;
 
   // A tone asked for since the last Render. Requests come in clock order.
   void Take(const ToneRequest& request);

@@ -33,35 +33,34 @@ void CatchTerminationSignals() {
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
   std::string error;
   if (!LoadCp437Font(fontPath, font_, error)) throw std::runtime_error(error);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // The canvas is drawn pixel by pixel here; SDL's software renderer only
-  // scales and shows it, and spares the memory and start-up of a GL driver.
-  // SDL_RENDER_DRIVER still picks another.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl_ = LoadSdl(&error);
+  if (sdl_ == nullptr) throw std::runtime_error("cannot open a window: " + error);
+  // The canvas is drawn pixel by pixel here and copied, changed cells only,
+  // to the window's own surface: no renderer, no GL driver.
+  // SDL_FRAMEBUFFER_ACCELERATION still picks one.
+  sdl_->SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  sdl_->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL would turn Ctrl+C into a closed window; the host takes signals itself.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   CatchTerminationSignals();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window: ") + sdl_->GetError());
   }
-  window_ = SDL_CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth, CanvasHeight,
-                             SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr && window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, CanvasWidth,
-                                 CanvasHeight);
+  window_ = sdl_->CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth, CanvasHeight,
+                               SDL_WINDOW_RESIZABLE);
+  // The canvas's top byte is always 0xFF: as SDL_PIXELFORMAT_RGB888 it is
+  // ignored, and copies to the window blend nothing.
+  if (window_ != nullptr) {
+    canvas_ = sdl_->CreateRGBSurfaceWithFormatFrom(pixels_.data(), CanvasWidth, CanvasHeight, 32, CanvasWidth * 4,
+                                                   SDL_PIXELFORMAT_RGB888);
   }
-  if (texture_ == nullptr) {
-    const std::string reason = SDL_GetError();
+  if (canvas_ == nullptr || sdl_->GetWindowSurface(window_) == nullptr) {
+    const std::string reason = sdl_->GetError();
     Restore();
     throw std::runtime_error("cannot open a window: " + reason);
   }
-  SDL_SetWindowMinimumSize(window_, CanvasWidth, CanvasHeight);
-  SDL_StartTextInput();
-  // Once the video is up: the speaker starts SDL's audio on a thread of its own.
+  sdl_->SetWindowMinimumSize(window_, CanvasWidth, CanvasHeight);
+  sdl_->StartTextInput();
   speaker_.Start();
 }
 
@@ -69,16 +68,14 @@ WindowHost::~WindowHost() { Restore(); }
 
 void WindowHost::Restore() {
   speaker_.Stop();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (canvas_ != nullptr) sdl_->FreeSurface(canvas_);
   if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl_->DestroyWindow(window_);
+    sdl_->QuitSubSystem(SDL_INIT_VIDEO);
     // The last one out frees SDL's globals (its hints) too.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (sdl_->WasInit(SDL_INIT_EVERYTHING) == 0) sdl_->Quit();
   }
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  canvas_ = nullptr;
   window_ = nullptr;
 }
 
@@ -96,7 +93,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        dirty_ = true;
+        wholeWindow_ = dirty_ = true;
       }
       break;
     case SDL_KEYDOWN: {
@@ -104,9 +101,9 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       const Uint16 modifiers = event.key.keysym.mod;
       textAfterKeyDropped_ = false;
       if (IsFullScreenToggle(key, modifiers)) {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        dirty_ = true;
+        const bool full = (sdl_->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        sdl_->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        wholeWindow_ = dirty_ = true;
         textAfterKeyDropped_ = true;
         break;
       }
@@ -130,7 +127,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
 
 void WindowHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (sdl_->PollEvent(&event)) HandleEvent(event);
 }
 
 bool WindowHost::TakeKey(KeyPress& key) {
@@ -145,6 +142,7 @@ bool WindowHost::TakeKey(KeyPress& key) {
 void WindowHost::Present(ScreenView cells, int border) {
   if (!std::equal(cells.begin(), cells.end(), cells_.begin()) || border != border_) {
     std::copy(cells.begin(), cells.end(), cells_.begin());
+    if (border != border_) wholeWindow_ = true;
     border_ = border;
     blinking_ = AnyCellBlinks(cells_.data());
     dirty_ = true;
@@ -154,30 +152,66 @@ void WindowHost::Present(ScreenView cells, int border) {
 
 void WindowHost::Draw() {
   dirty_ = false;
-  if (renderer_ == nullptr) return;
+  updatedCount_ = 0;
+  if (window_ == nullptr) return;
+  // The cells that changed (or turned with the blink) are drawn again; the
+  // canvas rows they lie in, from the first changed cell to the last, are
+  // what the window is sent.
   const bool blinkShown = !blinking_ || BlinkShownAt(Now());
-  for (int index = 0; index < ScreenRows * ScreenColumns; ++index) {
-    const Cell& cell = cells_[static_cast<std::size_t>(index)];
-    const bool blinkTurned = (cell.attribute & 0x80) && blinkShown != blinkShown_;
-    if (!canvasValid_ || blinkTurned || cell != drawn_[static_cast<std::size_t>(index)]) {
+  std::array<SDL_Rect, ScreenRows> changed{};
+  std::size_t changedCount = 0;
+  for (int row = 0; row < ScreenRows; ++row) {
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const int index = row * ScreenColumns + column;
+      const Cell& cell = cells_[static_cast<std::size_t>(index)];
+      const bool blinkTurned = (cell.attribute & 0x80) && blinkShown != blinkShown_;
+      if (canvasValid_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)]) continue;
       RenderCell(cell, index, font_, blinkShown, pixels_.data());
+      if (first < 0) first = column;
+      last = column;
+    }
+    if (first >= 0) {
+      changed[changedCount++] = SDL_Rect{first * CellWidth, row * CellHeight, (last - first + 1) * CellWidth, CellHeight};
     }
   }
   drawn_ = cells_;
   blinkShown_ = blinkShown;
   canvasValid_ = true;
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), CanvasWidth * 4);
-  const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                         static_cast<Uint8>(rgb), 255);
-  SDL_RenderClear(renderer_);
-  int width = CanvasWidth;
-  int height = CanvasHeight;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const CanvasPlacement place = PlaceCanvas(width, height);
-  const SDL_Rect target{place.x, place.y, CanvasWidth * place.scale, CanvasHeight * place.scale};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  if (!wholeWindow_ && changedCount == 0) return;
+
+  SDL_Surface* surface = sdl_->GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
+  // Canvas pixels to window pixels: whole-number scaling, centred.
+  const auto show = [&](const SDL_Rect& from) {
+    SDL_Rect source = from;
+    SDL_Rect target{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale,
+                    from.h * place.scale};
+    const SDL_Rect shown = target;
+    if (place.scale == 1) {
+      sdl_->UpperBlit(canvas_, &source, surface, &target);
+    } else {
+      sdl_->UpperBlitScaled(canvas_, &source, surface, &target);
+    }
+    return shown;
+  };
+  if (wholeWindow_) {
+    wholeWindow_ = false;
+    const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];
+    sdl_->FillRect(surface, nullptr,
+                   sdl_->MapRGB(surface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                                static_cast<Uint8>(rgb)));
+    show(SDL_Rect{0, 0, CanvasWidth, CanvasHeight});
+    sdl_->UpdateWindowSurface(window_);
+    updated_[0] = SDL_Rect{0, 0, surface->w, surface->h};
+    updatedCount_ = 1;
+  } else {
+    for (std::size_t i = 0; i < changedCount; ++i) updated_[i] = show(changed[i]);
+    updatedCount_ = changedCount;
+    sdl_->UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updatedCount_));
+  }
   ++frames_;
 }
 
@@ -189,7 +223,7 @@ void WindowHost::Sleep(std::int64_t deadline) {
     const std::int64_t until = blinking_ ? std::min(deadline, NextBlinkTurn(now)) : deadline;
     const auto millis = static_cast<int>(std::clamp<std::int64_t>((until - now + 999) / 1000, 1, 1000));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, millis)) {
+    if (sdl_->WaitEventTimeout(&event, millis)) {
       HandleEvent(event);
       PumpEvents();
     }

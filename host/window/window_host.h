@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
+#include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
 #include "platform/host.h"
 #include "host/window/cp437_font.h"
@@ -37,9 +39,11 @@ class WindowHost final : public Host {
   bool MonochromeDisplay() override { return false; }
   std::optional<int> RunEnd() override;
 
-  // For tests: the window's pixels as last drawn, and the frames drawn.
+  // For tests: the window's pixels as last drawn, the frames drawn, and the
+  // parts of the window the last frame updated (in window pixels).
   std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }
   int framesDrawn() const { return frames_; }
+  std::span<const SDL_Rect> lastUpdated() const { return std::span(updated_.data(), updatedCount_); }
   SDL_Window* window() const { return window_; }
   // Takes the events SDL has waiting, as the host does before each look.
   void PumpEvents();
@@ -52,10 +56,10 @@ class WindowHost final : public Host {
   std::int64_t NextBlinkTurn(std::int64_t now) const;
 
   Cp437Font font_;
+  const SdlLibrary* sdl_ = nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> pixels_;
+  SDL_Surface* canvas_ = nullptr;  // pixels_ as SDL sees them
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};
   // What the canvas shows, for drawing only the cells that changed.
   std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
@@ -64,6 +68,11 @@ class WindowHost final : public Host {
   bool blinking_ = false;
   bool blinkShown_ = true;  // the blink phase the canvas shows
   bool dirty_ = true;
+  // The whole window is to be shown again, not only the changed cells: at
+  // first, after an exposure or a resize, and when the border changed.
+  bool wholeWindow_ = true;
+  std::array<SDL_Rect, ScreenRows> updated_{};
+  std::size_t updatedCount_ = 0;
   bool closed_ = false;
   bool textAfterKeyDropped_ = false;
   int frames_ = 0;

@@ -1,6 +1,8 @@
 # The speaker on the real binary, recorded by SDL's disk driver: the quit
 # question's 1,900 Hz tone appears at its pitch and length, then the closing
-# screen's eight rising notes; with the letter S the recording is silence.
+# screen's eight rising notes; the device is closed again while the main
+# screen waits in silence. With the letter S the device never opens and SDL
+# is never loaded.
 # The sound library's complaints (ALSA without its configuration) never reach
 # the terminal: not while the screen is up, and not after it.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
@@ -20,6 +22,16 @@ quit_run() {
   QUORBLIX=$WORK/with-letters
   start_program
   to_main_screen
+  local pid
+  pid=$(cat "$WORK/pid")
+  if [[ $1 == S ]]; then
+    ! grep -q libSDL2 "/proc/$pid/maps" || fail "SDL was loaded with the sound off"
+    [[ $(thread_count "$pid") == 1 ]] || fail "$(thread_count "$pid") threads with the sound off"
+  else
+    # The title screen's click opened the device: the program's thread and
+    # the speaker's, asleep, are left once it has closed.
+    wait_until 5 threads_at_most "$pid" 2 || fail "$(thread_count "$pid") threads after seconds of silence"
+  fi
   tm send-keys Escape
   wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
   ! screen_has "ALSA" || fail "a library's message reached the screen"
@@ -27,6 +39,9 @@ quit_run() {
   past_closing_screen || fail "the program did not end"
   [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
 }
+
+thread_count() { ls "/proc/$1/task" | wc -l; }
+threads_at_most() { (($(thread_count "$1") <= $2)); }
 
 # near VALUE TARGET TOLERANCE
 near() { awk -v v="$1" -v t="$2" -v d="$3" 'BEGIN { exit !(v >= t - d && v <= t + d) }'; }
@@ -48,9 +63,7 @@ awk '{ want = 261.626 * 2 ^ ((NR - 1) / 12); if ($2 < want * 0.99 || $2 > want *
   fail "the closing tune is not C to G rising: $tune"
 
 quit_run S
-[[ -s $RECORDING ]] || fail "nothing was recorded"
-report=$("$TONES" "$RECORDING")
-[[ $(head -1 <<<"$report") == *" peak 0" ]] || fail "S did not record silence: $report"
+[[ ! -e $RECORDING ]] || fail "S opened the device: $("$TONES" "$RECORDING")"
 
 run_in_pane "clear; export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='$WORK/no-such-file'"
 quit_run ""

@@ -1,8 +1,10 @@
 // The speaker on a real SDL2 device: SDL's disk driver records the stream
 // into a file of the test's working directory, which is then read back.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/audio/audio_output.h"
+#include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
 #include "tone_analysis.h"
 
@@ -42,6 +46,21 @@ std::vector<std::int16_t> ReadRecording() {
   return samples;
 }
 
+// The threads of this process.
+std::size_t ThreadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// Whether SDL's audio is started, without loading SDL to find out.
+bool SdlAudioStarted() {
+  void* loaded = dlopen(SdlLibraryFile, RTLD_NOW | RTLD_NOLOAD);
+  if (loaded == nullptr) return false;
+  dlclose(loaded);
+  return LoadSdl()->WasInit(SDL_INIT_AUDIO) != 0;
+}
+
 class SpeakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,10 +72,8 @@ class SpeakerTest : public ::testing::Test {
 
 TEST_F(SpeakerTest, PlaysAToneAtItsPitchForItsLength) {
   speaker.Start();
-  ASSERT_TRUE(WaitForRecording(1)) << "the device did not open";
   speaker.Tone(1900, 50000);
-  const std::uintmax_t afterTone = RecordedSamples() + AudioSampleRate / 4;
-  ASSERT_TRUE(WaitForRecording(afterTone));
+  ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open";
   speaker.Stop();
   const auto tones = FindTones(ReadRecording(), AudioSampleRate);
   ASSERT_EQ(tones.size(), 1u);
@@ -66,8 +83,8 @@ TEST_F(SpeakerTest, PlaysAToneAtItsPitchForItsLength) {
 
 TEST_F(SpeakerTest, AToneAskedForWhileAnotherSoundsReplacesIt) {
   speaker.Start();
-  ASSERT_TRUE(WaitForRecording(1)) << "the device did not open";
   speaker.Tone(440, 2000000);
+  ASSERT_TRUE(WaitForRecording(1)) << "the device did not open";
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   speaker.Tone(1900, 50000);
   ASSERT_TRUE(WaitForRecording(RecordedSamples() + AudioSampleRate / 4));
@@ -80,6 +97,39 @@ TEST_F(SpeakerTest, AToneAskedForWhileAnotherSoundsReplacesIt) {
   EXPECT_NEAR(static_cast<double>(tones[1].length) * 1000 / AudioSampleRate, 50, 1);
 }
 
+TEST_F(SpeakerTest, NothingIsOpenedOrStartedBeforeTheFirstTone) {
+  const std::size_t threads = ThreadCount();
+  speaker.Start();
+  // A rest with nothing sounding is silence already.
+  speaker.Tone(0, 100000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_FALSE(SdlAudioStarted());
+  EXPECT_FALSE(std::filesystem::exists(Recording));
+  speaker.Stop();
+}
+
+TEST_F(SpeakerTest, ClosesAfterSilenceAndOpensAgainForTheNextToneAtItsFullLength) {
+  speaker.Start();
+  speaker.Tone(1900, 50000);
+  ASSERT_TRUE(WaitForRecording(1)) << "the device did not open";
+  ASSERT_TRUE(SdlAudioStarted());
+  bool closed = false;
+  for (int i = 0; i < 600 && !closed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    closed = !SdlAudioStarted();
+  }
+  ASSERT_TRUE(closed) << "the device stayed open through six seconds of silence";
+  std::filesystem::remove(Recording);
+  speaker.Tone(440, 100000);
+  ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open again";
+  speaker.Stop();
+  const auto tones = FindTones(ReadRecording(), AudioSampleRate);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].frequency, 440, 4.4);
+  EXPECT_NEAR(static_cast<double>(tones[0].length) * 1000 / AudioSampleRate, 100, 1);
+}
+
 TEST_F(SpeakerTest, WithoutADeviceTonesAreDroppedAndNothingWaits) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   speaker.Start();
@@ -87,6 +137,32 @@ TEST_F(SpeakerTest, WithoutADeviceTonesAreDroppedAndNothingWaits) {
   for (int i = 0; i < 10 * static_cast<int>(ToneQueue::Capacity); ++i) speaker.Tone(1900, 50000);
   speaker.Stop();
   EXPECT_FALSE(std::filesystem::exists(Recording));
+}
+
+// A stereo device fed one channel's samples would play every tone twice as
+// fast, an octave high, and for half its length.
+TEST_F(SpeakerTest, TheDeviceTakesOneChannelOf16BitSamplesAt48kHz) {
+  struct Counted {
+    std::atomic<int> callbacks{0};
+    std::atomic<int> bytes{0};
+  } counted;
+  AudioOutput output;
+  ASSERT_TRUE(OpenAudioOutput(
+      output,
+      [](void* userdata, Uint8* stream, int length) {
+        auto& seen = *static_cast<Counted*>(userdata);
+        std::memset(stream, 0, static_cast<std::size_t>(length));
+        seen.bytes = length;
+        ++seen.callbacks;
+      },
+      &counted));
+  for (int i = 0; i < 500 && counted.callbacks.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const SDL_AudioSpec obtained = output.obtained;
+  CloseAudioOutput(output);
+  ASSERT_GT(counted.callbacks.load(), 0) << "the device asked for no samples";
+  EXPECT_EQ(obtained.channels, 1);
+  EXPECT_EQ(obtained.freq, AudioSampleRate);
+  EXPECT_EQ(counted.bytes.load(), AudioBufferSamples * 2) << "bytes a buffer, for that many 16-bit samples";
 }
 
 }  // namespace

@@ -26,20 +26,33 @@ constexpr double TickMs = PcTickSeconds * 1000.0;
 
 double Ms(std::int64_t samples) { return static_cast<double>(samples) * 1000.0 / AudioSampleRate; }
 
-// A device that takes a buffer every buffer's worth of clock time, from
-// `firstCallback` on until `endMicros`, its calls early or late by up to
-// `unevenMicros` each.
+// How a device takes its buffers: one every buffer's worth of clock time,
+// the first `openingMicros` after the first tone was asked for (before it
+// when negative), each call early or late by up to `unevenMicros`, one in
+// four held up by `lateMicros` more, and none before the call ahead of it
+// (a busy machine: after a stall the device catches up in a burst).
+struct Device {
+  const char* name;
+  std::int64_t unevenMicros = 0;
+  std::int64_t lateMicros = 0;
+  std::int64_t openingMicros = -196300;
+};
+
+const Device SteadyDevice{"SteadyDevice"};
+
 std::vector<std::int16_t> RenderAsDevice(const std::vector<ToneRecord>& tones, std::int64_t endMicros,
-                                         std::int64_t firstCallback = 3700, std::int64_t unevenMicros = 0) {
+                                         const Device& device = SteadyDevice) {
   ToneSynth synth;
   std::vector<std::int16_t> samples;
   std::vector<std::int16_t> buffer(BufferSamples);
   std::mt19937 chance(7);
-  std::uniform_int_distribution<std::int64_t> jitter(-unevenMicros, unevenMicros);
+  std::uniform_int_distribution<std::int64_t> jitter(-device.unevenMicros, device.unevenMicros);
   const auto period = static_cast<std::int64_t>(BufferSamples * MicrosPerSample);
+  const std::int64_t firstCallback = (tones.empty() ? 0 : tones.front().at) + device.openingMicros;
   std::size_t next = 0;
-  for (std::int64_t grid = firstCallback; grid < endMicros; grid += period) {
-    const std::int64_t now = grid + jitter(chance);
+  std::int64_t now = INT64_MIN;
+  for (std::int64_t grid = firstCallback, call = 0; grid < endMicros; grid += period, ++call) {
+    now = std::max(now, grid + jitter(chance) + (call % 4 == 1 ? device.lateMicros : 0));
     for (; next < tones.size() && tones[next].at <= now; ++next) {
       synth.Take(ToneRequest{tones[next].frequency, tones[next].durationMicros, tones[next].at});
     }
@@ -109,7 +122,7 @@ TEST(ToneSynthTest, ToneOverBeforeTheDeviceOpenedIsNotPlayedLate) {
   // The device's first buffer comes a second after a 10 ms tone, and while a
   // 2-second tone still sounds: only that one is heard.
   const auto samples =
-      RenderAsDevice({{1000, 1900, 10000}, {2000, 440, 2000000}}, 1500000, /*firstCallback=*/1000000);
+      RenderAsDevice({{1000, 1900, 10000}, {2000, 440, 2000000}}, 1500000, Device{"OpenedASecondLate", 0, 0, 999000});
   const auto found = FindTones(samples, AudioSampleRate);
   ASSERT_EQ(found.size(), 1u) << Describe(found);
   EXPECT_NEAR(found[0].frequency, 440, 4.4);
@@ -182,11 +195,13 @@ const ConsoleCase ConsoleCases[] = {
      {{1900, 0, TickMs}, {220, TickMs + NoteMs(120, 8), NoteMs(240, 8) * 7 / 8}}},
 };
 
-struct Device {
-  const char* name;
-  std::int64_t unevenMicros;
+const Device Devices[] = {
+    SteadyDevice,
+    {"UnevenDevice", 3000},
+    {"LateCallbacks", 0, 45000},
+    {"OpenedForTheFirstTone", 0, 0, 30000},
+    {"SlowToOpen", 0, 0, 120000},
 };
-const Device Devices[] = {{"SteadyDevice", 0}, {"UnevenDevice", 3000}};
 
 void PrintTo(const ConsoleCase& sound, std::ostream* out) { *out << sound.name; }
 void PrintTo(const Device& device, std::ostream* out) { *out << device.name; }
@@ -197,8 +212,7 @@ TEST_P(ConsoleSoundTest, IsHeardInOrderAtItsPitchesAndLengths) {
   const auto& [sound, device] = GetParam();
   const auto tones = ConsoleTones(sound.play);
   ASSERT_FALSE(tones.empty());
-  const auto samples = RenderAsDevice(tones, tones.back().at + tones.back().durationMicros + 200000, 3700,
-                                      device.unevenMicros);
+  const auto samples = RenderAsDevice(tones, tones.back().at + tones.back().durationMicros + 400000, device);
   const auto found = FindTones(samples, AudioSampleRate);
   ASSERT_EQ(found.size(), sound.heard.size()) << Describe(found);
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -206,9 +220,10 @@ TEST_P(ConsoleSoundTest, IsHeardInOrderAtItsPitchesAndLengths) {
     EXPECT_NEAR(found[i].frequency, sound.heard[i].frequency, sound.heard[i].frequency * 0.01);
     EXPECT_NEAR(Ms(found[i].length), sound.heard[i].lengthMs, 1.0);
     // An uneven device may move a tone by up to twice its unevenness (the
-    // buffer that set the mapping and the one the tone lands in), no more.
+    // buffer that set the mapping and the one the tone lands in), a late one
+    // by its lateness, no more.
     EXPECT_NEAR(Ms(found[i].start - found[0].start), sound.heard[i].startMs,
-                1.0 + 2 * static_cast<double>(device.unevenMicros) / 1000.0);
+                1.0 + static_cast<double>(2 * device.unevenMicros + device.lateMicros) / 1000.0);
   }
 }
 
@@ -218,9 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ConsoleSoundTest,
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
-TEST(ClosingTuneTest, EightRisingNotesFromMiddleCPlayedLegato) {
+class ClosingTuneTest : public ::testing::TestWithParam<Device> {};
+
+TEST_P(ClosingTuneTest, EightRisingNotesFromMiddleCPlayedLegato) {
   const auto tones = ConsoleTones([] { PlayMusic("MBMLT255L64O3CC#DD#EFF#G"); });
-  const auto samples = RenderAsDevice(tones, tones.back().at + 200000);
+  const auto samples = RenderAsDevice(tones, tones.back().at + 400000, GetParam());
   const auto found = FindTones(samples, AudioSampleRate);
   ASSERT_EQ(found.size(), 8u) << Describe(found);
   const double noteMs = NoteMs(255, 64);
@@ -236,5 +253,8 @@ TEST(ClosingTuneTest, EightRisingNotesFromMiddleCPlayedLegato) {
   }
   EXPECT_NEAR(Ms(found.back().start + found.back().length - found.front().start), 8 * noteMs, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, ClosingTuneTest, ::testing::ValuesIn(Devices),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

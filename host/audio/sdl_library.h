@@ -1,0 +1,54 @@
+// SDL2, loaded the first time it is needed rather than with the program: the
+// functions the speaker and the window host call, looked up in the shared
+// library at run time. A terminal run that makes no sound never loads it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Every SDL function the hosts call, without its SDL_ prefix. The members of
+// SdlLibrary have SDL's own types, taken from its headers.
+#define QUORBLIX_SDL_FUNCTIONS(X) \
+  X(GetError)                     \
+  X(SetHint)                      \
+  X(SetHintWithPriority)          \
+  X(InitSubSystem)                \
+  X(QuitSubSystem)                \
+  X(WasInit)                      \
+  X(Quit)                         \
+  X(TLSCleanup)                   \
+  X(OpenAudioDevice)              \
+  X(PauseAudioDevice)             \
+  X(CloseAudioDevice)             \
+  X(CreateWindow)                 \
+  X(DestroyWindow)                \
+  X(SetWindowMinimumSize)         \
+  X(GetWindowFlags)               \
+  X(SetWindowFullscreen)          \
+  X(GetWindowSurface)             \
+  X(UpdateWindowSurface)          \
+  X(UpdateWindowSurfaceRects)     \
+  X(CreateRGBSurfaceWithFormatFrom) \
+  X(FreeSurface)                  \
+  X(UpperBlit)                    \
+  X(UpperBlitScaled)              \
+  X(FillRect)                     \
+  X(MapRGB)                       \
+  X(StartTextInput)               \
+  X(PollEvent)                    \
+  X(WaitEventTimeout)
+
+struct SdlLibrary {
+#define QUORBLIX_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
+  QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_MEMBER)
+#undef QUORBLIX_SDL_MEMBER
+};
+
+// The library's file name as the dynamic loader finds it.
+constexpr const char* SdlLibraryFile = "libSDL2-2.0.so.0";
+
+// Loads the library on the first call, from any thread; later calls give the
+// same table. Null when it cannot be loaded or lacks a function, with a
+// one-line reason in error.
+const SdlLibrary* LoadSdl(std::string* error = nullptr);
