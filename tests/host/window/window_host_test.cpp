@@ -101,6 +101,104 @@ TEST_F(WindowHostTest, ASignalEndsTheRunWithItsOwnStatus) {
   EXPECT_EQ(host.RunEnd(), 128 + SIGTERM);
 }
 
+// ---- What reaches the window ------------------------------------------------
+
+// Every pixel of the window's surface is the canvas pixel it shows (at the
+// window's whole-number scale, centred) or the border colour around it.
+void ExpectWindowShowsCanvas(const WindowHost& host, int border) {
+  SDL_Surface* surface = SDL_GetWindowSurface(host.window());
+  ASSERT_NE(surface, nullptr);
+  const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
+  const std::uint32_t borderColour = Colour(border) & 0xFFFFFF;
+  int wrong = 0;
+  for (int y = 0; y < surface->h && wrong < 5; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                             y * surface->pitch);
+    for (int x = 0; x < surface->w && wrong < 5; ++x) {
+      Uint8 r, g, b;
+      SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+      const std::uint32_t shown = (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+      const int canvasX = (x - place.x) / place.scale;
+      const int canvasY = (y - place.y) / place.scale;
+      const bool onCanvas = x >= place.x && y >= place.y && canvasX < CanvasWidth && canvasY < CanvasHeight;
+      const std::uint32_t wanted = onCanvas ? host.CanvasPixel(canvasX, canvasY) & 0xFFFFFF : borderColour;
+      if (shown != wanted) {
+        ADD_FAILURE() << "window pixel " << x << "," << y << " is " << std::hex << shown << ", not " << wanted;
+        ++wrong;
+      }
+    }
+  }
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+TEST_F(WindowHostTest, OnlyTheRowsOfChangedCellsAreSentToTheWindow) {
+  WindowHost host;
+  At(2, 10) = Cell{'A', 0x1E};
+  host.Present(ScreenView(cells.data(), ScreenCells), 1);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, CanvasWidth, CanvasHeight})) << "the first frame is whole";
+  ExpectWindowShowsCanvas(host, 1);
+
+  // Two cells of row 5 and one of row 20: row 5 from the first to the last.
+  At(5, 3) = Cell{0xDB, 0x0C};
+  At(5, 7) = Cell{'x', 0x0A};
+  At(20, 80) = Cell{0xB1, 0x4F};
+  host.Present(ScreenView(cells.data(), ScreenCells), 1);
+  ASSERT_EQ(host.lastUpdated().size(), 2u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{2 * CellWidth, 4 * CellHeight, 5 * CellWidth, CellHeight}));
+  EXPECT_TRUE(SameRect(host.lastUpdated()[1], SDL_Rect{79 * CellWidth, 19 * CellHeight, CellWidth, CellHeight}));
+  ExpectWindowShowsCanvas(host, 1);
+
+  // A new border colour shows the whole window again.
+  host.Present(ScreenView(cells.data(), ScreenCells), 4);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, CanvasWidth, CanvasHeight}));
+  ExpectWindowShowsCanvas(host, 4);
+}
+
+TEST_F(WindowHostTest, ABlinkTurnSendsOnlyTheBlinkingCells) {
+  WindowHost host;
+  At(12, 30) = Cell{'?', 0x80 | 0x0F};
+  At(12, 33) = Cell{'!', 0x80 | 0x0E};
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
+  const int frames = host.framesDrawn();
+  const std::int64_t nextTurn = (host.Now() / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
+  host.Sleep(nextTurn + 20000);
+  ASSERT_GT(host.framesDrawn(), frames);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{29 * CellWidth, 11 * CellHeight, 4 * CellWidth, CellHeight}));
+  ExpectWindowShowsCanvas(host, 0);
+}
+
+TEST_F(WindowHostTest, AnExposedOrResizedWindowIsShownWholeAtItsScale) {
+  WindowHost host;
+  At(1, 1) = Cell{0xC9, 0x0B};
+  host.Present(ScreenView(cells.data(), ScreenCells), 2);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  host.HandleEvent(exposed);
+  KeyPress key;
+  host.TakeKey(key);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, CanvasWidth, CanvasHeight}));
+
+  // Twice the size and a margin: the canvas doubled and centred in the border.
+  SDL_SetWindowSize(host.window(), 2 * CanvasWidth + 30, 2 * CanvasHeight + 12);
+  host.PumpEvents();
+  host.TakeKey(key);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, 2 * CanvasWidth + 30, 2 * CanvasHeight + 12}));
+  ExpectWindowShowsCanvas(host, 2);
+  At(25, 41) = Cell{0xDB, 0x0D};
+  host.Present(ScreenView(cells.data(), ScreenCells), 2);
+  ASSERT_EQ(host.lastUpdated().size(), 1u);
+  EXPECT_TRUE(SameRect(host.lastUpdated()[0],
+                       SDL_Rect{15 + 2 * 40 * CellWidth, 6 + 2 * 24 * CellHeight, 2 * CellWidth, 2 * CellHeight}));
+  ExpectWindowShowsCanvas(host, 2);
+}
+
 TEST(WindowHostFont, AMissingFontFailsBeforeAnyWindowOpens) {
   EXPECT_THROW(WindowHost("/nonexistent/unifont.hex"), std::runtime_error);
 }
