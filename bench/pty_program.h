@@ -11,11 +11,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pty_bench {
 
@@ -27,10 +29,16 @@ inline double SecondsSince(Clock::time_point start) {
 
 class Program {
  public:
-  Program(const char* path, const std::string& directory) {
+  // Starts the program with the given arguments; started() is the moment
+  // before the fork.
+  Program(const char* path, const std::string& directory, const std::vector<std::string>& arguments = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    started_ = Clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
@@ -42,7 +50,7 @@ class Program {
       unsetenv("HOME");
       unsetenv("XDG_CONFIG_HOME");
       if (chdir(directory.c_str()) != 0) _exit(127);
-      execl(path, path, static_cast<char*>(nullptr));
+      execv(path, argv.data());
       _exit(127);
     }
   }
@@ -100,8 +108,38 @@ class Program {
     }
     return 0;
   }
-  // Times the program went to sleep and was woken (voluntary context switches).
-  long long WakeUps() const { return ProcNumber("status", "voluntary_ctxt_switches:"); }
+  // Times the program's threads went to sleep and were woken (voluntary
+  // context switches), summed over every thread alive now.
+  long long WakeUps() const {
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      total += ProcNumber("task/" + task.path().filename().string() + "/status", "voluntary_ctxt_switches:");
+    }
+    return total;
+  }
+  int Threads() const { return static_cast<int>(ProcNumber("status", "Threads:")); }
+  // The most resident memory so far, in KiB.
+  long long PeakResidentKiB() const { return ProcNumber("status", "VmHWM:"); }
+  // Whether the program has the shared library of that name mapped.
+  bool HasMapped(std::string_view library) const {
+    std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+      if (line.find(library) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // Waits for the first byte of output; the seconds from started() to it,
+  // or a negative number if none came within the limit.
+  double SecondsToFirstOutput(double limit) {
+    while (!anyOutput_) {
+      if (SecondsSince(started_) > limit) return -1;
+      ReadFor(50);
+    }
+    return std::chrono::duration<double>(firstOutput_ - started_).count();
+  }
   // Read and write system calls so far.
   long long ReadWriteCalls() const { return ProcNumber("io", "syscr:") + ProcNumber("io", "syscw:"); }
 
@@ -154,6 +192,10 @@ class Program {
     char buffer[65536];
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return 0;
+    if (!anyOutput_) {
+      firstOutput_ = Clock::now();
+      anyOutput_ = true;
+    }
     output_.append(buffer, static_cast<std::size_t>(n));
     return static_cast<std::size_t>(n);
   }
@@ -161,6 +203,9 @@ class Program {
   pid_t pid_ = -1;
   int master_ = -1;
   std::string output_;
+  Clock::time_point started_;
+  Clock::time_point firstOutput_;
+  bool anyOutput_ = false;
 };
 
 }  // namespace pty_bench
