@@ -118,6 +118,18 @@ class Program {
     }
     return total;
   }
+  // Processor time of every thread alive now, in nanoseconds (schedstat,
+  // finer than the clock ticks of /proc/PID/stat).
+  long long ProcessorNanos() const {
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+      std::ifstream in(task.path() / "schedstat");
+      long long nanos = 0;
+      if (in >> nanos) total += nanos;
+    }
+    return total;
+  }
   int Threads() const { return static_cast<int>(ProcNumber("status", "Threads:")); }
   // The most resident memory so far, in KiB.
   long long PeakResidentKiB() const { return ProcNumber("status", "VmHWM:"); }

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Processor use and resident memory of the real program waiting on the main
-# screen with its clock ticking: in a window under Xvfb, and side by side in a
-# tmux terminal on the same machine at the same time.
-#   bench/window_idle.sh <path-to-quorblix> [seconds, default 20]
+# Processor use and wake-ups of the real program waiting in a window under
+# Xvfb, side by side with the same program in a tmux terminal on the same
+# machine at the same time, both summed over all their threads: on the main
+# screen with its clock ticking, and on the quit question, whose prompt
+# blinks (in the window the host draws the blink; in the terminal the
+# terminal does). Each measurement starts once the sound made on the way in
+# has been over long enough for the device (SDL's dummy driver) to close.
+#   bench/window_idle.sh <path-to-quorblix> [seconds, default 20] [rounds, default 3]
 set -euo pipefail
 QUORBLIX=$(realpath "$1")
 SECONDS_TO_MEASURE=${2:-20}
+ROUNDS=${3:-3}
+SETTLE=3.2
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME=$WORK/config  # the settings there, never the user's own
 SOCKET="quorblix-bench-$$"
@@ -20,33 +26,61 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/n
 XVFB=$!
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$WORK/display")
+export SDL_AUDIODRIVER=dummy
 
 cd "$WORK"
 start=$(date +%s.%N)
-SDL_AUDIODRIVER=dummy "$QUORBLIX" --window s </dev/null >/dev/null 2>&1 &
+"$QUORBLIX" --window </dev/null >/dev/null 2>&1 &
 GAME=$!
 until xdotool search --name '^quorblix$' >/dev/null 2>&1; do sleep 0.005; done
 mapped=$(date +%s.%N)
-tmux -L "$SOCKET" new-session -d -x 80 -y 25 "$QUORBLIX s"
+tmux -L "$SOCKET" new-session -d -x 80 -y 25 -e SDL_AUDIODRIVER=dummy "$QUORBLIX"
+TERMINAL=$(tmux -L "$SOCKET" list-panes -F '#{pane_pid}')
+press() {
+  xdotool key "$1"
+  tmux -L "$SOCKET" send-keys "$2"
+}
 # Past the title screen, then past the greeting (whose first second drops keys).
 for _ in 1 2; do
   sleep 1.5
-  xdotool key space
-  tmux -L "$SOCKET" send-keys ' '
+  press space ' '
 done
-sleep 1
-TERMINAL=$(tmux -L "$SOCKET" list-panes -F '#{pane_pid}')
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Processor nanoseconds and voluntary context switches of every thread.
+nanos() { cat /proc/"$1"/task/*/schedstat | awk '{ n += $1 } END { print n }'; }
+wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+
+# measure NAME: one measurement of both, appended to $WORK/NAME.
+measure() {
+  sleep "$SETTLE"
+  local w0 t0 wu0 tu0
+  w0=$(nanos "$GAME") t0=$(nanos "$TERMINAL") wu0=$(wakeups "$GAME") tu0=$(wakeups "$TERMINAL")
+  sleep "$SECONDS_TO_MEASURE"
+  echo "$(($(nanos "$GAME") - w0)) $(($(nanos "$TERMINAL") - t0)) $(($(wakeups "$GAME") - wu0)) $(($(wakeups "$TERMINAL") - tu0))" >>"$WORK/$1"
+}
+for _ in $(seq "$ROUNDS"); do
+  measure main
+  press Escape Escape
+  measure quit
+  press n n
+done
+
+# spread FILE COLUMN-EXPRESSION: min / median / max over the rounds.
+spread() {
+  awk "{ print $2 }" "$1" | sort -g | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.2f / %.2f / %.2f", v[1], m, v[NR] }'
+}
+echo "$ROUNDS rounds of $SECONDS_TO_MEASURE s, min / median / max, all threads counted:"
+for what in main quit; do
+  name=$([[ $what == main ]] && echo "main screen" || echo "quit question (blinking)")
+  echo "  $name:"
+  echo "    window host:   $(spread "$WORK/$what" "\$1 / 1000 / $SECONDS_TO_MEASURE") us/s CPU," \
+    "$(spread "$WORK/$what" "\$3 / $SECONDS_TO_MEASURE") wake-ups/s"
+  echo "    terminal host: $(spread "$WORK/$what" "\$2 / 1000 / $SECONDS_TO_MEASURE") us/s CPU," \
+    "$(spread "$WORK/$what" "\$4 / $SECONDS_TO_MEASURE") wake-ups/s"
+  echo "    CPU, window / terminal: $(spread "$WORK/$what" "\$1 / \$2")"
+done
 rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
-w0=$(ticks "$GAME"); t0=$(ticks "$TERMINAL")
-sleep "$SECONDS_TO_MEASURE"
-w1=$(ticks "$GAME"); t1=$(ticks "$TERMINAL")
-awk -v w=$((w1 - w0)) -v t=$((t1 - t0)) -v s="$SECONDS_TO_MEASURE" -v hz="$hz" 'BEGIN {
-  printf "waiting on the main screen for %d s:\n", s
-  printf "  window host:   %.3f%% of one core\n", 100 * w / hz / s
-  printf "  terminal host: %.3f%% of one core\n", 100 * t / hz / s
-}'
-echo "  window host resident memory: $(( $(rss "$GAME") / 1024 )) MB (terminal host: $(( $(rss "$TERMINAL") / 1024 )) MB)"
+echo "  resident memory: window host $(($(rss "$GAME") / 1024)) MB, terminal host $(($(rss "$TERMINAL") / 1024)) MB"
 awk -v a="$start" -v b="$mapped" 'BEGIN { printf "  start to window mapped on the X server: %.0f ms\n", (b - a) * 1000 }'
