@@ -1,137 +1,141 @@
-// From a tone asked for to its first samples in the device's stream, with
-// SDL's disk driver (into /dev/null). The device callback is the speaker's
-// own (hand-over ring, then the synth) plus a look for the first sound in
-// each buffer it fills.
-//   audio_latency_bench [tones] [samples per buffer, the speaker's by default]
-#include <SDL.h>
-#include <sys/resource.h>
+// How soon the first tone after a silence sounds, through the speaker
+// itself on SDL's disk driver, which records the device's stream into a file:
+// the first tone of the run (SDL not yet loaded), then tones after the device
+// has closed for silence. For each: the time from the tone asked for to the
+// device open (the recording created), to the device's first buffer, and to
+// the tone's first sample in the stream, and the tone's length as recorded.
+//
+// SDL writes the recording through a 4 KiB stdio buffer: the first bytes
+// reach the file with the third 1,920-byte buffer, two buffers (40 ms) after
+// the first, which is when the device's first buffer is taken to have been
+// filled. The stream from then on is taken to run at 48,000 samples a second.
+//
+//   audio_latency_bench [tones after a close, default 5]
+#include <sys/stat.h>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
-#include "host/audio/tone_queue.h"
-#include "host/audio/tone_synth.h"
+#include "spread.h"
+#include "tone_analysis.h"
 
 namespace {
 
-std::int64_t ClockMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+using bench::Show;
+using bench::SpreadOf;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ToneHz = 1900;
+constexpr std::int64_t ToneMicros = 54925;  // the quit question's tone, one clock tick
+constexpr double BufferMs = 1000.0 * AudioBufferSamples / AudioSampleRate;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+std::uintmax_t FileSize(const std::string& path, bool& exists) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  exists = !error;
+  return error ? 0 : size;
 }
 
-struct Device {
-  ToneQueue queue;
-  ToneSynth synth;
-  std::atomic<std::int64_t> askedAt{0};   // the tone being timed; 0: none
-  std::atomic<std::int64_t> entered{0};   // callback time that wrote its first sample
-  std::atomic<std::int64_t> offset{0};    // where in that buffer, samples
-  std::int64_t previousCallback = 0;
-  std::vector<double> periods;            // ms between callbacks
+struct Landing {
+  Clock::time_point asked;
+  double openMs = 0;         // to the recording created
+  double firstBufferMs = 0;  // to the device's first buffer
+  double soundsMs = 0;       // to the tone's first sample
+  double lengthMs = 0;       // as recorded
 };
 
-void FillBuffer(void* userdata, Uint8* stream, int length) {
-  auto& device = *static_cast<Device*>(userdata);
-  const std::int64_t now = ClockMicros();
-  if (device.previousCallback != 0 && device.periods.size() < 100000) {
-    device.periods.push_back(static_cast<double>(now - device.previousCallback) / 1000.0);
+Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
+  std::filesystem::remove(recording);
+  const auto asked = Clock::now();
+  speaker.Tone(ToneHz, ToneMicros);
+  Landing landing;
+  landing.asked = asked;
+  bool exists = false;
+  while (FileSize(recording, exists) < 4096) {
+    if (exists && landing.openMs == 0) landing.openMs = MsSince(asked);
+    if (MsSince(asked) > 5000) throw std::runtime_error("the device did not open");
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  device.previousCallback = now;
-  ToneRequest request;
-  while (device.queue.Pop(request)) device.synth.Take(request);
-  auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  const auto count = static_cast<std::size_t>(length) / 2;
-  device.synth.Render(std::span(samples, count), now);
-  if (device.askedAt.load() != 0 && device.entered.load() == 0) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (samples[i] != 0) {
-        device.offset = static_cast<std::int64_t>(i);
-        device.entered = now;
-        break;
-      }
-    }
-  }
+  landing.firstBufferMs = MsSince(asked) - 2 * BufferMs;
+  while (FileSize(recording, exists) < 4 * AudioSampleRate / 10) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::ifstream file(recording, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto tones = FindTones(samples, AudioSampleRate);
+  if (tones.size() != 1) throw std::runtime_error("the recording holds " + std::to_string(tones.size()) + " tones");
+  landing.soundsMs = landing.firstBufferMs + 1000.0 * static_cast<double>(tones[0].start) / AudioSampleRate;
+  landing.lengthMs = 1000.0 * static_cast<double>(tones[0].length) / AudioSampleRate;
+  return landing;
 }
 
-double ProcessorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// Waits for the device to close; the milliseconds from the end of the tone
+// (as asked for) to then.
+double WaitForClose(const Landing& after) {
+  const SdlLibrary* sdl = LoadSdl();
+  while (sdl->WasInit(SDL_INIT_AUDIO) != 0) {
+    if (MsSince(after.asked) > 10000) throw std::runtime_error("the device stayed open");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return MsSince(after.asked) - ToneMicros / 1000.0;
 }
 
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+void Print(const char* what, const std::vector<Landing>& landings) {
+  std::vector<double> open, first, sounds, length;
+  for (const Landing& landing : landings) {
+    open.push_back(landing.openMs);
+    first.push_back(landing.firstBufferMs);
+    sounds.push_back(landing.soundsMs);
+    length.push_back(landing.lengthMs);
+  }
+  std::printf("%s (%zu): device open %s ms, first buffer %s ms, tone sounds %s ms, lasts %s ms\n", what,
+              landings.size(), Show(SpreadOf(open)).c_str(), Show(SpreadOf(first)).c_str(),
+              Show(SpreadOf(sounds)).c_str(), Show(SpreadOf(length)).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int tones = argc > 1 ? std::atoi(argv[1]) : 200;
-  const int bufferSamples = argc > 2 ? std::atoi(argv[2]) : Speaker::BufferSamples;
-  const double idleSeconds = argc > 3 ? std::atof(argv[3]) : 10;
+  const int reopenings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
+  if (mkdtemp(directoryTemplate) == nullptr) return 1;
+  const std::string directory = directoryTemplate;
+  const std::string recording = directory + "/recording.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio_latency_bench: %s\n", SDL_GetError());
-    return 1;
+  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  int status = 0;
+  try {
+    Speaker speaker;
+    speaker.Start();
+    std::printf("tone of %.1f ms asked for; from then, min / median / max:\n", ToneMicros / 1000.0);
+    const std::vector<Landing> first{FirstToneAfterSilence(speaker, recording)};
+    Print("first tone of the run, SDL loaded for it", first);
+    std::vector<Landing> later;
+    std::vector<double> closed;
+    for (int i = 0; i < reopenings; ++i) {
+      closed.push_back(WaitForClose(i == 0 ? first.back() : later.back()));
+      later.push_back(FirstToneAfterSilence(speaker, recording));
+    }
+    Print("first tone after the device closed for silence", later);
+    std::printf("the device closed after the end of a tone: %s ms\n", Show(SpreadOf(closed), "%.0f").c_str());
+    speaker.Stop();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "audio_latency_bench: %s\n", error.what());
+    status = 1;
   }
-  Device device;
-  SDL_AudioSpec wanted{};
-  wanted.freq = AudioSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = static_cast<Uint16>(bufferSamples);
-  wanted.callback = FillBuffer;
-  wanted.userdata = &device;
-  SDL_AudioSpec got{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-  if (id == 0) {
-    std::fprintf(stderr, "audio_latency_bench: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_PauseAudioDevice(id, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-
-  // The device open and silent: what its thread costs.
-  const double before = ProcessorSeconds();
-  std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-  const double idleShare = (ProcessorSeconds() - before) / idleSeconds;
-
-  std::mt19937 chance(1);
-  std::uniform_int_distribution<int> pause(60, 120);
-  std::vector<double> entry, stream;
-  for (int i = 0; i < tones; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(pause(chance)));
-    device.entered = 0;
-    const std::int64_t asked = ClockMicros();
-    device.askedAt = asked;
-    device.queue.Push(ToneRequest{1000, 5000, asked});
-    while (device.entered.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double enteredMs = static_cast<double>(device.entered.load() - asked) / 1000.0;
-    entry.push_back(enteredMs);
-    stream.push_back(enteredMs + static_cast<double>(device.offset.load()) * 1000.0 / AudioSampleRate);
-    device.askedAt = 0;
-  }
-  SDL_CloseAudioDevice(id);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-
-  const double bufferMs = got.samples * 1000.0 / got.freq;
-  std::printf("device: %d Hz, %d channel(s), %d samples a buffer (%.2f ms); callbacks every %.2f ms (median)\n",
-              got.freq, got.channels, got.samples, bufferMs, Percentile(device.periods, 0.5));
-  std::printf("device open, nothing playing, for %.0f s: %.3f%% of one core\n", idleSeconds, 100 * idleShare);
-  std::printf("tone asked -> buffer holding its first sample handed to the device (%d tones): "
-              "median %.2f ms, 90th %.2f ms, max %.2f ms\n",
-              tones, Percentile(entry, 0.5), Percentile(entry, 0.9), Percentile(entry, 1.0));
-  std::printf("tone asked -> its first sample's place in the stream, counted from that hand-over: "
-              "median %.2f ms, 90th %.2f ms, max %.2f ms\n",
-              Percentile(stream, 0.5), Percentile(stream, 0.9), Percentile(stream, 1.0));
-  return 0;
+  std::filesystem::remove_all(directory);
+  return status;
 }
