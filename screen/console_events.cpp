@@ -221,6 +221,8 @@ std::string ReadKey() {
   if (console.keys.empty()) {
     console.screenSerialAtEmptyRead = console.screenSerial;
     console.timeOrChanceReadSinceEmptyRead = false;
+    console.clockReadSinceEmptyRead = false;
+    console.sleptSinceEmptyRead = false;
     return {};
   }
   const KeyPress key = console.keys.front();

@@ -86,6 +86,8 @@ struct ConsoleState {
   bool lastReadKeyEmpty = false;
   std::uint64_t screenSerialAtEmptyRead = 0;
   bool timeOrChanceReadSinceEmptyRead = false;
+  bool clockReadSinceEmptyRead = false;
+  bool sleptSinceEmptyRead = false;  // waited for time (a tick, a note)
   float lastSeconds = -1;
   std::uint32_t serialAfterSeconds = 0;
   int clockSpins = 0;

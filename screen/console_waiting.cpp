@@ -100,22 +100,32 @@ void console_detail::Wait(std::int64_t deadline, bool forKey) {
       host.SleepForKey(deadline);
     } else {
       host.Sleep(deadline);
+      console.sleptSinceEmptyRead = true;
     }
+  } else if (forKey) {
+    // A look for keys that sleeps not at all: the host still sees it.
+    host.SleepForKey(now);
   }
   now = host.Now();
   console.lastWake = now;
   LookAtHost(now);
 }
 
-// Reading again after an empty read is a polling loop. One that animates
-// between reads sleeps only briefly; one that reads the clock or draws
-// random numbers, until the next clock tick; any other can change only
-// through input, a signal or an event, so it sleeps until one comes.
+// Reading again after an empty read is a polling loop. One that waited for
+// time since its last read (the next tick, a note) has slept already: its
+// read only shows the screen and takes the keys. One that animates between
+// reads sleeps until the next clock tick if it reads the clock (it moves at
+// the clock's pace), else only briefly; one that reads the clock or draws
+// random numbers and changes nothing, until the next clock tick; any other
+// can change only through input, a signal or an event, so it sleeps until
+// one comes.
 void console_detail::WaitInKeyLoop() {
   const std::int64_t now = console.host->Now();
   std::int64_t deadline = now + LongestWait;
-  if (console.screenSerial != console.screenSerialAtEmptyRead) {
-    deadline = now + AnimatingKeyWait;
+  if (console.sleptSinceEmptyRead) {
+    deadline = now;
+  } else if (console.screenSerial != console.screenSerialAtEmptyRead) {
+    deadline = console.clockReadSinceEmptyRead ? NextTickDeadline(now) : now + AnimatingKeyWait;
   } else if (console.timeOrChanceReadSinceEmptyRead) {
     deadline = NextTickDeadline(now);
   }
@@ -135,6 +145,7 @@ std::int64_t console_detail::NextTickDeadline(std::int64_t now) {
 float SecondsSinceMidnight() {
   PollEvents();
   console.timeOrChanceReadSinceEmptyRead = true;
+  console.clockReadSinceEmptyRead = true;
   float seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   const bool spinning =
       console_detail::operationSerial == console.serialAfterSeconds + 1 && seconds == console.lastSeconds;
@@ -152,6 +163,7 @@ float SecondsSinceMidnight() {
 std::string TimeOfDayText() {
   PollEvents();
   console.timeOrChanceReadSinceEmptyRead = true;
+  console.clockReadSinceEmptyRead = true;
   const double seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
   auto whole = static_cast<long>(std::lround(seconds)) % 86400;
   char text[16];

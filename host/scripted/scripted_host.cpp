@@ -87,7 +87,8 @@ void ScriptedHost::Sleep(std::int64_t deadline) { SleepUntil(deadline, false); }
 void ScriptedHost::SleepForKey(std::int64_t deadline) { SleepUntil(deadline, true); }
 
 void ScriptedHost::SleepUntil(std::int64_t deadline, bool forKey) {
-  ++sleeps_;
+  // A wait whose deadline has come is a look, not a sleep.
+  if (deadline > now_) ++sleeps_;
   if (sleepsReturnAtOnce) return;
   if (!keys_.empty() || signal_ != 0) return;
   if (items_.empty()) {

@@ -63,7 +63,8 @@ class ScriptedHost final : public Host {
   int presents() const { return presents_; }
   // Called with the host after every present, for checks of what was shown.
   std::function<void(const ScriptedHost&)> onPresent;
-  // How many times the program has slept (Sleep and SleepForKey calls).
+  // How many times the program has slept (Sleep and SleepForKey calls with
+  // a deadline still to come).
   int sleeps() const { return sleeps_; }
   const Cell& presented(int row, int column) const { return presented_[(row - 1) * ScreenColumns + column - 1]; }
   bool scriptDone() const { return items_.empty(); }

@@ -523,7 +523,30 @@ INSTANTIATE_TEST_SUITE_P(
                    Locate(1, 1);
                    PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
                  },
-                 200, 260}),
+                 200, 260},
+        // The title screen's spinner: a step, then a wait for the next tick.
+        WakeCase{"DrawingThenWaitingForTheNextTick", false,
+                 [] {
+                   ReadKey();
+                   Locate(1, 1);
+                   PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                   const float tick = SecondsSinceMidnight();
+                   while (SecondsSinceMidnight() == tick) {
+                   }
+                 },
+                 17.5, 19},
+        // The closing screen's antenna: drawn whenever the clock has ticked.
+        WakeCase{"DrawingAtEachTick", false,
+                 [] {
+                   static float drawnAt = -1;
+                   ReadKey();
+                   if (const float now = SecondsSinceMidnight(); now != drawnAt) {
+                     drawnAt = now;
+                     Locate(1, 1);
+                     PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                   }
+                 },
+                 17.5, 19}),
     [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
 
 // ---- Letting go of the host ------------------------------------------------
