@@ -40,7 +40,9 @@ constexpr int ToneHz = 1900;
 constexpr std::int64_t ToneMicros = 54925;  // the quit question's tone, one clock tick
 constexpr double BufferMs = 1000.0 * AudioBufferSamples / AudioSampleRate;
 
-double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 std::uintmax_t FileSize(const std::string& path, bool& exists) {
   std::error_code error;
@@ -70,7 +72,8 @@ Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   landing.firstBufferMs = MsSince(asked) - 2 * BufferMs;
-  while (FileSize(recording, exists) < 4 * AudioSampleRate / 10) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (FileSize(recording, exists) < 4 * AudioSampleRate / 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::ifstream file(recording, std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<std::int16_t> samples(bytes.size() / 2);

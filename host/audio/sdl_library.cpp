@@ -20,11 +20,11 @@ Loaded Load() {
     loaded.error = reason != nullptr ? reason : std::string("cannot load ") + SdlLibraryFile;
     return loaded;
   }
-#define QUORBLIX_SDL_LOOK_UP(name)                                                                       \
-  loaded.library.name = reinterpret_cast<decltype(loaded.library.name)>(dlsym(handle, "SDL_" #name));  \
-  if (loaded.library.name == nullptr) {                                                                \
-    loaded.error = std::string(SdlLibraryFile) + " has no SDL_" #name;                                 \
-    return loaded;                                                                                     \
+#define QUORBLIX_SDL_LOOK_UP(name)                                                                    \
+  loaded.library.name = reinterpret_cast<decltype(loaded.library.name)>(dlsym(handle, "SDL_" #name)); \
+  if (loaded.library.name == nullptr) {                                                               \
+    loaded.error = std::string(SdlLibraryFile) + " has no SDL_" #name;                                \
+    return loaded;                                                                                    \
   }
   QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_LOOK_UP)
 #undef QUORBLIX_SDL_LOOK_UP

@@ -9,34 +9,34 @@
 
 // Every SDL function the hosts call, without its SDL_ prefix. The members of
 // SdlLibrary have SDL's own types, taken from its headers.
-#define QUORBLIX_SDL_FUNCTIONS(X) \
-  X(GetError)                     \
-  X(SetHint)                      \
-  X(SetHintWithPriority)          \
-  X(InitSubSystem)                \
-  X(QuitSubSystem)                \
-  X(WasInit)                      \
-  X(Quit)                         \
-  X(TLSCleanup)                   \
-  X(OpenAudioDevice)              \
-  X(PauseAudioDevice)             \
-  X(CloseAudioDevice)             \
-  X(CreateWindow)                 \
-  X(DestroyWindow)                \
-  X(SetWindowMinimumSize)         \
-  X(GetWindowFlags)               \
-  X(SetWindowFullscreen)          \
-  X(GetWindowSurface)             \
-  X(UpdateWindowSurface)          \
-  X(UpdateWindowSurfaceRects)     \
+#define QUORBLIX_SDL_FUNCTIONS(X)   \
+  X(GetError)                       \
+  X(SetHint)                        \
+  X(SetHintWithPriority)            \
+  X(InitSubSystem)                  \
+  X(QuitSubSystem)                  \
+  X(WasInit)                        \
+  X(Quit)                           \
+  X(TLSCleanup)                     \
+  X(OpenAudioDevice)                \
+  X(PauseAudioDevice)               \
+  X(CloseAudioDevice)               \
+  X(CreateWindow)                   \
+  X(DestroyWindow)                  \
+  X(SetWindowMinimumSize)           \
+  X(GetWindowFlags)                 \
+  X(SetWindowFullscreen)            \
+  X(GetWindowSurface)               \
+  X(UpdateWindowSurface)            \
+  X(UpdateWindowSurfaceRects)       \
   X(CreateRGBSurfaceWithFormatFrom) \
-  X(FreeSurface)                  \
-  X(UpperBlit)                    \
-  X(UpperBlitScaled)              \
-  X(FillRect)                     \
-  X(MapRGB)                       \
-  X(StartTextInput)               \
-  X(PollEvent)                    \
+  X(FreeSurface)                    \
+  X(UpperBlit)                      \
+  X(UpperBlitScaled)                \
+  X(FillRect)                       \
+  X(MapRGB)                         \
+  X(StartTextInput)                 \
+  X(PollEvent)                      \
   X(WaitEventTimeout)
 
 struct SdlLibrary {

@@ -1,5 +1,7 @@
 // The speaker on a real SDL2 device: SDL's disk driver records the stream
 // into a file of the test's working directory, which is then read back.
+#include "host/audio/speaker.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +18,6 @@
 
 #include "host/audio/audio_output.h"
 #include "host/audio/sdl_library.h"
-#include "host/audio/speaker.h"
 #include "tone_analysis.h"
 
 namespace {
@@ -156,7 +157,8 @@ TEST_F(SpeakerTest, TheDeviceTakesOneChannelOf16BitSamplesAt48kHz) {
         ++seen.callbacks;
       },
       &counted));
-  for (int i = 0; i < 500 && counted.callbacks.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && counted.callbacks.load() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const SDL_AudioSpec obtained = output.obtained;
   CloseAudioOutput(output);
   ASSERT_GT(counted.callbacks.load(), 0) << "the device asked for no samples";

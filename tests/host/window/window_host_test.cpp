@@ -112,8 +112,8 @@ void ExpectWindowShowsCanvas(const WindowHost& host, int border) {
   const std::uint32_t borderColour = Colour(border) & 0xFFFFFF;
   int wrong = 0;
   for (int y = 0; y < surface->h && wrong < 5; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                             y * surface->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < surface->w && wrong < 5; ++x) {
       Uint8 r, g, b;
       SDL_GetRGB(row[x], surface->format, &r, &g, &b);
