@@ -16,12 +16,12 @@ B=$(realpath "${1:-$ROOT/build}")
 [[ -x $B/bench/console_bench ]] || { echo "bench.sh: no benchmarks in $B (build with scripts/test.sh)" >&2; exit 2; }
 
 if ((short)); then
-  seconds=1 presses=5 fills=3 visits=2 repetitions=2 tones=10 idle=1 rounds=1 limit=120
+  seconds=1 presses=5 fills=3 visits=2 repetitions=2 reopenings=1 starts=1 rounds=1 limit=120
   gbench=(--benchmark_min_time=0.01)
   webshort=(--short)
   names=(--short)
 else
-  seconds=20 presses=60 fills=30 visits=30 repetitions=20 tones=200 idle=10 rounds=2 limit=1800
+  seconds=20 presses=60 fills=30 visits=30 repetitions=20 reopenings=5 starts=10 rounds=3 limit=1800
   gbench=(--benchmark_repetitions=5)
   webshort=()
   names=()
@@ -42,17 +42,18 @@ run() {
 
 # The list: one line a benchmark.
 run terminal_bench "$B/bench/terminal_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$presses" "$fills"
-run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds"
+run waiting_bench "$B/bench/waiting_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$rounds"
+run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds" "$rounds"
+run startup_bench "$B/bench/startup_bench" "$B/quorblix" "$B/bench/ncurses_frame" "$starts"
 run console_bench "$B/bench/console_bench" "${gbench[@]}"
 run names_command_bench "$B/bench/names_command_bench" "${names[@]}"
 run names_memory "$ROOT/bench/names_memory.sh" "$B/quorblix"
 run window_bench "$B/bench/window_bench" "$visits"
 run window_host_bench "$B/bench/window_host_bench" "${gbench[@]}"
-run window_idle "$ROOT/bench/window_idle.sh" "$B/quorblix" "$seconds"
+run window_idle "$ROOT/bench/window_idle.sh" "$B/quorblix" "$seconds" "$rounds"
 run settings_bench "$B/bench/settings_bench" "${gbench[@]}"
 run word_list_bench "$B/bench/word_list_bench" "$B/quorblix" "$repetitions"
-run audio_latency_bench env -u SDL_AUDIODRIVER "$B/bench/audio_latency_bench" "$tones" 960 "$idle"
-run audio_cpu env -u SDL_AUDIODRIVER "$ROOT/bench/audio_cpu.sh" "$B" "$seconds" "$rounds"
+run audio_latency_bench "$B/bench/audio_latency_bench" "$reopenings"
 run web_bench "$ROOT/bench/web_bench.py" "${webshort[@]}" "$B/web/site"
 
 if ((${#failed[@]})); then

@@ -23,8 +23,8 @@ std::uint32_t PhaseStep(int frequency) {
 void ToneSynth::Take(const ToneRequest& request) {
   if (arrivalCount_ == arrivals_.size()) return;
   const std::int64_t length = (std::max<std::int64_t>(request.durationMicros, 0) * AudioSampleRate + 500000) / 1000000;
-  arrivals_[arrivalCount_++] =
-      Arrival{request.frequency, length, request.askedAt, request.askedAt + std::max<std::int64_t>(request.durationMicros, 0)};
+  arrivals_[arrivalCount_++] = Arrival{request.frequency, length, request.askedAt,
+                                       request.askedAt + std::max<std::int64_t>(request.durationMicros, 0)};
 }
 
 void ToneSynth::Schedule(const Arrival& arrival, std::int64_t bufferStart, std::int64_t bufferLength) {
@@ -40,7 +40,8 @@ void ToneSynth::Schedule(const Arrival& arrival, std::int64_t bufferStart, std::
   }
   start = std::max(start, lastStart_);
   if (scheduledCount_ == scheduled_.size()) return;
-  scheduled_[(scheduledFirst_ + scheduledCount_) % scheduled_.size()] = Scheduled{arrival.frequency, start, arrival.length};
+  scheduled_[(scheduledFirst_ + scheduledCount_) % scheduled_.size()] =
+      Scheduled{arrival.frequency, start, arrival.length};
   ++scheduledCount_;
   lastStart_ = start;
 }

@@ -17,9 +17,9 @@
 constexpr int AudioSampleRate = 48000;
 
 struct ToneRequest {
-  int frequency = 0;                // Hz; 0 is a rest
+  int frequency = 0;  // Hz; 0 is a rest
   std::int64_t durationMicros = 0;
-  std::int64_t askedAt = 0;         // host clock, microseconds
+  std::int64_t askedAt = 0;  // host clock, microseconds
 };
 
 class ToneSynth {
@@ -78,5 +78,5 @@ class ToneSynth {
   std::int64_t position_ = 0;
   std::int64_t remaining_ = 0;  // samples left of the sounding tone
   std::uint32_t phase_ = 0;
-  std::uint32_t step_ = 0;      // 0: silence
+  std::uint32_t step_ = 0;  // 0: silence
 };

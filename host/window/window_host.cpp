@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/system_clock.h"
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
+#include "platform/system_clock.h"
 
 namespace {
 
@@ -85,7 +85,9 @@ std::int64_t WindowHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
 
 bool WindowHost::BlinkShownAt(std::int64_t now) const { return (now / BlinkPhaseMicros) % 2 == 0; }
 
-std::int64_t WindowHost::NextBlinkTurn(std::int64_t now) const { return (now / BlinkPhaseMicros + 1) * BlinkPhaseMicros; }
+std::int64_t WindowHost::NextBlinkTurn(std::int64_t now) const {
+  return (now / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
+}
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -173,7 +175,8 @@ void WindowHost::Draw() {
       last = column;
     }
     if (first >= 0) {
-      changed[changedCount++] = SDL_Rect{first * CellWidth, row * CellHeight, (last - first + 1) * CellWidth, CellHeight};
+      changed[changedCount++] =
+          SDL_Rect{first * CellWidth, row * CellHeight, (last - first + 1) * CellWidth, CellHeight};
     }
   }
   drawn_ = cells_;

@@ -14,9 +14,9 @@
 
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
-#include "platform/host.h"
 #include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "platform/host.h"
 
 class WindowHost final : public Host {
  public:

@@ -13,8 +13,8 @@
 #include "host/audio/speaker.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
-#include "platform/pc_clock.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/pc_clock.h"
 #include "screen/console.h"
 #include "tone_analysis.h"
 
@@ -93,8 +93,7 @@ TEST_P(SingleToneTest, SoundsAtItsPitchForItsLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tones, SingleToneTest,
-                         ::testing::Values(SingleTone{"Lowest37Hz", 37, 500000},
-                                           SingleTone{"MiddleC", 262, 100000},
+                         ::testing::Values(SingleTone{"Lowest37Hz", 37, 500000}, SingleTone{"MiddleC", 262, 100000},
                                            SingleTone{"QuitSignal1900Hz", 1900, 54925},
                                            SingleTone{"High4000Hz", 4000, 20000},
                                            SingleTone{"Highest8000Hz", 8000, 30000}),
@@ -130,7 +129,8 @@ TEST(ToneSynthTest, ToneOverBeforeTheDeviceOpenedIsNotPlayedLate) {
 
 TEST(ToneQueueTest, AFullQueueDropsRatherThanWaits) {
   ToneQueue queue;
-  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) ASSERT_TRUE(queue.Push(ToneRequest{static_cast<int>(i), 1, 0}));
+  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i)
+    ASSERT_TRUE(queue.Push(ToneRequest{static_cast<int>(i), 1, 0}));
   EXPECT_FALSE(queue.Push(ToneRequest{9999, 1, 0}));
   ToneRequest request;
   for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) {
@@ -156,7 +156,7 @@ std::vector<ToneRecord> ConsoleTones(const std::function<void()>& play) {
 
 struct Expected {
   double frequency;
-  double startMs;   // from the first tone's start
+  double startMs;  // from the first tone's start
   double lengthMs;
 };
 
@@ -170,7 +170,12 @@ double NoteMs(int tempo, int length) { return 240000.0 / (tempo * length); }
 double Pitch(int semitonesFromMiddleC) { return 440.0 * std::pow(2.0, (semitonesFromMiddleC - 9) / 12.0); }
 
 const ConsoleCase ConsoleCases[] = {
-    {"QuitSignal", [] { Sound(1900, 1); Sound(0, 0.1f); }, {{1900, 0, TickMs}}},
+    {"QuitSignal",
+     [] {
+       Sound(1900, 1);
+       Sound(0, 0.1f);
+     },
+     {{1900, 0, TickMs}}},
     {"ForegroundNotesThenTone",
      [] {
        PlayMusic("MFMNT120L16O3CEG");
@@ -186,7 +191,9 @@ const ConsoleCase ConsoleCases[] = {
        Sound(1900, 2);
        Sound(440, 1);
      },
-     {{Pitch(12), 0, NoteMs(200, 8) * 6 / 8}, {1900, NoteMs(200, 8), 2 * TickMs}, {440, NoteMs(200, 8) + 2 * TickMs, TickMs}}},
+     {{Pitch(12), 0, NoteMs(200, 8) * 6 / 8},
+      {1900, NoteMs(200, 8), 2 * TickMs},
+      {440, NoteMs(200, 8) + 2 * TickMs, TickMs}}},
     {"ToneThenBackgroundRest",
      [] {
        Sound(1900, 1);
