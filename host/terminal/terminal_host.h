@@ -1,21 +1,26 @@
 // The real host: a text terminal through ncursesw. Shows the text memory as
 // Unicode glyphs in the PC colours, turns the terminal's bytes into PC key
 // codes and sleeps in ppoll() until a key, a signal or a deadline.
+//
+// The class is written in three files of one concern each:
+// terminal_host.cpp   taking the terminal, the signals, crash restore,
+//                     suspend and giving the terminal back
+// terminal_output.cpp colours, drawing, resizing and the size notice
+// terminal_input.cpp  reading and decoding the keys
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <exception>
+#include <string>
 
 #include "host/audio/speaker.h"
-#include "platform/host.h"
 #include "host/terminal/cell_look.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/stderr_capture.h"
+#include "platform/host.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -43,39 +48,46 @@ class TerminalHost final : public Host {
   std::optional<int> RunEnd() override;
 
  private:
-  static constexpr int CaughtSignalCount = 7;
-  static constexpr int FatalSignalCount = 5;
+  // An escape sequence is read whole when its bytes come within this time; a
+  // lone Esc is the Esc key once it has passed.
+  static constexpr std::int64_t EscapeDelayMicros = 25000;
 
-  void SetUpColours();
-  void ChooseColours();
-  void CatchSignals();
+  // terminal_host.cpp
   void PrepareCrashRestore();
   void ServiceSignals();
   void Suspend();
+  void WriteRaw(const std::string& bytes) const;
+
+  // terminal_output.cpp
+  void SetUpColours();
+  void ChooseColours();
   void Repaint();
   void FitToTerminal();
-  void ReadInput();
-  void ExpireEscape();
   bool TooSmall() const;
   void ShowSizeNotice();
   void DrawEverything();
   void DrawCell(int index);
   short PairNumber(int foreground, int background) const;
-  void WriteRaw(const char* bytes) const;
+
+  // terminal_input.cpp
+  void SetUpKeys();
+  void ReadInput();
+  void ExpireEscape();
 
   bool active_ = false;
   screen* terminal_ = nullptr;
   termios original_{};
-  struct sigaction previous_[CaughtSignalCount]{};
-  struct sigaction previousFatal_[FatalSignalCount]{};
-  std::terminate_handler previousTerminate_ = nullptr;
+  // The bytes that switch on the modes the program sets beside ncurses'
+  // own, and the bytes that give them back.
+  std::string modesOn_;
+  std::string modesOff_;
+
   bool terminalHasColours_ = false;
-  bool colourWanted_ = true;        // NO_COLOR, then the program's choice of text mode
+  bool colourWanted_ = true;  // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
   bool coloursStarted_ = false;
-  int pairColours_ = 8;             // colours per row of the pair table
-  bool bracketedPaste_ = false;
-  std::array<Cell, ScreenRows * ScreenColumns> cells_{};  // the text memory as last presented
+  int pairColours_ = 8;  // colours per row of the pair table
+  std::array<Cell, ScreenCells> cells_{};  // the text memory as last presented
   int border_ = 0;
   bool cellsShown_ = false;   // the terminal shows cells_ as they stand
   bool noticeShown_ = false;  // the terminal shows the size notice
@@ -88,6 +100,7 @@ class TerminalHost final : public Host {
   bool resizedByHand_ = false;
   int startRows_ = 0;
   int startColumns_ = 0;
+
   KeyDecoder decoder_;
   std::int64_t lastInput_ = 0;
   bool inputChecked_ = false;  // the last wait found no input: no need to read again

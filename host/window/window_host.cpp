@@ -1,34 +1,13 @@
 #include "host/window/window_host.h"
 
 #include <algorithm>
-#include <csignal>
 #include <stdexcept>
 #include <string>
 
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
+#include "platform/signals.h"
 #include "platform/system_clock.h"
-
-namespace {
-
-constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-volatile sig_atomic_t terminationSignal = 0;
-
-extern "C" void NoteTerminationSignal(int number) {
-  if (terminationSignal == 0) terminationSignal = number;
-}
-
-// A signal ends the run as it does in the terminal, with its own status; the
-// wait for events returns within its longest timeout to see it.
-void CatchTerminationSignals() {
-  terminationSignal = 0;
-  struct sigaction action {};
-  action.sa_handler = NoteTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int number : TerminationSignals) sigaction(number, &action, nullptr);
-}
-
-}  // namespace
 
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
   std::string error;
@@ -42,10 +21,12 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   sdl_->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL would turn Ctrl+C into a closed window; the host takes signals itself.
   sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchTerminationSignals();
   if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + sdl_->GetError());
   }
+  // A signal ends the run as it does in the terminal, with its own status;
+  // the wait for events returns within its longest timeout to see it.
+  CatchSignals({});
   window_ = sdl_->CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth, CanvasHeight,
                                SDL_WINDOW_RESIZABLE);
   // The canvas's top byte is always 0xFF: as SDL_PIXELFORMAT_RGB888 it is
@@ -68,6 +49,7 @@ WindowHost::~WindowHost() { Restore(); }
 
 void WindowHost::Restore() {
   speaker_.Stop();
+  ReleaseSignals();
   if (canvas_ != nullptr) sdl_->FreeSurface(canvas_);
   if (window_ != nullptr) {
     sdl_->DestroyWindow(window_);
@@ -222,7 +204,7 @@ void WindowHost::Sleep(std::int64_t deadline) {
   for (;;) {
     std::int64_t now = Now();
     if (blinking_ && BlinkShownAt(now) != blinkShown_) Draw();
-    if (closed_ || terminationSignal != 0 || !keys_.empty() || now >= deadline) return;
+    if (closed_ || TerminationSignal() != 0 || !keys_.empty() || now >= deadline) return;
     const std::int64_t until = blinking_ ? std::min(deadline, NextBlinkTurn(now)) : deadline;
     const auto millis = static_cast<int>(std::clamp<std::int64_t>((until - now + 999) / 1000, 1, 1000));
     SDL_Event event;
@@ -237,7 +219,7 @@ void WindowHost::Sleep(std::int64_t deadline) {
 void WindowHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
 std::optional<int> WindowHost::RunEnd() {
-  if (terminationSignal != 0) return 128 + terminationSignal;
+  if (TerminationSignal() != 0) return 128 + TerminationSignal();
   if (closed_) return 0;
   return std::nullopt;
 }
