@@ -45,6 +45,9 @@ class Run:
             os.setsid()
             os.login_tty(self.slave)
             os.chdir(self.home.name)
+            # Python ignores these two; the program must meet them as a shell leaves them.
+            for number in (signal.SIGPIPE, signal.SIGXFSZ):
+                signal.signal(number, signal.SIG_DFL)
             if limit_file_size:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
             environment = {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color", "LANG": "C.UTF-8",
