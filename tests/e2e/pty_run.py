@@ -3,6 +3,7 @@ reads, for the end-to-end checks that look at colours or at the bytes sent."""
 import fcntl
 import os
 import pty
+import re
 import select
 import struct
 import sys
@@ -11,6 +12,26 @@ import termios
 import time
 
 import pyte
+
+
+def modes_left_set(raw):
+    """The private screen modes (CSI ? n h/l, saved with s and put back with
+    r) whose last state is not the one they had before the program: every
+    mode is taken to start off but autowrap (7) and the cursor (25), which
+    start on."""
+    state, saved = {}, {}
+    for number, action in re.findall(rb"\x1b\[\?([0-9;]+)([hlsr])", raw):
+        for mode in number.split(b";"):
+            mode = int(mode)
+            if action == b"s":
+                saved.setdefault(mode, []).append(state.get(mode, "before"))
+            elif action == b"r":
+                state[mode] = saved[mode].pop() if saved.get(mode) else "unknown"
+            else:
+                state[mode] = action.decode()
+    initial = {7: "h", 25: "h"}
+    return sorted(mode for mode, now in state.items() if now not in ("before", initial.get(mode, "l")))
+
 
 class Run:
     def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):

@@ -8,6 +8,7 @@ the settings written or not, as the table says.
 import os
 import re
 import resource
+import select
 import signal
 import sys
 import tempfile
@@ -15,6 +16,8 @@ import termios
 import time
 
 import pyte
+
+from pty_run import modes_left_set
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 
@@ -30,9 +33,9 @@ TABLE += [(name, CRASH) for name in ("SIGSEGV", "SIGBUS", "SIGFPE", "SIGILL", "S
 class Run:
     """The program on a pty of 80x25 in a directory of its own, with its own
     home and configuration folder. limit_file_size starts it with a file
-    size limit of 0 bytes."""
+    size limit of 0 bytes, ignore_hangup with SIGHUP ignored (nohup)."""
 
-    def __init__(self, limit_file_size=False):
+    def __init__(self, limit_file_size=False, ignore_hangup=False):
         self.home = tempfile.TemporaryDirectory()
         self.screen = pyte.Screen(80, 25)
         self.stream = pyte.ByteStream(self.screen)
@@ -50,6 +53,8 @@ class Run:
                 signal.signal(number, signal.SIG_DFL)
             if limit_file_size:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0))
+            if ignore_hangup:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
             environment = {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color", "LANG": "C.UTF-8",
                            "HOME": self.home.name, "XDG_CONFIG_HOME": self.home.name + "/config",
                            "SDL_AUDIODRIVER": "dummy"}
@@ -57,7 +62,8 @@ class Run:
         self.status = None
 
     def read(self, seconds=0.0):
-        import select
+        if self.master is None:
+            return
         ready, _, _ = select.select([self.master], [], [], seconds)
         if ready:
             try:
@@ -88,28 +94,10 @@ class Run:
         if self.poll() is None:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
         os.close(self.slave)
         self.home.cleanup()
-
-
-def modes_left_set(raw):
-    """The private screen modes (CSI ? n h/l, saved with s and put back with
-    r) whose last state is not the one they had before the program: every
-    mode is taken to start off but autowrap (7) and the cursor (25), which
-    start on."""
-    state, saved = {}, {}
-    for number, action in re.findall(rb"\x1b\[\?([0-9;]+)([hlsr])", raw):
-        for mode in number.split(b";"):
-            mode = int(mode)
-            if action == b"s":
-                saved.setdefault(mode, []).append(state.get(mode, "before"))
-            elif action == b"r":
-                state[mode] = saved[mode].pop() if saved.get(mode) else "unknown"
-            else:
-                state[mode] = action.decode()
-    initial = {7: "h", 25: "h"}
-    return sorted(mode for mode, now in state.items() if now not in ("before", initial.get(mode, "l")))
 
 
 def wait(runs, seconds, done):
@@ -130,6 +118,8 @@ def title_up(run):
 failures = []
 runs = {name: Run() for name, _ in TABLE}
 runs["Ctrl+C with a file size limit of 0"] = Run(limit_file_size=True)
+VANISHED = "the terminal gone, SIGHUP ignored"
+runs[VANISHED] = Run(ignore_hangup=True)
 try:
     for run in wait(runs.values(), 20, title_up):
         failures.append(f"{next(n for n, r in runs.items() if r is run)}: no title screen")
@@ -143,10 +133,14 @@ try:
                 failures.append(f"{name}: the program ended")
             os.write(runs[name].master, b"\x03")
     os.write(runs["Ctrl+C with a file size limit of 0"].master, b"\x03")
+    # The terminal emulator goes away: the program sees its terminal hang up.
+    os.close(runs[VANISHED].master)
+    runs[VANISHED].master = None
     wait(runs.values(), 10, lambda run: run.poll() is not None)
 
     expected = {name: role for name, role in TABLE}
     expected["Ctrl+C with a file size limit of 0"] = IGNORED
+    expected[VANISHED] = ORDERLY
     for name, run in runs.items():
         role = expected[name]
         status = run.poll()
@@ -159,11 +153,18 @@ try:
             want = ("signal", getattr(signal, name))
         elif role == IGNORED:
             want = ("exit", 130)
+        elif name == VANISHED:
+            want = ("exit", 128 + signal.SIGHUP)
         else:
             want = ("exit", 128 + getattr(signal, name))
         got = ("signal", os.WTERMSIG(status)) if os.WIFSIGNALED(status) else ("exit", os.WEXITSTATUS(status))
         if got != want:
             failures.append(f"{name}: ended with {got}, expected {want}")
+        if name == VANISHED:
+            # Nothing more can be read of a terminal that has gone.
+            if not run.settings_written():
+                failures.append(f"{name}: settings not written")
+            continue
         if run.modes_now() != run.modes_before:
             failures.append(f"{name}: the terminal's modes changed")
         if b"\x1b[?1049l" not in run.raw:

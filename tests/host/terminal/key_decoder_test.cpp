@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ModifiedArrows", "\x1b[1;5A\x1b[1;2D\x1bO5C", {UpKey, LeftKey, RightKey}},
         DecodeCase{"RxvtShiftAndCtrlArrows", "\x1b[a\x1bOd", {UpKey, LeftKey}},
         DecodeCase{"MetaArrowIsThePlainArrow", "\x1b\x1b[A", {UpKey}},
+        DecodeCase{"MetaSs3KeyIsThePlainKey", "\x1b\x1bOP", {FunctionKey(1)}},
         DecodeCase{"HomeAndEndEveryForm", "\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[F\x1bOF\x1b[4~\x1b[8~",
                    {HomeKey, HomeKey, HomeKey, HomeKey, EndKey, EndKey, EndKey, EndKey}},
         DecodeCase{"EditingKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[3;5~",

@@ -30,6 +30,15 @@ TEST(SizeNotice, WrapsAtSpacesAndSaysItAll) {
   }
 }
 
+// A word that ends exactly at the last column stays on its line.
+TEST(SizeNotice, AWordThatExactlyFillsTheLineStaysOnIt) {
+  EXPECT_EQ(SizeNoticeLines(14, 10)[0], "quorblix needs");
+  const auto eight = SizeNoticeLines(8, 10);
+  ASSERT_GE(eight.size(), 2u);
+  EXPECT_EQ(eight[0], "quorblix");
+  EXPECT_EQ(eight[1], "needs a");
+}
+
 TEST(SizeNotice, CutsAWordLongerThanTheLine) {
   const auto lines = SizeNoticeLines(4, 3);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 4u) << line;
