@@ -179,7 +179,7 @@ std::int64_t TerminalHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
 void TerminalHost::Sleep(std::int64_t deadline) {
   ServiceSignals();
   if (!keys_.empty() || TerminationSignal() != 0) return;
-  if (decoder_.Waiting()) deadline = std::min(deadline, lastInput_ + EscapeDelayMicros);
+  deadline = InputDeadline(deadline);
   std::int64_t remaining = deadline - Now();
   if (remaining > 0) {
     timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};

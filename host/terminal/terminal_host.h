@@ -51,6 +51,8 @@ class TerminalHost final : public Host {
   // An escape sequence is read whole when its bytes come within this time; a
   // lone Esc is the Esc key once it has passed.
   static constexpr std::int64_t EscapeDelayMicros = 25000;
+  // A paste whose end marker never comes ends after this long without input.
+  static constexpr std::int64_t PasteDelayMicros = 1000000;
 
   // terminal_host.cpp
   void PrepareCrashRestore();
@@ -73,6 +75,7 @@ class TerminalHost final : public Host {
   void SetUpKeys();
   void ReadInput();
   void ExpireEscape();
+  std::int64_t InputDeadline(std::int64_t deadline) const;
 
   bool active_ = false;
   screen* terminal_ = nullptr;

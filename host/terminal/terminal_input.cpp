@@ -2,20 +2,22 @@
 #include <curses.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminfo.h"
+#include "platform/pc_keyboard.h"
 
 namespace {
 
 constexpr const char* BracketedPasteOn = "\x1b[?2004h";
 constexpr const char* BracketedPasteOff = "\x1b[?2004l";
 
-// The key strings of the terminal description, for keys the grammar alone
-// might not know.
+}  // namespace
+
 KeyDecoder::KeyStrings TerminalKeyStrings() {
   const struct {
     const char* name;
@@ -34,10 +36,17 @@ KeyDecoder::KeyStrings TerminalKeyStrings() {
     std::string bytes = TerminalString(entry.name);
     if (!bytes.empty()) strings.emplace_back(std::move(bytes), entry.key);
   }
+  // rxvt, the linux console and the vt220 family send Shift+F1 to Shift+F10
+  // as their F11 to F20, which their descriptions number ESC [ 25 ~ on from
+  // F13 (xterm's F13 is ESC [ 1 ; 2 P).
+  if (TerminalString("kf13") == "\x1b[25~") {
+    for (int number = 1; number <= 10; ++number) {
+      std::string bytes = TerminalString(("kf" + std::to_string(number + 10)).c_str());
+      if (!bytes.empty()) strings.emplace_back(std::move(bytes), PcKeyPress(FunctionPcKey(number), PcShift::Shift));
+    }
+  }
   return strings;
 }
-
-}  // namespace
 
 void TerminalHost::SetUpKeys() {
   decoder_ = KeyDecoder(TerminalKeyStrings());
@@ -62,10 +71,17 @@ void TerminalHost::ReadInput() {
 }
 
 void TerminalHost::ExpireEscape() {
-  if (!decoder_.Waiting() || Now() < lastInput_ + EscapeDelayMicros) return;
   std::vector<KeyPress> keys;
-  decoder_.TimeOut(keys);
+  if (decoder_.Waiting() && Now() >= lastInput_ + EscapeDelayMicros) decoder_.TimeOut(keys);
+  if (decoder_.InPaste() && Now() >= lastInput_ + PasteDelayMicros) decoder_.PasteTimeOut(keys);
   if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+// The moment the decoder's bytes so far expire, if sooner than the deadline.
+std::int64_t TerminalHost::InputDeadline(std::int64_t deadline) const {
+  if (decoder_.Waiting()) deadline = std::min(deadline, lastInput_ + EscapeDelayMicros);
+  if (decoder_.InPaste()) deadline = std::min(deadline, lastInput_ + PasteDelayMicros);
+  return deadline;
 }
 
 bool TerminalHost::TakeKey(KeyPress& key) {

@@ -2,8 +2,25 @@
 #include "host/terminal/terminfo.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <term.h>
+#include <unistd.h>
 
 #include <cstring>
+
+bool LoadTerminalDescription(const char* type) {
+  // The size comes from the terminal itself, not from the description.
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int error = 0;
+  const bool loaded = setupterm(type, quiet, &error) == OK;
+  if (quiet >= 0) close(quiet);
+  return loaded;
+}
+
+void FreeTerminalDescription() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+  cur_term = nullptr;
+}
 
 std::string TerminalString(const char* name) {
   const char* value = tigetstr(name);

@@ -5,6 +5,7 @@
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 wait_until 5 screen_has '$' || fail "the shell did not start"
+run_in_pane "bind 'set enable-bracketed-paste off'"
 # Everything written to the pane, for the modes sent.
 tm pipe-pane -o "cat >>'$WORK/output'"
 start_program
@@ -16,17 +17,18 @@ line=$(screen_row "$row")
 tm send-keys C-z
 wait_until 5 alternate_screen_is 0 || fail "Ctrl+Z did not give the screen back"
 wait_until 5 program_is_stopped || fail "the program did not stop"
-wait_until 5 grep -q Stopped "$WORK/output" || fail "the shell did not say the job stopped"
-/usr/bin/python3 - "$WORK/output" "$(dirname "$0")" <<'PY' || fail "screen modes left set while stopped"
+# Everything the program wrote before it stopped reaches the pane's log soon
+# after; the shell itself sends no screen modes (its bracketed paste is off).
+modes_given_back() {
+  /usr/bin/python3 - "$WORK/output" "$(dirname "$0")" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 from pty_run import modes_left_set
 output = open(sys.argv[1], "rb").read()
-until_stopped = output[:output.index(b"Stopped")]
-assert b"\x1b[?2004h" in until_stopped, "bracketed paste was never asked for"
-left = modes_left_set(until_stopped)
-assert not left, f"modes left set: {left}"
+sys.exit(0 if b"\x1b[?2004h" in output and not modes_left_set(output) else 1)
 PY
+}
+wait_until 5 modes_given_back || { cat -v "$WORK/output" | tail -c 600 >&2; fail; }; : || fail "screen modes left set while stopped (or bracketed paste never asked for)"
 run_in_pane "stty -g >stopped; fg"
 wait_until 5 file_exists "$WORK/stopped" || fail "the shell did not take the command while stopped"
 cmp -s "$WORK/before" "$WORK/stopped" || fail "terminal settings while stopped differ from before"
