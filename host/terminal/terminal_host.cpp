@@ -1,7 +1,5 @@
-#define NCURSES_WIDECHAR 1
 #include "host/terminal/terminal_host.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,10 +14,26 @@
 #include <string_view>
 
 #include "host/terminal/terminfo.h"
+#include "platform/pc_display.h"
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 
 namespace {
+
+// The cursor positioning of ECMA-48, which the host's own drawing speaks.
+constexpr std::string_view Ecma48CursorPosition = "\x1b[%i%p1%d;%p2%dH";
+
+// Asked of every terminal but those known to misread them: automatic margins
+// off (the bottom right cell is drawn without scrolling), Alt sent as an Esc
+// prefix (saved first and put back after), bracketed paste.
+constexpr std::string_view ModesOn = "\x1b[?7l\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1036r\x1b[?7h";
+
+// Emacs' terminal, the VT52 and the dumb terminal take CSI ? sequences for
+// something else or show them.
+bool MisreadsPrivateModes(std::string_view type) {
+  return type.starts_with("eterm") || type.starts_with("emacs") || type.starts_with("vt52") || type == "dumb";
+}
 
 // What a crash needs to give the terminal back, prepared while all is well:
 // the modes as found and the bytes that leave the program's screen.
@@ -44,9 +58,21 @@ std::string ResizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
+// The terminal's modes set back while the program may no longer own the
+// terminal (a job stopped from a script has lost it to the shell): only while
+// it is still in the foreground, and never stopped by SIGTTOU for trying.
+void SetModesIfForeground(const termios& modes) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &before);
+  if (tcgetpgrp(STDIN_FILENO) == getpgrp()) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  sigaction(SIGTTOU, &before, nullptr);
+}
+
 }  // namespace
 
-TerminalHost::TerminalHost() {
+TerminalHost::TerminalHost(TerminalOptions options) {
   std::setlocale(LC_ALL, "");
   // The glyphs need a UTF-8 character type; without one every non-ASCII
   // glyph would show blank.
@@ -54,54 +80,43 @@ TerminalHost::TerminalHost() {
   if (tcgetattr(STDIN_FILENO, &original_) != 0) {
     throw std::runtime_error("standard input is not a terminal");
   }
-  terminal_ = newterm(nullptr, stdout, stdin);
-  // A screen program needs a terminal that can move its cursor.
-  if (terminal_ == nullptr || TerminalString("cup").empty()) {
-    if (terminal_ != nullptr) {
-      endwin();
-      delscreen(terminal_);
-      terminal_ = nullptr;
-      tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
-    }
-    const char* type = std::getenv("TERM");
+  // A screen program needs a terminal that can move its cursor, the ECMA-48 way.
+  const char* type = std::getenv("TERM");
+  if (!LoadTerminalDescription(nullptr) || TerminalString("cup") != Ecma48CursorPosition) {
+    FreeTerminalDescription();
     throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type ? type : "") + "\"");
   }
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  curs_set(0);
-  // Keys are read from standard input by the program itself: a read returns
-  // at once, with what has come (VMIN and VTIME 0). No flow control: Ctrl+S
-  // and Ctrl+Q are keys, not a way to freeze the screen.
-  termios modes;
-  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-    modes.c_cc[VMIN] = 0;
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    def_prog_mode();
-  }
+  SetUpModes();
   SetUpKeys();
-  SetUpColours();
+  SetUpColours(options);
   PrepareCrashRestore();
   try {
     CatchSignals({.jobControl = true, .crashRestore = RestoreAfterCrash});
   } catch (...) {
-    endwin();
-    delscreen(terminal_);
-    terminal_ = nullptr;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+    FreeTerminalDescription();
     throw;
   }
   active_ = true;
+
+  // Keys are read from standard input by the program itself, a key at a
+  // time, unechoed, Enter as CR: a read returns at once, with what has come
+  // (VMIN and VTIME 0). No flow control: Ctrl+S and Ctrl+Q are keys, not a
+  // way to freeze the screen. Ctrl+C and Ctrl+Z stay signals.
+  programModes_ = original_;
+  programModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  programModes_.c_lflag |= ISIG;
+  programModes_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IXON | IXOFF);
+  programModes_.c_cc[VMIN] = 0;
+  programModes_.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+
+  WriteRaw(enterBytes_);
   FitToTerminal();
-  WriteRaw(modesOn_);
-  if (TooSmall()) {
-    startRows_ = LINES;
-    startColumns_ = COLS;
+  if (rows_ < ScreenRows || columns_ < ScreenColumns) {
+    startRows_ = rows_;
+    startColumns_ = columns_;
     askedToGrow_ = true;
-    WriteRaw(ResizeRequest(std::max(LINES, ScreenRows), std::max(COLS, ScreenColumns)));
+    WriteRaw(ResizeRequest(std::max(rows_, ScreenRows), std::max(columns_, ScreenColumns)));
   }
   stderrCapture_.Begin();
   speaker_.Start();
@@ -113,18 +128,29 @@ void TerminalHost::Restore() {
   if (!active_) return;
   active_ = false;
   speaker_.Stop();
-  endwin();
+  WriteRaw(leaveBytes_);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
-  WriteRaw(modesOff_);
   if (askedToGrow_ && grew_ && !resizedByHand_) WriteRaw(ResizeRequest(startRows_, startColumns_));
   ReleaseSignals();
-  delscreen(terminal_);
-  terminal_ = nullptr;
+  FreeTerminalDescription();
   stderrCapture_.End();
 }
 
+void TerminalHost::SetUpModes() {
+  const char* type = std::getenv("TERM");
+  const bool modes = !MisreadsPrivateModes(type != nullptr ? type : "");
+  std::string cursorShown = TerminalString("cnorm");
+  if (cursorShown.empty()) cursorShown = "\x1b[?25h";
+  enterBytes_ = TerminalString("smcup") + TerminalString("civis");
+  leaveBytes_ = "\x1b[m" + cursorShown;
+  if (modes) {
+    enterBytes_ += ModesOn;
+    leaveBytes_ += ModesOff;
+  }
+  leaveBytes_ += TerminalString("rmcup");
+}
+
 void TerminalHost::WriteRaw(const std::string& bytes) const {
-  std::fflush(stdout);
   for (std::size_t done = 0; done < bytes.size();) {
     ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n <= 0 && errno != EINTR) break;
@@ -133,9 +159,8 @@ void TerminalHost::WriteRaw(const std::string& bytes) const {
 }
 
 void TerminalHost::PrepareCrashRestore() {
-  const std::string bytes = TerminalString("sgr0") + TerminalString("cnorm") + TerminalString("rmcup") + modesOff_;
-  crashByteCount = std::min(bytes.size(), sizeof crashBytes);
-  std::memcpy(crashBytes, bytes.data(), crashByteCount);
+  crashByteCount = std::min(leaveBytes_.size(), sizeof crashBytes);
+  std::memcpy(crashBytes, leaveBytes_.data(), crashByteCount);
   crashModes = original_;
 }
 
@@ -146,9 +171,9 @@ void TerminalHost::ServiceSignals() {
 }
 
 void TerminalHost::Suspend() {
-  endwin();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
-  WriteRaw(modesOff_);
+  // The screen modes first: writing needs no ownership of the terminal.
+  WriteRaw(leaveBytes_);
+  SetModesIfForeground(original_);
   struct sigaction stop {}, ours {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -166,8 +191,8 @@ void TerminalHost::Suspend() {
   if (!ContinuedSinceSuspendRequest() && !sigismember(&pending, SIGCONT)) kill(0, SIGTSTP);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  reset_prog_mode();
-  WriteRaw(modesOn_);
+  SetModesIfForeground(programModes_);
+  WriteRaw(enterBytes_);
   TakeRepaintRequest();
   Repaint();
 }
@@ -177,24 +202,33 @@ std::int64_t TerminalHost::Now() { return MonotonicMicros(); }
 std::int64_t TerminalHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
 
 void TerminalHost::Sleep(std::int64_t deadline) {
-  ServiceSignals();
-  if (!keys_.empty() || TerminationSignal() != 0) return;
-  deadline = InputDeadline(deadline);
-  std::int64_t remaining = deadline - Now();
-  if (remaining > 0) {
-    timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-    pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-    if (ppoll(waitFor, 2, &timeout, nullptr) > 0) {
-      if (waitFor[1].revents & POLLIN) DrainSignalWake();
-      if (waitFor[0].revents & POLLIN) ReadInput();
-      if (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        // The terminal is gone: end as if it had hung up, rather than wake at once forever.
-        NoteTermination(SIGHUP);
+  for (;;) {
+    ServiceSignals();
+    if (!keys_.empty() || TerminationSignal() != 0) return;
+    const std::int64_t now = Now();
+    // Blinking text turns while the program waits.
+    if (blinking_ && BlinkShownAt(now) != blinkShown_) Draw();
+    if (now >= deadline) break;
+    std::int64_t until = InputDeadline(deadline);
+    if (blinking_ && !TooSmall()) until = std::min(until, NextBlinkTurn(now));
+    const std::int64_t remaining = until - now;
+    if (remaining > 0) {
+      timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
+      pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+      if (ppoll(waitFor, 2, &timeout, nullptr) > 0) {
+        if (waitFor[1].revents & POLLIN) DrainSignalWake();
+        if (waitFor[0].revents & POLLIN) ReadInput();
+        if (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+          // The terminal is gone: end as if it had hung up, rather than wake at once forever.
+          NoteTermination(SIGHUP);
+        }
       }
+      inputChecked_ = true;
     }
-    inputChecked_ = true;
+    ExpireEscape();
+    // Only a blink turn wakes without ending the sleep.
+    if (!keys_.empty() || Now() >= InputDeadline(deadline)) break;
   }
-  ExpireEscape();
   ServiceSignals();
 }
 
@@ -205,7 +239,7 @@ void TerminalHost::Busy() {
 
 void TerminalHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
-bool TerminalHost::MonochromeDisplay() { return !terminalHasColours_ || !colourWanted_; }
+bool TerminalHost::MonochromeDisplay() { return available_ == TerminalColours::None || !colourWanted_; }
 
 // The program's choice wins over NO_COLOR: with the colour switch on, a
 // terminal that has colours shows them.

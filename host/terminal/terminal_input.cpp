@@ -1,5 +1,3 @@
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,13 +8,6 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminfo.h"
 #include "platform/pc_keyboard.h"
-
-namespace {
-
-constexpr const char* BracketedPasteOn = "\x1b[?2004h";
-constexpr const char* BracketedPasteOff = "\x1b[?2004l";
-
-}  // namespace
 
 KeyDecoder::KeyStrings TerminalKeyStrings() {
   const struct {
@@ -48,13 +39,7 @@ KeyDecoder::KeyStrings TerminalKeyStrings() {
   return strings;
 }
 
-void TerminalHost::SetUpKeys() {
-  decoder_ = KeyDecoder(TerminalKeyStrings());
-  if (!TerminalString("BE").empty()) {
-    modesOn_ += BracketedPasteOn;
-    modesOff_ += BracketedPasteOff;
-  }
-}
+void TerminalHost::SetUpKeys() { decoder_ = KeyDecoder(TerminalKeyStrings()); }
 
 // Reads what the terminal has sent (a read returns at once) and decodes it.
 // While the terminal is too small the game is held: the keys are dropped.

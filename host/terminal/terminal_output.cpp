@@ -1,169 +1,148 @@
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/terminal/short_view.h"
 #include "host/terminal/size_notice.h"
 #include "host/terminal/terminal_host.h"
+#include "host/terminal/terminfo.h"
+#include "platform/pc_display.h"
+
+namespace {
+
+// True colour where the terminal says so: COLORTERM, or its description's
+// RGB or Tc flag.
+bool SaysTrueColour() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  if (colourTerm != nullptr) {
+    const std::string_view value = colourTerm;
+    if (value == "truecolor" || value == "24bit") return true;
+  }
+  return TerminalFlag("RGB") || TerminalFlag("Tc");
+}
+
+}  // namespace
 
 // The terminal's colours are switched on only once the program wants them,
 // so that a run under NO_COLOR sends none at all.
-void TerminalHost::SetUpColours() {
+void TerminalHost::SetUpColours(const TerminalOptions& options) {
   const char* noColour = std::getenv("NO_COLOR");
   colourWanted_ = noColour == nullptr || *noColour == '\0';
-  terminalHasColours_ = has_colors() && tigetnum("colors") >= 8 && tigetnum("pairs") >= 64;
-  if (terminalHasColours_) pairColours_ = tigetnum("colors") >= 16 && tigetnum("pairs") >= 16 * 16 ? 16 : 8;
+  const int colours = TerminalNumber("colors");
+  if (colours < 8) {
+    available_ = TerminalColours::None;
+  } else if (colours < 16) {
+    available_ = TerminalColours::Eight;
+  } else if (options.themeColours) {
+    available_ = TerminalColours::Sixteen;
+  } else if (SaysTrueColour()) {
+    available_ = TerminalColours::TrueColour;
+  } else if (colours >= 256) {
+    available_ = TerminalColours::Cube256;
+  } else {
+    available_ = TerminalColours::Sixteen;
+  }
+  features_.backColourErase = TerminalFlag("bce");
+  features_.eraseCharacters = !TerminalString("ech").empty();
+  features_.repeatCharacter = !TerminalString("rep").empty();
   ChooseColours();
 }
 
 void TerminalHost::ChooseColours() {
-  const TerminalColours wanted = !terminalHasColours_ || !colourWanted_ ? TerminalColours::None
-                                 : pairColours_ == 16                   ? TerminalColours::Sixteen
-                                                                        : TerminalColours::Eight;
-  if (wanted == colours_) return;
+  const TerminalColours wanted = colourWanted_ ? available_ : TerminalColours::None;
+  if (wanted == colours_ && writer_.rows() == rows_ && writer_.columns() == columns_) return;
   colours_ = wanted;
-  cellsShown_ = false;
-  if (colours_ == TerminalColours::None || coloursStarted_) return;
-  coloursStarted_ = true;
-  start_color();
-  // Pair 0 is light grey on black, so that 64 pairs are enough on an 8-colour terminal.
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int background = 0; background < pairColours_; ++background) {
-    for (int foreground = 0; foreground < pairColours_; ++foreground) {
-      short pair = PairNumber(foreground, background);
-      if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    }
-  }
-}
-
-short TerminalHost::PairNumber(int foreground, int background) const {
-  const int lightGreyOnBlack = COLOR_WHITE + COLOR_BLACK * pairColours_;
-  int pair = foreground + background * pairColours_;
-  if (pair == lightGreyOnBlack) return 0;
-  if (pair == 0) return static_cast<short>(lightGreyOnBlack);
-  return static_cast<short>(pair);
+  features_.colours = colours_;
+  writer_.Start(features_, rows_, columns_);
+  presented_ = false;  // everything drawn again in the new colours
 }
 
 void TerminalHost::Repaint() {
   FitToTerminal();
-  clearok(curscr, TRUE);
-  if (TooSmall()) {
-    ShowSizeNotice();
-  } else {
-    DrawEverything();
-  }
+  writer_.Forget();
+  Draw();
 }
 
 void TerminalHost::FitToTerminal() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    if (askedToGrow_ && !grew_ && !resizedByHand_ && size.ws_row == std::max(startRows_, ScreenRows) &&
-        size.ws_col == std::max(startColumns_, ScreenColumns)) {
-      grew_ = true;
-    } else if (askedToGrow_) {
-      resizedByHand_ = true;
+      (size.ws_row != rows_ || size.ws_col != columns_)) {
+    if (rows_ != 0) {
+      if (askedToGrow_ && !grew_ && !resizedByHand_ && size.ws_row == std::max(startRows_, ScreenRows) &&
+          size.ws_col == std::max(startColumns_, ScreenColumns)) {
+        grew_ = true;
+      } else if (askedToGrow_) {
+        resizedByHand_ = true;
+      }
     }
-    resize_term(size.ws_row, size.ws_col);
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else if (rows_ == 0) {
+    rows_ = ScreenRows;
+    columns_ = ScreenColumns;
   }
-  top_ = std::max(0, (LINES - ScreenRows) / 2);
-  left_ = std::max(0, (COLS - ScreenColumns) / 2);
-  cellsShown_ = false;
-  noticeShown_ = false;
+  top_ = std::max(0, (rows_ - ScreenRows) / 2);
+  left_ = std::max(0, (columns_ - ScreenColumns) / 2);
+  frame_.assign(static_cast<std::size_t>(rows_ * columns_), CellLook{});
+  writer_.Start(features_, rows_, columns_);
 }
 
-bool TerminalHost::TooSmall() const { return LINES < ScreenRows || COLS < ScreenColumns; }
+bool TerminalHost::TooSmall() const { return rows_ < LeastRows || columns_ < ScreenColumns; }
 
-void TerminalHost::ShowSizeNotice() {
-  werase(stdscr);
-  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
-  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
-    mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
-  cellsShown_ = false;
-  noticeShown_ = true;
-}
-
-void TerminalHost::DrawEverything() {
-  // Cells of colour pair 0 take the window's background pair, so the window
-  // keeps its plain background and the margin is painted cell by cell.
-  werase(stdscr);
-  cchar_t margin;
-  if (colours_ == TerminalColours::None) {
-    setcchar(&margin, L" ", A_NORMAL, 0, nullptr);
-  } else {
-    const short border = CursesColour(pairColours_ == 16 ? border_ & 15 : border_ & 7);
-    setcchar(&margin, L" ", A_NORMAL, PairNumber(COLOR_WHITE, border), nullptr);
-  }
-  for (int row = 0; row < LINES; ++row) {
-    if (row < top_ || row >= top_ + ScreenRows) {
-      mvwhline_set(stdscr, row, 0, &margin, COLS);
-    } else {
-      mvwhline_set(stdscr, row, 0, &margin, left_);
-      mvwhline_set(stdscr, row, left_ + ScreenColumns, &margin, COLS - left_ - ScreenColumns);
+void TerminalHost::DrawSizeNotice() {
+  std::fill(frame_.begin(), frame_.end(), CellLook{});
+  const std::vector<std::string> lines = SizeNoticeLines(columns_, rows_);
+  for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row) {
+    const std::string& line = lines[static_cast<std::size_t>(row)];
+    for (int column = 0; column < columns_ && column < static_cast<int>(line.size()); ++column) {
+      frame_[static_cast<std::size_t>(row * columns_ + column)].glyph = static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
     }
   }
-  for (int i = 0; i < ScreenCells; ++i) DrawCell(i);
-  wnoutrefresh(stdscr);
-  doupdate();
-  cellsShown_ = true;
-  noticeShown_ = false;
+  std::string out;
+  writer_.Update(frame_, out);
+  WriteRaw(out);
 }
 
-void TerminalHost::DrawCell(int index) {
-  const CellLook look = LookOfCell(cells_[static_cast<std::size_t>(index)], colours_);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  const short pair = colours_ == TerminalColours::None ? 0 : PairNumber(look.foreground, look.background);
-  const wchar_t glyph[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
-  cchar_t character;
-  setcchar(&character, glyph, attributes, pair, nullptr);
-  mvwadd_wch(stdscr, top_ + index / ScreenColumns, left_ + index % ScreenColumns, &character);
+// Builds what the terminal is to show: the screen (centred where there is
+// room, its 24-row view on a terminal of 24 rows), blinking text in the
+// phase of the moment, the margin in the border colour.
+void TerminalHost::Draw() {
+  if (TooSmall()) {
+    DrawSizeNotice();
+    return;
+  }
+  blinkShown_ = !blinking_ || BlinkShownAt(Now());
+  const ScreenView cells(cells_);
+  const int firstRow = rows_ < ScreenRows && RowLeftOut(cells) == 1 ? 1 : 0;  // of the screen's, from 0
+  const int shownRows = std::min(rows_, ScreenRows);
+  CellLook margin = LookOfCell(Cell{' ', static_cast<std::uint8_t>((border_ & 7) << 4)}, colours_);
+  if (colours_ == TerminalColours::Sixteen) margin.background = AnsiColour(border_ & 15);
+  if (colours_ == TerminalColours::Cube256) margin.background = NearestCubeColour(PcPalette[static_cast<std::size_t>(border_ & 15)]);
+  if (colours_ == TerminalColours::TrueColour) margin.background = PcPalette[static_cast<std::size_t>(border_ & 15)];
+  std::fill(frame_.begin(), frame_.end(), margin);
+  for (int row = 0; row < shownRows; ++row) {
+    const int screenRow = row + firstRow;
+    CellLook* out = &frame_[static_cast<std::size_t>((top_ + row) * columns_ + left_)];
+    const Cell* in = &cells_[static_cast<std::size_t>(screenRow * ScreenColumns)];
+    for (int column = 0; column < ScreenColumns; ++column) out[column] = LookOfCell(in[column], colours_, blinkShown_);
+  }
+  std::string out;
+  writer_.Update(frame_, out);
+  WriteRaw(out);
 }
 
 void TerminalHost::Present(ScreenView cells, int border) {
   ServiceSignals();
-  if (TooSmall()) {
-    std::copy(cells.begin(), cells.end(), cells_.begin());
-    border_ = border;
-    if (!noticeShown_) ShowSizeNotice();
-    return;
-  }
-  if (!cellsShown_ || border != border_) {
-    std::copy(cells.begin(), cells.end(), cells_.begin());
-    border_ = border;
-    DrawEverything();
-    return;
-  }
-  // A change that shows nothing stays off the terminal, unless a neighbour in
-  // its row changes visibly: then drawing it keeps the neighbours' run of
-  // colours unbroken, which costs fewer bytes than leaving it out.
-  std::array<bool, ScreenCells> visible{};
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    visible[i] = cells[i] != cells_[i] && !ShowsTheSame(cells[i], cells_[i], colours_);
-  }
-  bool changed = false;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (cells[i] == cells_[i]) continue;
-    const std::size_t column = i % ScreenColumns;
-    const bool neighbourShows = (column > 0 && visible[i - 1]) || (column + 1 < ScreenColumns && visible[i + 1]);
-    if (visible[i] || neighbourShows) {
-      cells_[i] = cells[i];
-      DrawCell(static_cast<int>(i));
-      changed = true;
-    }
-  }
-  if (changed) {
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
+  const bool changed = !presented_ || border != border_ || !std::equal(cells.begin(), cells.end(), cells_.begin());
+  if (!changed && (!blinking_ || BlinkShownAt(Now()) == blinkShown_)) return;
+  std::copy(cells.begin(), cells.end(), cells_.begin());
+  border_ = border;
+  presented_ = true;
+  blinking_ = std::any_of(cells_.begin(), cells_.end(), [](const Cell& cell) { return (cell.attribute & 0x80) != 0; });
+  Draw();
 }

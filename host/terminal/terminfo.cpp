@@ -38,3 +38,7 @@ std::string TerminalString(const char* name) {
   }
   return text;
 }
+
+bool TerminalFlag(const char* name) { return tigetflag(name) > 0; }
+
+int TerminalNumber(const char* name) { return tigetnum(name); }

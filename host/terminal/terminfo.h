@@ -13,6 +13,10 @@ void FreeTerminalDescription();
 // The string capability without its padding ("$<5>"), or empty.
 std::string TerminalString(const char* name);
 
+// The boolean and numeric capabilities: false or -1 where absent.
+bool TerminalFlag(const char* name);
+int TerminalNumber(const char* name);
+
 // The key strings of the terminal description, for keys the grammar alone
 // might not know or might take for other keys.
 KeyDecoder::KeyStrings TerminalKeyStrings();

@@ -33,10 +33,34 @@ def modes_left_set(raw):
     return sorted(mode for mode, now in state.items() if now not in ("before", initial.get(mode, "l")))
 
 
+class Screen(pyte.Screen):
+    """pyte's screen, with REP (CSI n b), which pyte lacks, and without
+    XTRESTORE (CSI ? n r), which pyte takes for the scrolling margins."""
+
+    last_drawn = " "
+
+    def draw(self, data):
+        if data:
+            self.last_drawn = data[-1]
+        super().draw(data)
+
+    def repeat_last(self, count=1, **kwargs):
+        super().draw(self.last_drawn * max(count, 1))
+
+    def set_margins(self, *args, **kwargs):
+        if kwargs.pop("private", False):
+            return
+        super().set_margins(*args, **kwargs)
+
+
+class ByteStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last")
+
+
 class Run:
     def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):
-        self.screen = pyte.Screen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Screen(columns, rows)
+        self.stream = ByteStream(self.screen)
         self.raw = b""
         self.directory = tempfile.TemporaryDirectory()
         self.pid, self.master = pty.fork()

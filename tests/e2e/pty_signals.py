@@ -15,9 +15,7 @@ import tempfile
 import termios
 import time
 
-import pyte
-
-from pty_run import modes_left_set
+from pty_run import ByteStream, Screen, modes_left_set
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 
@@ -37,8 +35,8 @@ class Run:
 
     def __init__(self, limit_file_size=False, ignore_hangup=False):
         self.home = tempfile.TemporaryDirectory()
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Screen(80, 25)
+        self.stream = ByteStream(self.screen)
         self.raw = b""
         self.master, self.slave = os.openpty()
         termios.tcsetwinsize(self.slave, (25, 80))

@@ -36,7 +36,7 @@ wait_until 5 alternate_screen_is 1 || fail "fg did not take the screen again"
 wait_until 5 row_is "$row" "$line" || fail "the picture was not repainted after fg"
 
 tm resize-window -x 70 -y 20
-wait_until 5 screen_has "quorblix needs a terminal of at least 80x25; this one is 70x20" ||
+wait_until 5 screen_has "quorblix needs a terminal of at least 80x24; this one is 70x20." ||
   fail "no notice in a 70x20 terminal"
 tm resize-window -x 100 -y 31
 wait_until 5 row_starts_with $((row + 3)) "          $line" ||
