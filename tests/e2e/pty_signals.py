@@ -167,6 +167,10 @@ try:
             failures.append(f"{name}: the terminal's modes changed")
         if b"\x1b[?1049l" not in run.raw:
             failures.append(f"{name}: the screen was not given back")
+        # Alt as Esc and bracketed paste were asked for, to be given back.
+        for mode in (b"\x1b[?1036s\x1b[?1036h", b"\x1b[?2004h", b"\x1b[?1036r", b"\x1b[?2004l"):
+            if mode not in run.raw:
+                failures.append(f"{name}: {mode!r} never sent")
         if left := modes_left_set(run.raw):
             failures.append(f"{name}: screen modes left set: {left}")
         written = run.settings_written()
