@@ -129,7 +129,7 @@ void TerminalHost::Restore() {
   active_ = false;
   speaker_.Stop();
   WriteRaw(leaveBytes_);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  SetModesIfForeground(original_);
   if (askedToGrow_ && grew_ && !resizedByHand_) WriteRaw(ResizeRequest(startRows_, startColumns_));
   ReleaseSignals();
   FreeTerminalDescription();

@@ -66,6 +66,10 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
   EXPECT_NE(left, std::string::npos) << "the screen was not given back";
   EXPECT_GT(left, entered);
   EXPECT_NE(output.find("\x1b[?25h", entered), std::string::npos) << "the cursor was not shown again";
+  // Every mode the host asked for given back: bracketed paste, Alt as Esc, automatic margins.
+  for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[?7h"}) {
+    EXPECT_NE(output.find(mode, entered), std::string::npos) << testing::PrintToString(mode) << " not sent";
+  }
   EXPECT_TRUE(modes.c_lflag & ICANON) << "line editing not restored";
   EXPECT_TRUE(modes.c_lflag & ECHO) << "echo not restored";
 }
