@@ -7,7 +7,10 @@
 
 #include "platform/host.h"
 
-enum class PcKey { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
+// clang-format off
+enum class PcKey { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+                   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
+// clang-format on
 
 // The one shift the PC gives a key its code by; with several held, Alt
 // wins over Ctrl and Ctrl over Shift, as in the PC's keyboard routine.
@@ -20,6 +23,7 @@ constexpr KeyPress PcKeyPress(PcKey key, PcShift shift) {
     std::uint8_t plain, shift, ctrl, alt;
   };
   // Shift with an arrow or an editing key gives the plain key on the PC.
+  // clang-format off
   constexpr Codes Table[] = {
       {59, 84, 94, 104},   {60, 85, 95, 105},   {61, 86, 96, 106},   {62, 87, 97, 107},   // F1-F4
       {63, 88, 98, 108},   {64, 89, 99, 109},   {65, 90, 100, 110},  {66, 91, 101, 111},  // F5-F8
@@ -28,6 +32,7 @@ constexpr KeyPress PcKeyPress(PcKey key, PcShift shift) {
       {71, 71, 119, 151},  {79, 79, 117, 159},  {73, 73, 132, 153},  {81, 81, 118, 161},  // Home End PgUp PgDn
       {82, 82, 146, 162},  {83, 83, 147, 163},                                            // Insert Delete
   };
+  // clang-format on
   const Codes& codes = Table[static_cast<int>(key)];
   switch (shift) {
     case PcShift::Shift: return ExtendedKey(codes.shift);

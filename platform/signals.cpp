@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 constexpr SignalEntry NamedSignals[] = {
     {SIGINT, "INT", SignalRole::Termination},      {SIGTERM, "TERM", SignalRole::Termination},
     {SIGHUP, "HUP", SignalRole::Termination},      {SIGQUIT, "QUIT", SignalRole::Termination},
@@ -28,6 +29,7 @@ constexpr SignalEntry NamedSignals[] = {
     {SIGTSTP, "TSTP", SignalRole::JobControl},     {SIGCONT, "CONT", SignalRole::JobControl},
     {SIGWINCH, "WINCH", SignalRole::JobControl},
 };
+// clang-format on
 
 std::vector<SignalEntry> BuildTable() {
   std::vector<SignalEntry> table(std::begin(NamedSignals), std::end(NamedSignals));

@@ -81,8 +81,7 @@ void ScreenWriter::Forget() {
 
 bool ScreenWriter::EraseShows(const CellLook& look) const {
   // Without bce an erase fills with the terminal's own background.
-  return IsBlank(look) && !look.reverse &&
-         (features_.backColourErase || look.background == DefaultBackground);
+  return IsBlank(look) && !look.reverse && (features_.backColourErase || look.background == DefaultBackground);
 }
 
 std::string ScreenWriter::SgrFor(Sgr state, const CellLook& look, Sgr& next) const {
@@ -142,8 +141,8 @@ void ScreenWriter::Clear(std::span<const CellLook> wanted, std::string& out) {
   // Cleared in the background most of the screen wants, where that shows.
   std::map<std::pair<std::uint32_t, bool>, int> counts;
   for (const CellLook& look : wanted) ++counts[{look.reverse ? look.foreground : look.background, look.reverse}];
-  const auto most = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto most =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   CellLook blank;
   blank.reverse = most->first.second;
   (blank.reverse ? blank.foreground : blank.background) = most->first.first;

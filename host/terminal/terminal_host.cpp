@@ -62,7 +62,8 @@ std::string ResizeRequest(int rows, int columns) {
 // terminal (a job stopped from a script has lost it to the shell): only while
 // it is still in the foreground, and never stopped by SIGTTOU for trying.
 void SetModesIfForeground(const termios& modes) {
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore {
+  }, before{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &before);
@@ -174,7 +175,8 @@ void TerminalHost::Suspend() {
   // The screen modes first: writing needs no ownership of the terminal.
   WriteRaw(leaveBytes_);
   SetModesIfForeground(original_);
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {
+  }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);

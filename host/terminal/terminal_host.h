@@ -97,7 +97,7 @@ class TerminalHost final : public Host {
   std::string leaveBytes_;
 
   TerminalColours available_ = TerminalColours::None;  // the most the terminal shows
-  bool colourWanted_ = true;  // NO_COLOR, then the program's choice of text mode
+  bool colourWanted_ = true;                           // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
   WriterFeatures features_;
   ScreenWriter writer_;

@@ -14,12 +14,12 @@ KeyDecoder::KeyStrings TerminalKeyStrings() {
     const char* name;
     KeyPress key;
   } names[] = {
-      {"kcuu1", UpKey},     {"kcud1", DownKey},       {"kcub1", LeftKey},    {"kcuf1", RightKey},
-      {"khome", HomeKey},   {"kend", EndKey},         {"kpp", PageUpKey},    {"knp", PageDownKey},
-      {"kich1", InsertKey}, {"kdch1", DeleteKey},     {"ka1", HomeKey},      {"kc1", EndKey},
-      {"ka3", PageUpKey},   {"kc3", PageDownKey},     {"kent", EnterKey},    {"kf1", FunctionKey(1)},
-      {"kf2", FunctionKey(2)}, {"kf3", FunctionKey(3)}, {"kf4", FunctionKey(4)}, {"kf5", FunctionKey(5)},
-      {"kf6", FunctionKey(6)}, {"kf7", FunctionKey(7)}, {"kf8", FunctionKey(8)}, {"kf9", FunctionKey(9)},
+      {"kcuu1", UpKey},          {"kcud1", DownKey},      {"kcub1", LeftKey},      {"kcuf1", RightKey},
+      {"khome", HomeKey},        {"kend", EndKey},        {"kpp", PageUpKey},      {"knp", PageDownKey},
+      {"kich1", InsertKey},      {"kdch1", DeleteKey},    {"ka1", HomeKey},        {"kc1", EndKey},
+      {"ka3", PageUpKey},        {"kc3", PageDownKey},    {"kent", EnterKey},      {"kf1", FunctionKey(1)},
+      {"kf2", FunctionKey(2)},   {"kf3", FunctionKey(3)}, {"kf4", FunctionKey(4)}, {"kf5", FunctionKey(5)},
+      {"kf6", FunctionKey(6)},   {"kf7", FunctionKey(7)}, {"kf8", FunctionKey(8)}, {"kf9", FunctionKey(9)},
       {"kf10", FunctionKey(10)},
   };
   KeyDecoder::KeyStrings strings;

@@ -100,7 +100,8 @@ void TerminalHost::DrawSizeNotice() {
   for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row) {
     const std::string& line = lines[static_cast<std::size_t>(row)];
     for (int column = 0; column < columns_ && column < static_cast<int>(line.size()); ++column) {
-      frame_[static_cast<std::size_t>(row * columns_ + column)].glyph = static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
+      frame_[static_cast<std::size_t>(row * columns_ + column)].glyph =
+          static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
     }
   }
   std::string out;
@@ -122,7 +123,8 @@ void TerminalHost::Draw() {
   const int shownRows = std::min(rows_, ScreenRows);
   CellLook margin = LookOfCell(Cell{' ', static_cast<std::uint8_t>((border_ & 7) << 4)}, colours_);
   if (colours_ == TerminalColours::Sixteen) margin.background = AnsiColour(border_ & 15);
-  if (colours_ == TerminalColours::Cube256) margin.background = NearestCubeColour(PcPalette[static_cast<std::size_t>(border_ & 15)]);
+  if (colours_ == TerminalColours::Cube256)
+    margin.background = NearestCubeColour(PcPalette[static_cast<std::size_t>(border_ & 15)]);
   if (colours_ == TerminalColours::TrueColour) margin.background = PcPalette[static_cast<std::size_t>(border_ & 15)];
   std::fill(frame_.begin(), frame_.end(), margin);
   for (int row = 0; row < shownRows; ++row) {

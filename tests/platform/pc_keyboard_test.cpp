@@ -19,9 +19,9 @@ namespace {
 
 struct PcKeyCase {
   const char* name;
-  std::uint8_t scan;                 // the PC's extended code
-  std::vector<std::string> forms;    // what terminals send for the key
-  SDL_Keycode sdlKey;                // the window's key event
+  std::uint8_t scan;               // the PC's extended code
+  std::vector<std::string> forms;  // what terminals send for the key
+  SDL_Keycode sdlKey;              // the window's key event
   Uint16 sdlModifiers;
 };
 void PrintTo(const PcKeyCase& c, std::ostream* out) { *out << c.name; }
@@ -40,6 +40,7 @@ TEST_P(PcKeyboard, EveryFormGivesThePcCode) {
   EXPECT_EQ(KeyOfKeyDown(c.sdlKey, c.sdlModifiers), ExtendedKey(c.scan));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, PcKeyboard,
     testing::Values(
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         PcKeyCase{"ShiftDeleteIsDelete", 83, {"\x1b[3;2~", "\x1b[3$"}, SDLK_DELETE, KMOD_LSHIFT},
         PcKeyCase{"ShiftTab", 15, {"\x1b[Z"}, SDLK_TAB, KMOD_LSHIFT}),
     [](const testing::TestParamInfo<PcKeyCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Where a terminal's shifted F1 to F10 are its F11 to F20 (rxvt, the linux
 // console, the vt220), ESC [ 23 ~ is Shift+F1; on xterm it is F11.
@@ -90,8 +92,8 @@ TEST(PcKeyboard, TheDescriptionSaysWhatF11ToF20Are) {
     std::string bytes;
     KeyPress key;
   } cases[] = {
-      {"rxvt-unicode", "\x1b[23~", ExtendedKey(84)}, {"rxvt-unicode", "\x1b[24~", ExtendedKey(85)},
-      {"linux", "\x1b[23~", ExtendedKey(84)},        {"vt220", "\x1b[33~", ExtendedKey(92)},
+      {"rxvt-unicode", "\x1b[23~", ExtendedKey(84)},    {"rxvt-unicode", "\x1b[24~", ExtendedKey(85)},
+      {"linux", "\x1b[23~", ExtendedKey(84)},           {"vt220", "\x1b[33~", ExtendedKey(92)},
       {"xterm-256color", "\x1b[23~", ExtendedKey(133)}, {"xterm-256color", "\x1b[1;2P", ExtendedKey(84)},
   };
   for (const Case& c : cases) {

@@ -110,7 +110,8 @@ TEST(CellLook, TheCubeColourIsTheNearestOfTheCubeAndGreys) {
     const std::uint32_t chosen = NearestCubeColour(rgb);
     ASSERT_GE(chosen, 16u);
     ASSERT_LE(chosen, 255u);
-    for (std::uint32_t other = 16; other < 256; ++other) EXPECT_LE(distance(rgbOf(chosen), rgb), distance(rgbOf(other), rgb));
+    for (std::uint32_t other = 16; other < 256; ++other)
+      EXPECT_LE(distance(rgbOf(chosen), rgb), distance(rgbOf(other), rgb));
   }
   EXPECT_EQ(NearestCubeColour(0xAAAAAA), 248u);  // light grey: the grey ramp is nearer than the cube
   EXPECT_EQ(NearestCubeColour(0xFFFF55), 227u);  // yellow
@@ -136,8 +137,8 @@ class ChangesThatShowNothing : public testing::TestWithParam<SameLookCase> {};
 
 TEST_P(ChangesThatShowNothing, LookTheSame) {
   const SameLookCase& c = GetParam();
-  for (TerminalColours colours : {TerminalColours::TrueColour, TerminalColours::Cube256, TerminalColours::Sixteen,
-                                  TerminalColours::Eight}) {
+  for (TerminalColours colours :
+       {TerminalColours::TrueColour, TerminalColours::Cube256, TerminalColours::Sixteen, TerminalColours::Eight}) {
     EXPECT_EQ(ShowsTheSame(c.before, c.after, colours), c.sameInColour);
   }
   EXPECT_EQ(ShowsTheSame(c.before, c.after, TerminalColours::None), c.sameInMonochrome);

@@ -17,7 +17,8 @@ namespace {
 // line and display, erase and repeat characters, no automatic margins.
 class ModelTerminal {
  public:
-  ModelTerminal(int rows, int columns) : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+  ModelTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
 
   void Feed(const std::string& bytes) {
     std::size_t i = 0;
@@ -95,17 +96,28 @@ class ModelTerminal {
   void Sgr(const std::vector<int>& n) {
     for (std::size_t k = 0; k < n.size(); ++k) {
       const int p = n[k] < 0 ? 0 : n[k];
-      if (p == 0) sgr_ = CellLook{};
-      else if (p == 1) sgr_.bold = true;
-      else if (p == 22) sgr_.bold = false;
-      else if (p == 7) sgr_.reverse = true;
-      else if (p == 27) sgr_.reverse = false;
-      else if (p >= 30 && p <= 37) sgr_.foreground = static_cast<std::uint32_t>(p - 30);
-      else if (p >= 90 && p <= 97) sgr_.foreground = static_cast<std::uint32_t>(p - 82);
-      else if (p >= 40 && p <= 47) sgr_.background = static_cast<std::uint32_t>(p - 40);
-      else if (p >= 100 && p <= 107) sgr_.background = static_cast<std::uint32_t>(p - 92);
-      else if (p == 39) sgr_.foreground = DefaultForeground;
-      else if (p == 49) sgr_.background = DefaultBackground;
+      if (p == 0)
+        sgr_ = CellLook{};
+      else if (p == 1)
+        sgr_.bold = true;
+      else if (p == 22)
+        sgr_.bold = false;
+      else if (p == 7)
+        sgr_.reverse = true;
+      else if (p == 27)
+        sgr_.reverse = false;
+      else if (p >= 30 && p <= 37)
+        sgr_.foreground = static_cast<std::uint32_t>(p - 30);
+      else if (p >= 90 && p <= 97)
+        sgr_.foreground = static_cast<std::uint32_t>(p - 82);
+      else if (p >= 40 && p <= 47)
+        sgr_.background = static_cast<std::uint32_t>(p - 40);
+      else if (p >= 100 && p <= 107)
+        sgr_.background = static_cast<std::uint32_t>(p - 92);
+      else if (p == 39)
+        sgr_.foreground = DefaultForeground;
+      else if (p == 49)
+        sgr_.background = DefaultBackground;
       else if (p == 38 || p == 48) {
         std::uint32_t& target = p == 38 ? sgr_.foreground : sgr_.background;
         if (n[k + 1] == 5) {
@@ -210,11 +222,13 @@ TEST_P(ScreenWriterTable, TheTerminalShowsEveryFrameAsWanted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, ScreenWriterTable,
-    testing::Values(WriterCase{"Xterm256", TerminalColours::Cube256, {TerminalColours::Cube256, true, true, true}},
-                    WriterCase{"TrueColour", TerminalColours::TrueColour, {TerminalColours::TrueColour, true, true, true}},
-                    WriterCase{"SixteenWithoutEraseOrRepeat", TerminalColours::Sixteen, {TerminalColours::Sixteen, false, false, false}},
-                    WriterCase{"Eight", TerminalColours::Eight, {TerminalColours::Eight, true, true, false}},
-                    WriterCase{"Monochrome", TerminalColours::None, {TerminalColours::None, false, false, false}}),
+    testing::Values(
+        WriterCase{"Xterm256", TerminalColours::Cube256, {TerminalColours::Cube256, true, true, true}},
+        WriterCase{"TrueColour", TerminalColours::TrueColour, {TerminalColours::TrueColour, true, true, true}},
+        WriterCase{
+            "SixteenWithoutEraseOrRepeat", TerminalColours::Sixteen, {TerminalColours::Sixteen, false, false, false}},
+        WriterCase{"Eight", TerminalColours::Eight, {TerminalColours::Eight, true, true, false}},
+        WriterCase{"Monochrome", TerminalColours::None, {TerminalColours::None, false, false, false}}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 // One changed digit of the clock: the position, the digit, and no colour
@@ -226,7 +240,8 @@ TEST(ScreenWriter, AClockTickIsThePositionAndTheDigit) {
   std::vector<CellLook> frame(Rows * Columns, LookOfCell(Cell{' ', 0x50}, features.colours));
   const std::string clock = "12:34:56";
   for (std::size_t k = 0; k < clock.size(); ++k) {
-    frame[static_cast<std::size_t>(Columns + 70 + k)] = LookOfCell(Cell{static_cast<std::uint8_t>(clock[k]), 0x5E}, features.colours);
+    frame[static_cast<std::size_t>(Columns + 70 + k)] =
+        LookOfCell(Cell{static_cast<std::uint8_t>(clock[k]), 0x5E}, features.colours);
   }
   std::string first;
   writer.Update(frame, first);

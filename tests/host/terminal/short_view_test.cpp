@@ -62,7 +62,8 @@ TEST_P(ShortView, LeavesOutTheEdgeRowThatSaysLess) {
     const std::array<Cell, ScreenCells> cells = Presented(host);
     const int left = RowLeftOut(ScreenView(cells));
     EXPECT_EQ(left, GetParam().rowLeftOut) << "row 1: " << RowOf(cells, 1) << "\nrow 25: " << RowOf(cells, 25);
-    EXPECT_EQ(HasLetterOrDigit(RowOf(cells, left)), !GetParam().saysNothing) << "row " << left << " left out: " << RowOf(cells, left);
+    EXPECT_EQ(HasLetterOrDigit(RowOf(cells, left)), !GetParam().saysNothing)
+        << "row " << left << " left out: " << RowOf(cells, left);
     checked = true;
   });
   RunScripted(host);
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The heading goes, the last row of entries stays.
         ViewCase{"Places", [](ScriptedHost& host) { PastGreeting(host).Press(FunctionKey(9)); }, 1, false},
         ViewCase{"Titles", [](ScriptedHost& host) { PastGreeting(host).Press(FunctionKey(10)); }, 1, false},
-        ViewCase{"Closing", [](ScriptedHost& host) { PastGreeting(host).Press(EscKey).Press(CharKey('y')).After(0.5); }, 25}),
+        ViewCase{"Closing", [](ScriptedHost& host) { PastGreeting(host).Press(EscKey).Press(CharKey('y')).After(0.5); },
+                 25}),
     [](const testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST(ShortView, TheBottomRowOnATieAndTheRowWithFewerLettersOtherwise) {
