@@ -7,7 +7,7 @@
 #include "platform/cp437_text.h"
 
 const std::string_view GameHelp =
-    "Usage: quorblix [--window] [letters...]\n"
+    "Usage: quorblix [--window] [--terminal-colours] [letters...]\n"
     "       quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
     "                        [--cp437]\n"
     "\n"
@@ -35,6 +35,8 @@ const std::string_view GameHelp =
     "Options:\n"
     "  --window       play in a window of its own instead of the terminal\n"
     "                 (the default when started with no terminal and a display)\n"
+    "  --terminal-colours  keep the terminal's own 16 colours (its theme)\n"
+    "                 rather than the PC's exact ones\n"
     "  --names        names one a line on standard output, no screen needed\n"
     "                 (quorblix --names --help tells more)\n"
     "  -h, --help     show this text\n"
@@ -114,6 +116,11 @@ bool ReadGameOption(const OptionWord& option, CommandLine& line) {
   if (option.name == "--window") {
     TakesNoValue(option);
     line.window = true;
+    return true;
+  }
+  if (option.name == "--terminal-colours") {
+    TakesNoValue(option);
+    line.terminalColours = true;
     return true;
   }
   return false;

@@ -31,10 +31,10 @@ int Write(std::string_view text) {
   return 1;
 }
 
-template <typename GameHost>
-int Play(const std::string& letters) {
+template <typename GameHost, typename... HostOptions>
+int Play(const std::string& letters, HostOptions... options) {
   try {
-    GameHost host;
+    GameHost host(options...);
     // The window's player seldom sees standard error.
     ShowUnsavedSettingsOnClosingScreen(std::is_same_v<GameHost, WindowHost>);
     const int status = RunQuorblix(host, letters);
@@ -78,5 +78,5 @@ int main(int argc, char** argv) {
     std::fputs("quorblix: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  return Play<TerminalHost>(line.letters);
+  return Play<TerminalHost>(line.letters, TerminalOptions{.themeColours = line.terminalColours});
 }

@@ -118,6 +118,8 @@ class Program {
     }
     return total;
   }
+  // The wake-ups of the program's main thread alone.
+  long long MainThreadWakeUps() const { return ProcNumber("status", "voluntary_ctxt_switches:"); }
   // Processor time of every thread alive now, in nanoseconds (schedstat,
   // finer than the clock ticks of /proc/PID/stat).
   long long ProcessorNanos() const {

@@ -33,13 +33,16 @@ using pty_bench::SecondsSince;
 void MeasureWaiting(Program& program, const char* what, double seconds) {
   const double before = program.ProcessorSeconds();
   const long long wakeUpsBefore = program.WakeUps();
+  const long long mainBefore = program.MainThreadWakeUps();
   const long long callsBefore = program.ReadWriteCalls();
   const std::size_t bytes = program.Drain(seconds);
   const double used = program.ProcessorSeconds() - before;
   const double wakeUps = static_cast<double>(program.WakeUps() - wakeUpsBefore) / seconds;
+  const double mainWakeUps = static_cast<double>(program.MainThreadWakeUps() - mainBefore) / seconds;
   const double calls = static_cast<double>(program.ReadWriteCalls() - callsBefore) / seconds;
-  std::printf("%-28s CPU %5.2f%% of one core   %6.1f wake-ups/s   %6.1f reads+writes/s   output %8.0f bytes/s\n",
-              what, 100 * used / seconds, wakeUps, calls, static_cast<double>(bytes) / seconds);
+  std::printf("%-28s CPU %5.2f%% of one core   %6.1f wake-ups/s (all threads; %5.1f the main one)   "
+              "%6.1f reads+writes/s   output %8.0f bytes/s\n",
+              what, 100 * used / seconds, wakeUps, mainWakeUps, calls, static_cast<double>(bytes) / seconds);
 }
 
 void MeasureKeys(Program& program, int presses) {
@@ -126,6 +129,14 @@ int main(int argc, char** argv) {
     MeasureWaiting(program, "main screen (key wait)", seconds);
     MeasureKeys(program, presses);
     MeasureFills(program, fills);
+    // A blinking cell on the screen: the quit question.
+    program.Type("\x1b");
+    if (!program.WaitFor("QUIT?", 3)) throw std::runtime_error("no quit question");
+    program.Drain(1);
+    MeasureWaiting(program, "quit question (blinking)", seconds);
+    program.Type("n");
+    program.Drain(1);
+    MeasureWaiting(program, "main screen again", seconds);
     status = program.Interrupt();
     std::printf("Ctrl+C: exit status %d\n", status);
   } catch (const std::exception& error) {

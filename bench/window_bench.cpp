@@ -1,16 +1,19 @@
-// Opening and closing the configure screen (F4, then Esc) on a terminal:
-// how many updates each takes to reach the terminal and how many bytes, set
-// against what ncurses itself writes for the same change of cells.
+// Opening and closing the side screens (F4, F9, F10, F5, each then Esc) and
+// filling the name area (Enter) on a terminal: how many updates each takes
+// to reach the terminal and how many bytes, set against what ncurses itself
+// writes for the same change of cells in the same colours.
 //
 // The program runs on a pseudo-terminal of 80x25 (TERM=xterm-256color,
 // LANG=C.UTF-8), the terminal host under a thin host that also sends every
 // presented screen to this process, so that the cells before and after each
 // update are known exactly. The reference is a small ncurses program on a
 // pseudo-terminal of its own that draws the screen before, then the screen
-// after, cell by cell with mvadd_wch, in the same glyphs and colour pairs;
-// its second refresh is what ncurses writes for that change.
+// after, cell by cell with mvadd_wch, in the same glyphs and colours (the
+// 256-colour cube's, or with --terminal-colours the terminal's 16, a colour
+// pair for each pair of them); its second refresh is what ncurses writes for
+// that change.
 //
-//   window_bench [visits, default 20]
+//   window_bench [visits, default 20] [--terminal-colours]
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "host/terminal/cell_look.h"
 #include "host/terminal/terminal_host.h"
 #include "shell/start_up.h"
 
@@ -221,26 +225,26 @@ class Child {
 
 // ---- The reference: ncurses drawing the same cells -----------------------
 
-constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+TerminalColours referenceColours = TerminalColours::Cube256;
 
-short ReferencePair(int foreground, int background) {
-  const int greyOnBlack = COLOR_WHITE;  // pair 0 is the default colours
-  const int pair = foreground + background * 16;
-  if (pair == greyOnBlack) return 0;
-  if (pair == 0) return static_cast<short>(greyOnBlack);
-  return static_cast<short>(pair);
+// A colour pair for each pair of colours met, in the order met.
+short ReferencePair(std::uint32_t foreground, std::uint32_t background) {
+  static std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i] == std::pair{foreground, background}) return static_cast<short>(i + 1);
+  }
+  pairs.emplace_back(foreground, background);
+  init_pair(static_cast<short>(pairs.size()), static_cast<short>(foreground), static_cast<short>(background));
+  return static_cast<short>(pairs.size());
 }
 
 void DrawFrame(const Frame& frame) {
   for (std::size_t i = 0; i < CellCount; ++i) {
-    const Cell& cell = frame[i];
-    const int foreground = cell.attribute & 15;
-    const int background = (cell.attribute >> 4) & 7;
-    const short pair = ReferencePair(PcToCurses[foreground & 7] + (foreground & 8), PcToCurses[background]);
-    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
+    const CellLook look = LookOfCell(frame[i], referenceColours);
+    const short pair = ReferencePair(look.foreground, look.background);
+    wchar_t glyph[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
     cchar_t character;
-    setcchar(&character, glyph, (cell.attribute & 128) ? A_BLINK : A_NORMAL, pair, nullptr);
+    setcchar(&character, glyph, look.bold ? A_BOLD : A_NORMAL, pair, nullptr);
     mvadd_wch(static_cast<int>(i / ScreenColumns), static_cast<int>(i % ScreenColumns), &character);
   }
   refresh();
@@ -258,13 +262,6 @@ std::size_t ReferenceBytes(const Frame& before, const Frame& after) {
     raw();
     curs_set(0);
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int background = 0; background < 8; ++background) {
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        const short pair = ReferencePair(foreground, background);
-        if (pair != 0) init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-      }
-    }
     DrawFrame(before);
     char byte = 1;
     WriteAll(messages, &byte, 1);
@@ -293,11 +290,14 @@ struct Update {
   Frame after{};
 };
 
-// Presses the key just after a clock tick has been shown, so that the tick
-// does not fall into the answer, and takes everything until quiet.
+// Presses the key just after a clock tick has been shown (where the clock
+// ticks: the side screens hide it), so that the tick does not fall into the
+// answer, and takes everything until quiet.
 Update Answer(Child& program, std::string_view key) {
   const std::size_t framesBefore = program.frames().size();
-  while (program.frames().size() == framesBefore) program.Pump(100);  // a tick
+  for (const auto start = Clock::now(); program.frames().size() == framesBefore && SecondsSince(start) < 1.2;) {
+    program.Pump(100);
+  }
   program.PumpUntilQuiet(30);
   Update update;
   update.before = program.frames().back();
@@ -343,16 +343,28 @@ void Report(const char* what, std::vector<Update>& updates) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int visits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  int visits = 20;
+  bool themeColours = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--terminal-colours") {
+      themeColours = true;
+    } else {
+      visits = std::max(1, std::atoi(argv[i]));
+    }
+  }
+  referenceColours = themeColours ? TerminalColours::Sixteen : TerminalColours::Cube256;
   char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
   if (mkdtemp(directoryTemplate) == nullptr) return 1;
   const std::string directory = directoryTemplate;
+  // The instructions for F5.
+  std::filesystem::copy_file(std::filesystem::path(QUORBLIX_SOURCE_DIR) / "data" / "quorblix.doc",
+                             std::filesystem::path(directory) / "quorblix.doc");
   int status = 1;
   try {
     Child program([&](int frames) {
       if (chdir(directory.c_str()) != 0) return 127;
       try {
-        TerminalHost terminal;
+        TerminalHost terminal({.themeColours = themeColours});
         RecordingHost host(terminal, frames);
         const int exitStatus = RunQuorblix(host, "");
         terminal.Restore();
@@ -376,13 +388,28 @@ int main(int argc, char** argv) {
     program.Type("\r");  // a filled name area, for a screen full of cells to put back
     program.PumpUntilQuiet(100);
 
-    std::vector<Update> opens, closes;
-    for (int visit = 0; visit < visits; ++visit) {
-      opens.push_back(Answer(program, "\x1bOS"));  // F4
-      if (RowOf(opens.back().after, 5).rfind("consonants:", 0) != 0) throw std::runtime_error("F4 did not open");
-      closes.push_back(Answer(program, "\x1b"));
-      if (closes.back().after != opens.back().before) {
-        // Only the clock may differ.
+    std::printf("colours: %s\n", themeColours ? "the terminal's 16" : "the 256-colour cube");
+    // Each side screen opened and closed; Esc must bring back the screen as
+    // it was, but for the clock.
+    const struct {
+      const char* name;
+      const char* key;
+      int row;
+      const char* starts;
+    } screens[] = {
+        {"F4", "\x1bOS", 5, "consonants:"},
+        {"F9", "\x1b[20~", 1, "                             PLACE NAMES"},
+        {"F10", "\x1b[21~", 1, "                                 TITLES"},
+        {"F5", "\x1b[15~", 4, ""},
+    };
+    for (const auto& screen : screens) {
+      std::vector<Update> opens, closes;
+      for (int visit = 0; visit < visits; ++visit) {
+        opens.push_back(Answer(program, screen.key));
+        if (RowOf(opens.back().after, screen.row).rfind(screen.starts, 0) != 0) {
+          throw std::runtime_error(std::string(screen.name) + " did not open");
+        }
+        closes.push_back(Answer(program, "\x1b"));
         Frame expected = opens.back().before;
         for (int column = 71; column <= 78; ++column) {
           expected[static_cast<std::size_t>(ScreenColumns + column - 1)] =
@@ -390,9 +417,12 @@ int main(int argc, char** argv) {
         }
         if (closes.back().after != expected) throw std::runtime_error("Esc did not bring the screen back");
       }
+      Report(screen.name, opens);
+      Report("Esc", closes);
     }
-    Report("F4", opens);
-    Report("Esc", closes);
+    std::vector<Update> fills;
+    for (int fill = 0; fill < visits; ++fill) fills.push_back(Answer(program, "\r"));
+    Report("fill", fills);
     status = 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "window_bench: %s\n", error.what());

@@ -18,7 +18,7 @@ depends=$(dpkg-deb -f "$package" Depends)
 dependency_names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
 # SDL2 is loaded at run time and the C++ runtime linked in: the first is
 # named by hand, the second is needed no more.
-for needed in unifont libsdl2-2.0-0 libncursesw6 libc6; do
+for needed in unifont libsdl2-2.0-0 libtinfo6 libc6; do
   [[ $dependency_names == *" $needed "* ]] || fail "no dependency on $needed: $depends"
 done
 

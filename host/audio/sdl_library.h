@@ -37,7 +37,8 @@
   X(MapRGB)                         \
   X(StartTextInput)                 \
   X(PollEvent)                      \
-  X(WaitEventTimeout)
+  X(WaitEventTimeout)               \
+  X(EventState)
 
 struct SdlLibrary {
 #define QUORBLIX_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;

@@ -1,30 +1,47 @@
 // How the terminal host shows one cell of the text memory: its glyph, the
-// terminal colours (curses numbers, which are not the PC's: PC 1 is blue,
-// curses 1 is red) and the video attributes, on a terminal of 16 colours,
-// of 8 colours, or of none.
+// terminal's colours for the PC's and the video attributes, in each of the
+// terminal's colour modes. Blink is drawn by the program: in the phase where
+// blinking text hides, a blinking cell shows only its background.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/host.h"
 
-enum class TerminalColours { Sixteen, Eight, None };
+enum class TerminalColours {
+  TrueColour,  // the PC's colours exactly, as 24-bit values
+  Cube256,     // the nearest of the 256-colour cube and grey ramp (not the themed first 16)
+  Sixteen,     // the terminal's own 16, as its theme has them
+  Eight,       // the terminal's 8, bright foregrounds as bold
+  None,        // no colours: bold for bright, reverse for light backgrounds
+};
+
+// The terminal's default colours, where no colour is set (monochrome).
+constexpr std::uint32_t DefaultForeground = 0xFFFFFFFE;
+constexpr std::uint32_t DefaultBackground = 0xFFFFFFFF;
 
 struct CellLook {
   char32_t glyph = U' ';
-  short foreground = 7;  // curses colour numbers, 0-15
-  short background = 0;
+  // The terminal's colour number (0-255), 0xRRGGBB in true colour, or a default.
+  std::uint32_t foreground = DefaultForeground;
+  std::uint32_t background = DefaultBackground;
   bool bold = false;
-  bool blink = false;
   bool reverse = false;
   friend bool operator==(const CellLook&, const CellLook&) = default;
 };
 
-// The curses colour of a PC colour 0-15 (8-15 are the bright ones).
-short CursesColour(int pcColour);
+// The terminal's number of a PC colour 0-15 (8-15 the bright ones) among its
+// 16: the PC numbers blue 1 and red 4, the terminal red 1 and blue 4.
+std::uint32_t AnsiColour(int pcColour);
+// The colour of the 256-colour cube or grey ramp (16 to 255) nearest to 0xRRGGBB.
+std::uint32_t NearestCubeColour(std::uint32_t rgb);
 
-// What the terminal is sent for the cell.
-CellLook LookOfCell(Cell cell, TerminalColours colours);
+// What the terminal is sent for the cell, with blinking text shown or hidden.
+CellLook LookOfCell(Cell cell, TerminalColours colours, bool blinkShown = true);
 
-// True when the two cells look the same on the terminal although they
-// differ: in the foreground of a blank glyph (0, 32, 255) that does not blink,
-// or, in colour, in the background under a full block (219) that does not.
+// True when the two looks show the same: blanks that differ only in what
+// does not show (the foreground, bold), full blocks only in the background.
+bool LooksAlike(const CellLook& a, const CellLook& b);
+
+// True when the two cells look the same on the terminal in both blink phases.
 bool ShowsTheSame(Cell a, Cell b, TerminalColours colours);

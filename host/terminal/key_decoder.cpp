@@ -1,10 +1,10 @@
 #include "host/terminal/key_decoder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/pc_keyboard.h"
 
 namespace {
 
@@ -31,38 +31,68 @@ std::optional<KeyPress> AltKey(unsigned char c) {
   return std::nullopt;
 }
 
-// Final bytes shared by the CSI and SS3 forms: the arrows, Home, End, F1-F4,
-// and rxvt's shifted or controlled arrows in lower case.
-std::optional<KeyPress> CursorKey(unsigned char final) {
+// What one sequence stands for: a key of the PC's table with the shift
+// held, a plain key press (the keypad's characters), or nothing.
+struct Decoded {
+  std::optional<PcKey> key;
+  PcShift shift = PcShift::None;
+  std::optional<KeyPress> press;
+};
+
+Decoded Key(PcKey key, PcShift shift = PcShift::None) { return Decoded{key, shift, std::nullopt}; }
+
+// xterm's modifier parameter: 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8.
+PcShift ShiftOfModifier(int parameter) {
+  const int bits = parameter - 1;
+  if (bits <= 0) return PcShift::None;
+  return StrongestShift(bits & 1, bits & 4, bits & 10);
+}
+
+// Final bytes shared by the CSI and SS3 forms: the arrows, Home, End, F1-F4.
+std::optional<PcKey> CursorKey(unsigned char final) {
   switch (final) {
-    case 'A': case 'a': return UpKey;
-    case 'B': case 'b': return DownKey;
-    case 'C': case 'c': return RightKey;
-    case 'D': case 'd': return LeftKey;
-    case 'H': return HomeKey;
-    case 'F': return EndKey;
-    case 'P': return FunctionKey(1);
-    case 'Q': return FunctionKey(2);
-    case 'R': return FunctionKey(3);
-    case 'S': return FunctionKey(4);
+    case 'A': return PcKey::Up;
+    case 'B': return PcKey::Down;
+    case 'C': return PcKey::Right;
+    case 'D': return PcKey::Left;
+    case 'H': return PcKey::Home;
+    case 'F': return PcKey::End;
+    case 'P': return PcKey::F1;
+    case 'Q': return PcKey::F2;
+    case 'R': return PcKey::F3;
+    case 'S': return PcKey::F4;
     default: return std::nullopt;
   }
 }
 
-// The numbered keys of the vt220 and rxvt forms, ESC [ n ~.
-std::optional<KeyPress> NumberedKey(int number) {
+// rxvt's arrows in lower case: Shift with CSI, Ctrl with SS3.
+std::optional<PcKey> RxvtArrow(unsigned char final) {
+  if (final >= 'a' && final <= 'd') return CursorKey(static_cast<unsigned char>(final - 'a' + 'A'));
+  return std::nullopt;
+}
+
+// The numbered keys of the vt220, rxvt and linux forms, ESC [ n ~. F11 and
+// F12 are 23 and 24; the rxvt, linux and vt220 families send their Shift+F3
+// to Shift+F10 as their F13 to F20 (25 to 34; their Shift+F1 and Shift+F2
+// are 23 and 24, which the terminal host learns from the description).
+Decoded NumberedKey(int number) {
   switch (number) {
-    case 1: case 7: return HomeKey;
-    case 2: return InsertKey;
-    case 3: return DeleteKey;
-    case 4: case 8: return EndKey;
-    case 5: return PageUpKey;
-    case 6: return PageDownKey;
+    case 1: case 7: return Key(PcKey::Home);
+    case 2: return Key(PcKey::Insert);
+    case 3: return Key(PcKey::Delete);
+    case 4: case 8: return Key(PcKey::End);
+    case 5: return Key(PcKey::PageUp);
+    case 6: return Key(PcKey::PageDown);
+    case 23: return Key(PcKey::F11);
+    case 24: return Key(PcKey::F12);
+    case 25: case 26: return Key(FunctionPcKey(number - 22), PcShift::Shift);
+    case 28: case 29: return Key(FunctionPcKey(number - 23), PcShift::Shift);
+    case 31: case 32: case 33: case 34: return Key(FunctionPcKey(number - 24), PcShift::Shift);
     default: break;
   }
-  if (number >= 11 && number <= 15) return FunctionKey(number - 10);
-  if (number >= 17 && number <= 21) return FunctionKey(number - 11);
-  return std::nullopt;
+  if (number >= 11 && number <= 15) return Key(FunctionPcKey(number - 10));
+  if (number >= 17 && number <= 21) return Key(FunctionPcKey(number - 11));
+  return {};
 }
 
 // The application keypad's keys, ESC O p to ESC O y and the operators.
@@ -81,65 +111,43 @@ std::optional<KeyPress> KeypadKey(unsigned char final) {
   }
 }
 
-}  // namespace
-
-KeyDecoder::KeyDecoder(KeyStrings keyStrings) : keyStrings_(std::move(keyStrings)) {
-  // Only strings that begin with Esc could be taken for anything else.
-  std::erase_if(keyStrings_, [](const auto& entry) { return entry.first.size() < 2 || entry.first[0] != Esc; });
-  std::stable_sort(keyStrings_.begin(), keyStrings_.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-}
-
-void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyPress>& keys) {
-  pending_.append(bytes);
-  while (!pending_.empty()) {
-    const std::size_t used = DecodeOne(keys);
-    if (used == 0) break;
-    pending_.erase(0, used);
-  }
-}
-
-void KeyDecoder::TimeOut(std::vector<KeyPress>& keys) {
-  if (!inPaste_ && pending_ == "\x1b") keys.push_back(EscKey);
-  if (!inPaste_ && pending_ == "\x1bO") keys.push_back(*AltKey('O'));
-  if (!inPaste_ && pending_ == "\x1b\x1b") keys.insert(keys.end(), {EscKey, EscKey});
-  pending_.clear();
-}
-
-std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
-  if (inPaste_) {
-    const unsigned char b = static_cast<unsigned char>(pending_[0]);
-    if (b == Esc) {
-      if (pending_.starts_with(PasteEnd)) {
-        inPaste_ = false;
-        return PasteEnd.size();
-      }
-      if (PasteEnd.starts_with(pending_)) return 0;
-      return 1;  // an Esc inside a paste is no key
-    }
-    if (b == '\r' || b == '\n' || b == '\t') return 1;
-    return DecodeCharacter(keys);
-  }
-  if (pending_[0] == Esc) return DecodeEscape(keys);
-  return DecodeCharacter(keys);
-}
-
-std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
-  const std::string_view p = pending_;
-  if (p.size() < 2) return 0;
-  for (const auto& [bytes, key] : keyStrings_) {
-    if (p.starts_with(bytes)) {
-      keys.push_back(key);
-      return bytes.size();
+// The numbers of a parameter string "1;5": the first and the second (the
+// modifier), 1 where absent.
+std::pair<int, int> Numbers(std::string_view parameters) {
+  int values[2] = {0, 0};
+  bool given[2] = {false, false};
+  std::size_t field = 0;
+  for (char c : parameters) {
+    if (c == ';') {
+      if (++field == 2) break;
+    } else if (c >= '0' && c <= '9') {
+      values[field] = std::min(values[field] * 10 + (c - '0'), 100000);
+      given[field] = true;
     }
   }
-  const unsigned char second = static_cast<unsigned char>(p[1]);
+  return {given[0] ? values[0] : 1, given[1] ? values[1] : 1};
+}
 
-  if (second == '[') {
-    if (p.size() < 3) return 0;
+// The shift of rxvt's numbered keys, by their final byte.
+PcShift RxvtShift(unsigned char final) {
+  switch (final) {
+    case '^': case '@': return PcShift::Ctrl;  // Ctrl, and Ctrl with Shift
+    case '$': return PcShift::Shift;
+    default: return PcShift::None;
+  }
+}
+
+// Stronger of two shifts, as the PC ranks them.
+PcShift Stronger(PcShift a, PcShift b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
+
+// Decodes CSI or SS3 at the start of p (p[0] is Esc). Returns the bytes
+// used, or 0 when the bytes so far are only the start of the sequence.
+std::size_t DecodeSequence(std::string_view p, Decoded& decoded, bool& pasteStart) {
+  if (p.size() < 3) return 0;
+  if (p[1] == '[') {
     if (p[2] == '[') {  // the linux console's F1 to F5: ESC [ [ A to ESC [ [ E
       if (p.size() < 4) return 0;
-      if (p[3] >= 'A' && p[3] <= 'E') keys.push_back(FunctionKey(p[3] - 'A' + 1));
+      if (p[3] >= 'A' && p[3] <= 'E') decoded = Key(FunctionPcKey(p[3] - 'A' + 1));
       return 4;
     }
     std::size_t i = 2;
@@ -157,52 +165,150 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
     const std::string_view parameters = p.substr(2, parametersEnd - 2);
     const unsigned char final = static_cast<unsigned char>(p[i - 1]);
     if (i - 1 != parametersEnd) return i;  // intermediates: nothing we know
-    if (!parameters.empty() && !std::isdigit(static_cast<unsigned char>(parameters[0])) && parameters[0] != ';') {
+    if (!parameters.empty() && !(parameters[0] >= '0' && parameters[0] <= '9') && parameters[0] != ';') {
       return i;  // private parameters
     }
-    int number = 0;
-    for (char c : parameters) {
-      if (c < '0' || c > '9') break;
-      number = std::min(number * 10 + (c - '0'), 100000);
-    }
-    std::optional<KeyPress> key;
+    const auto [number, modifier] = Numbers(parameters);
     if (final == '~' || final == '^' || final == '$' || final == '@') {
-      if (number == 200) {
-        inPaste_ = true;
+      if (number == 200 && final == '~') {
+        pasteStart = true;
         return i;
       }
-      key = NumberedKey(number);
-    } else {
-      key = CursorKey(final);
+      decoded = NumberedKey(number);
+      decoded.shift = Stronger(decoded.shift, Stronger(RxvtShift(final), ShiftOfModifier(modifier)));
+    } else if (final == 'Z') {
+      decoded.press = BackTabKey;
+    } else if (const auto key = CursorKey(final)) {
+      decoded = Key(*key, ShiftOfModifier(modifier));
+    } else if (const auto arrow = RxvtArrow(final)) {
+      decoded = Key(*arrow, PcShift::Shift);
     }
-    if (key) keys.push_back(*key);
     return i;
   }
+  // SS3, with the old modifier forms (ESC O 5 C, ESC O 2 P) among them.
+  std::size_t i = 2;
+  while (i < p.size() && IsParameter(static_cast<unsigned char>(p[i]))) ++i;
+  if (i == p.size()) return 0;
+  const unsigned char final = static_cast<unsigned char>(p[i]);
+  if (!IsFinal(final)) return i;
+  const int modifier = Numbers(p.substr(2, i - 2)).first;
+  if (const auto key = CursorKey(final)) {
+    decoded = Key(*key, ShiftOfModifier(modifier));
+  } else if (const auto arrow = RxvtArrow(final)) {
+    decoded = Key(*arrow, PcShift::Ctrl);
+  } else if (const auto keypad = KeypadKey(final)) {
+    decoded.press = *keypad;
+  }
+  return i + 1;
+}
 
-  if (second == 'O') {
-    std::size_t i = 2;
-    while (i < p.size() && IsParameter(static_cast<unsigned char>(p[i]))) ++i;  // old modifier forms
-    if (i == p.size()) return 0;
-    const unsigned char final = static_cast<unsigned char>(p[i]);
-    if (!IsFinal(final)) {
-      if (i > 2) return i;
-      keys.push_back(*AltKey('O'));
+void Emit(const Decoded& decoded, bool altHeld, std::vector<KeyPress>& keys) {
+  if (decoded.key) {
+    keys.push_back(PcKeyPress(*decoded.key, altHeld ? PcShift::Alt : decoded.shift));
+  } else if (decoded.press) {
+    keys.push_back(*decoded.press);
+  }
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(KeyStrings keyStrings) : keyStrings_(std::move(keyStrings)) {
+  // Only strings that begin with Esc could be taken for anything else.
+  std::erase_if(keyStrings_, [](const auto& entry) { return entry.first.size() < 2 || entry.first[0] != Esc; });
+  std::stable_sort(keyStrings_.begin(), keyStrings_.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyPress>& keys) {
+  pending_.append(bytes);
+  Decode(keys);
+}
+
+void KeyDecoder::Decode(std::vector<KeyPress>& keys) {
+  while (!pending_.empty()) {
+    const std::size_t used = DecodeOne(keys);
+    if (used == 0) break;
+    pending_.erase(0, used);
+  }
+}
+
+void KeyDecoder::TimeOut(std::vector<KeyPress>& keys) {
+  // Inside a paste the end marker may still be on its way, however long.
+  if (inPaste_) return;
+  if (pending_ == "\x1b") keys.push_back(EscKey);
+  if (pending_ == "\x1bO") keys.push_back(*AltKey('O'));
+  if (pending_ == "\x1b\x1b") keys.insert(keys.end(), {EscKey, EscKey});
+  pending_.clear();
+}
+
+void KeyDecoder::PasteTimeOut(std::vector<KeyPress>& keys) {
+  if (!inPaste_) return;
+  inPaste_ = false;
+  // What waited was the start of an end marker; whatever else came is decoded as keys.
+  if (PasteEnd.starts_with(pending_)) pending_.clear();
+  Decode(keys);
+}
+
+std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
+  if (inPaste_) {
+    if (pending_[0] == Esc) {
+      if (pending_.starts_with(PasteEnd)) {
+        inPaste_ = false;
+        return PasteEnd.size();
+      }
+      if (PasteEnd.starts_with(pending_)) return 0;
+      return 1;  // an Esc inside a paste is no key
+    }
+    // A paste is only ever text: no character of it becomes a control key.
+    std::vector<KeyPress> typed;
+    const std::size_t used = DecodeCharacter(typed);
+    for (const KeyPress& key : typed) {
+      if (key.code >= 32 && key.code != 127) keys.push_back(key);
+    }
+    return used;
+  }
+  if (pending_[0] == Esc) return DecodeEscape(keys);
+  return DecodeCharacter(keys);
+}
+
+std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
+  const std::string_view p = pending_;
+  if (p.size() < 2) return 0;
+  for (const auto& [bytes, key] : keyStrings_) {
+    if (p.starts_with(bytes)) {
+      keys.push_back(key);
+      return bytes.size();
+    }
+    if (bytes.starts_with(p)) return 0;  // the start of a string the description lists
+  }
+  const unsigned char second = static_cast<unsigned char>(p[1]);
+
+  // Esc before a sequence is Meta or Alt held with its key.
+  const bool metaPrefix = second == static_cast<unsigned char>(Esc);
+  if (metaPrefix) {
+    if (p.size() < 3) return 0;
+    if (p[2] != '[' && p[2] != 'O') {
+      keys.push_back(EscKey);
+      return 1;
+    }
+  }
+  if (metaPrefix || second == '[' || second == 'O') {
+    const std::string_view sequence = metaPrefix ? p.substr(1) : p;
+    if (second == 'O' && sequence.size() >= 3 && !IsParameter(static_cast<unsigned char>(sequence[2])) &&
+        !IsFinal(static_cast<unsigned char>(sequence[2]))) {
+      keys.push_back(*AltKey('O'));  // Alt+O, then whatever follows
       return 2;
     }
-    if (auto key = CursorKey(final)) {
-      keys.push_back(*key);
-    } else if (auto keypad = KeypadKey(final)) {
-      keys.push_back(*keypad);
+    Decoded decoded;
+    bool pasteStart = false;
+    const std::size_t used = DecodeSequence(sequence, decoded, pasteStart);
+    if (used == 0) return 0;
+    if (pasteStart) {
+      inPaste_ = true;
+    } else {
+      Emit(decoded, metaPrefix, keys);
     }
-    return i + 1;
-  }
-
-  if (second == static_cast<unsigned char>(Esc)) {
-    if (p.size() < 3) return 0;
-    // Esc before a sequence is a Meta or Alt modifier: the plain key.
-    if (p[2] == '[' || p[2] == 'O') return 1;
-    keys.push_back(EscKey);
-    return 1;
+    return used + (metaPrefix ? 1 : 0);
   }
 
   if (auto alt = AltKey(second)) {

@@ -1,9 +1,11 @@
 // Turns the bytes a terminal sends for key presses into PC key presses:
 // UTF-8 characters become their code page 437 byte, escape sequences (CSI,
 // SS3, the linux console's function keys, the terminal description's own
-// strings) become the PC's extended keys or nothing, Esc then a letter or a
-// digit becomes the PC's Alt key, and a bracketed paste is typed as its
-// characters without line ends and tabs.
+// strings) become the PC's extended keys, with Shift, Ctrl and Alt as the
+// PC gives them, or nothing; Esc then a letter or a digit becomes the PC's
+// Alt key, Esc before a sequence the Alt form of its key; and a bracketed
+// paste is typed as its characters without line ends, tabs or any other
+// character that would act as a control key.
 #pragma once
 
 #include <cstdint>
@@ -28,15 +30,23 @@ class KeyDecoder {
   void Feed(std::string_view bytes, std::vector<KeyPress>& keys);
 
   // No more bytes came within the escape delay: a lone Esc is the Esc key,
-  // Esc then O is Alt+O, any other unfinished sequence is dropped.
+  // Esc then O is Alt+O, any other unfinished sequence is dropped. Inside a
+  // paste nothing is cut: the rest of its end marker may still come.
   void TimeOut(std::vector<KeyPress>& keys);
 
-  // True while bytes wait for the rest of their sequence.
-  bool Waiting() const { return !pending_.empty(); }
+  // No bytes came for the paste delay inside a paste: the paste ends, as if
+  // its end marker had come, and the keys after it act as keys again.
+  void PasteTimeOut(std::vector<KeyPress>& keys);
+
+  // True while bytes wait for the rest of their sequence, for the escape delay.
+  bool Waiting() const { return !inPaste_ && !pending_.empty(); }
+  // True inside a bracketed paste, for the paste delay.
+  bool InPaste() const { return inPaste_; }
 
  private:
   // Decodes one key from the start of pending_; returns the bytes used, or 0
   // when the bytes so far are only the start of a sequence.
+  void Decode(std::vector<KeyPress>& keys);
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);

@@ -7,8 +7,8 @@
 
 std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   const std::string text = "quorblix needs a terminal of at least " + std::to_string(ScreenColumns) + "x" +
-                           std::to_string(ScreenRows) + "; this one is " + std::to_string(columns) + "x" +
-                           std::to_string(rows);
+                           std::to_string(ScreenRows - 1) + "; this one is " + std::to_string(columns) + "x" +
+                           std::to_string(rows) + ". Ctrl+C quits.";
   const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
   std::vector<std::string> lines;
   std::string line;

@@ -1,4 +1,5 @@
-// The notice shown while the terminal is smaller than the screen.
+// The notice shown while the terminal is too small for the screen (80x24,
+// the 24-row view): what is needed, what there is, and how to quit.
 #pragma once
 
 #include <string>

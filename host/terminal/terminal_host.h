@@ -1,29 +1,42 @@
-// The real host: a text terminal through ncursesw. Shows the text memory as
-// Unicode glyphs in the PC colours, turns the terminal's bytes into PC key
-// codes and sleeps in ppoll() until a key, a signal or a deadline.
+// The real host: a text terminal. Shows the text memory as Unicode glyphs in
+// the PC colours (as exactly as the terminal can), draws blinking text
+// itself, turns the terminal's bytes into PC key codes and sleeps in ppoll()
+// until a key, a signal or a deadline. The terminal description (terminfo)
+// says what the terminal has; the drawing is the host's own, so that an
+// update costs only what changed.
+//
+// The class is written in three files of one concern each:
+// terminal_host.cpp   taking the terminal, the signals, crash restore,
+//                     suspend and giving the terminal back
+// terminal_output.cpp colours, drawing, blink, resizing and the size notice
+// terminal_input.cpp  reading and decoding the keys
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <exception>
+#include <string>
+#include <vector>
 
 #include "host/audio/speaker.h"
-#include "platform/host.h"
 #include "host/terminal/cell_look.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/screen_writer.h"
 #include "host/terminal/stderr_capture.h"
+#include "platform/host.h"
 
-struct screen;  // ncurses' SCREEN
+struct TerminalOptions {
+  // Keep the terminal's own 16 colours (its theme) rather than the PC's exact ones.
+  bool themeColours = false;
+};
 
 class TerminalHost final : public Host {
  public:
   // Takes over the terminal on standard input and output; throws
   // std::runtime_error, leaving the terminal untouched, when it cannot.
-  TerminalHost();
+  explicit TerminalHost(TerminalOptions options = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -43,42 +56,60 @@ class TerminalHost final : public Host {
   std::optional<int> RunEnd() override;
 
  private:
-  static constexpr int CaughtSignalCount = 7;
-  static constexpr int FatalSignalCount = 5;
+  // An escape sequence is read whole when its bytes come within this time; a
+  // lone Esc is the Esc key once it has passed.
+  static constexpr std::int64_t EscapeDelayMicros = 25000;
+  // A paste whose end marker never comes ends after this long without input.
+  static constexpr std::int64_t PasteDelayMicros = 1000000;
+  // Below this the game is held behind a notice; at 24 rows it plays in a
+  // view of 24 of its 25 rows.
+  static constexpr int LeastRows = ScreenRows - 1;
 
-  void SetUpColours();
-  void ChooseColours();
-  void CatchSignals();
+  // terminal_host.cpp
+  void SetUpModes();
   void PrepareCrashRestore();
   void ServiceSignals();
   void Suspend();
+  void WriteRaw(const std::string& bytes) const;
+
+  // terminal_output.cpp
+  void SetUpColours(const TerminalOptions& options);
+  void ChooseColours();
   void Repaint();
   void FitToTerminal();
+  bool TooSmall() const;
+  void Draw();
+  void DrawSizeNotice();
+
+  // terminal_input.cpp
+  void SetUpKeys();
   void ReadInput();
   void ExpireEscape();
-  bool TooSmall() const;
-  void ShowSizeNotice();
-  void DrawEverything();
-  void DrawCell(int index);
-  short PairNumber(int foreground, int background) const;
-  void WriteRaw(const char* bytes) const;
+  std::int64_t InputDeadline(std::int64_t deadline) const;
 
   bool active_ = false;
-  screen* terminal_ = nullptr;
   termios original_{};
-  struct sigaction previous_[CaughtSignalCount]{};
-  struct sigaction previousFatal_[FatalSignalCount]{};
-  std::terminate_handler previousTerminate_ = nullptr;
-  bool terminalHasColours_ = false;
-  bool colourWanted_ = true;        // NO_COLOR, then the program's choice of text mode
+  termios programModes_{};
+  // The bytes that take the terminal over (the alternate screen, the cursor
+  // hidden, no automatic margins, Alt as Esc, bracketed paste) and the ones
+  // that give every one of them back.
+  std::string enterBytes_;
+  std::string leaveBytes_;
+
+  TerminalColours available_ = TerminalColours::None;  // the most the terminal shows
+  bool colourWanted_ = true;                           // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
-  bool coloursStarted_ = false;
-  int pairColours_ = 8;             // colours per row of the pair table
-  bool bracketedPaste_ = false;
-  std::array<Cell, ScreenRows * ScreenColumns> cells_{};  // the text memory as last presented
+  WriterFeatures features_;
+  ScreenWriter writer_;
+  std::vector<CellLook> frame_;  // what the terminal is to show, row by row
+
+  std::array<Cell, ScreenCells> cells_{};  // the text memory as last presented
   int border_ = 0;
-  bool cellsShown_ = false;   // the terminal shows cells_ as they stand
-  bool noticeShown_ = false;  // the terminal shows the size notice
+  bool presented_ = false;
+  bool blinking_ = false;   // a cell of cells_ blinks
+  bool blinkShown_ = true;  // the blink phase the terminal shows
+  int rows_ = 0;            // the terminal's size
+  int columns_ = 0;
   int top_ = 0;
   int left_ = 0;
   // The terminal was asked to grow at start: its size then, and whether it
@@ -88,6 +119,7 @@ class TerminalHost final : public Host {
   bool resizedByHand_ = false;
   int startRows_ = 0;
   int startColumns_ = 0;
+
   KeyDecoder decoder_;
   std::int64_t lastInput_ = 0;
   bool inputChecked_ = false;  // the last wait found no input: no need to read again

@@ -5,21 +5,14 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/host.h"
 #include "host/window/cp437_font.h"
+#include "platform/host.h"
+#include "platform/pc_display.h"
 
 constexpr int CellWidth = 9;
 constexpr int CellHeight = GlyphHeight;
 constexpr int CanvasWidth = ScreenColumns * CellWidth;  // 720
 constexpr int CanvasHeight = ScreenRows * CellHeight;   // 400
-
-// The PC's 16 colours as 0xRRGGBB.
-constexpr std::array<std::uint32_t, 16> PcPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Half a blink cycle: blinking text shows for this long, then hides as long.
-constexpr std::int64_t BlinkPhaseMicros = 266667;
 
 // Draws every cell into pixels (CanvasWidth x CanvasHeight, 0xAARRGGBB, row
 // by row). With blinkShown false, blinking cells show only their background.

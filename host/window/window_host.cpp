@@ -1,34 +1,17 @@
 #include "host/window/window_host.h"
 
+#include <poll.h>
+
 #include <algorithm>
-#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
+#include "host/window/x_connection.h"
+#include "platform/signals.h"
 #include "platform/system_clock.h"
-
-namespace {
-
-constexpr int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-volatile sig_atomic_t terminationSignal = 0;
-
-extern "C" void NoteTerminationSignal(int number) {
-  if (terminationSignal == 0) terminationSignal = number;
-}
-
-// A signal ends the run as it does in the terminal, with its own status; the
-// wait for events returns within its longest timeout to see it.
-void CatchTerminationSignals() {
-  terminationSignal = 0;
-  struct sigaction action {};
-  action.sa_handler = NoteTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int number : TerminationSignals) sigaction(number, &action, nullptr);
-}
-
-}  // namespace
 
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
   std::string error;
@@ -42,10 +25,11 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   sdl_->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // SDL would turn Ctrl+C into a closed window; the host takes signals itself.
   sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  CatchTerminationSignals();
   if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("cannot open a window: ") + sdl_->GetError());
   }
+  // A signal ends the run as it does in the terminal, with its own status.
+  CatchSignals({});
   window_ = sdl_->CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth, CanvasHeight,
                                SDL_WINDOW_RESIZABLE);
   // The canvas's top byte is always 0xFF: as SDL_PIXELFORMAT_RGB888 it is
@@ -59,6 +43,7 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
     Restore();
     throw std::runtime_error("cannot open a window: " + reason);
   }
+  WatchXConnection(*sdl_, window_);
   sdl_->SetWindowMinimumSize(window_, CanvasWidth, CanvasHeight);
   sdl_->StartTextInput();
   speaker_.Start();
@@ -68,12 +53,29 @@ WindowHost::~WindowHost() { Restore(); }
 
 void WindowHost::Restore() {
   speaker_.Stop();
-  if (canvas_ != nullptr) sdl_->FreeSurface(canvas_);
-  if (window_ != nullptr) {
-    sdl_->DestroyWindow(window_);
-    sdl_->QuitSubSystem(SDL_INIT_VIDEO);
-    // The last one out frees SDL's globals (its hints) too.
-    if (sdl_->WasInit(SDL_INIT_EVERYTHING) == 0) sdl_->Quit();
+  ReleaseSignals();
+  if (XDisplayLost()) {
+    // Nothing more goes to a server that has gone: SDL would wait for its
+    // answers for ever (the window's unmapping), and SDL's second connection
+    // to it would meet the loss again when closed, where Xlib's default exit
+    // handler would end the process. With the run over, the video part of
+    // SDL is left to the end of the process.
+    if (window_ != nullptr) {
+      UnwatchXConnection();
+      std::fprintf(stderr, "quorblix: lost the connection to the display %s\n", XDisplayName());
+    }
+  } else {
+    if (canvas_ != nullptr) sdl_->FreeSurface(canvas_);
+    if (window_ != nullptr) {
+      sdl_->DestroyWindow(window_);
+      // Errors about a window already destroyed by another client reach the
+      // watch, not Xlib's default handler, which would end the process.
+      SettleXConnection();
+      sdl_->QuitSubSystem(SDL_INIT_VIDEO);
+      UnwatchXConnection();
+      // The last one out frees SDL's globals (its hints) too.
+      if (sdl_->WasInit(SDL_INIT_EVERYTHING) == 0) sdl_->Quit();
+    }
   }
   canvas_ = nullptr;
   window_ = nullptr;
@@ -92,6 +94,9 @@ std::int64_t WindowHost::NextBlinkTurn(std::int64_t now) const {
 void WindowHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
+    case SDL_SYSWMEVENT:
+      if (IsXWindowDestroyedEvent(event)) closed_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -128,6 +133,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
 }
 
 void WindowHost::PumpEvents() {
+  if (XDisplayLost()) return;
   SDL_Event event;
   while (sdl_->PollEvent(&event)) HandleEvent(event);
 }
@@ -155,7 +161,7 @@ void WindowHost::Present(ScreenView cells, int border) {
 void WindowHost::Draw() {
   dirty_ = false;
   updatedCount_ = 0;
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || XDisplayLost()) return;
   // The cells that changed (or turned with the blink) are drawn again; the
   // canvas rows they lie in, from the first changed cell to the last, are
   // what the window is sent.
@@ -222,13 +228,28 @@ void WindowHost::Sleep(std::int64_t deadline) {
   for (;;) {
     std::int64_t now = Now();
     if (blinking_ && BlinkShownAt(now) != blinkShown_) Draw();
-    if (closed_ || terminationSignal != 0 || !keys_.empty() || now >= deadline) return;
+    if (RunEnd() || !keys_.empty() || now >= deadline) return;
     const std::int64_t until = blinking_ ? std::min(deadline, NextBlinkTurn(now)) : deadline;
-    const auto millis = static_cast<int>(std::clamp<std::int64_t>((until - now + 999) / 1000, 1, 1000));
-    SDL_Event event;
-    if (sdl_->WaitEventTimeout(&event, millis)) {
-      HandleEvent(event);
+    if (const int connection = XConnectionDescriptor(); connection >= 0) {
+      // On X: a wait on the connection and the signals, which wakes at once
+      // for either. SDL's own wait would wake for other threads' events with
+      // a message sent to the window, an X error once another client has
+      // destroyed it.
+      if (!XEventsWaiting()) {
+        const std::int64_t remaining = until - now;
+        const timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
+        pollfd waitFor[2] = {{connection, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+        if (ppoll(waitFor, 2, &timeout, nullptr) > 0 && (waitFor[1].revents & POLLIN)) DrainSignalWake();
+      }
       PumpEvents();
+    } else {
+      // Elsewhere SDL's wait, which returns within its longest timeout to see a signal.
+      const auto millis = static_cast<int>(std::clamp<std::int64_t>((until - now + 999) / 1000, 1, 1000));
+      SDL_Event event;
+      if (sdl_->WaitEventTimeout(&event, millis)) {
+        HandleEvent(event);
+        PumpEvents();
+      }
     }
     if (dirty_) Draw();
   }
@@ -237,7 +258,8 @@ void WindowHost::Sleep(std::int64_t deadline) {
 void WindowHost::Tone(int frequency, std::int64_t durationMicros) { speaker_.Tone(frequency, durationMicros); }
 
 std::optional<int> WindowHost::RunEnd() {
-  if (terminationSignal != 0) return 128 + terminationSignal;
-  if (closed_) return 0;
+  if (TerminationSignal() != 0) return 128 + TerminationSignal();
+  if (XDisplayLost()) return 1;
+  if (closed_ || XWindowDestroyed()) return 0;
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "host/window/window_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/pc_keyboard.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -13,26 +14,36 @@ constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
 bool AltHeld(Uint16 modifiers) { return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE)); }
 bool CtrlHeld(Uint16 modifiers) { return (modifiers & KMOD_CTRL) != 0; }
 
+std::optional<PcKey> PcKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return FunctionPcKey(key - SDLK_F1 + 1);
+  switch (key) {
+    case SDLK_F12: return PcKey::F12;  // F11 switches the full screen
+    case SDLK_UP: return PcKey::Up;
+    case SDLK_DOWN: return PcKey::Down;
+    case SDLK_LEFT: return PcKey::Left;
+    case SDLK_RIGHT: return PcKey::Right;
+    case SDLK_HOME: return PcKey::Home;
+    case SDLK_END: return PcKey::End;
+    case SDLK_PAGEUP: return PcKey::PageUp;
+    case SDLK_PAGEDOWN: return PcKey::PageDown;
+    case SDLK_INSERT: return PcKey::Insert;
+    case SDLK_DELETE: return PcKey::Delete;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<KeyPress> KeyOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
-  if (key >= SDLK_F1 && key <= SDLK_F10) return FunctionKey(key - SDLK_F1 + 1);
+  if (const auto pcKey = PcKeyOf(key)) {
+    return PcKeyPress(*pcKey, StrongestShift(modifiers & KMOD_SHIFT, CtrlHeld(modifiers), AltHeld(modifiers)));
+  }
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return EnterKey;
     case SDLK_ESCAPE: return EscKey;
     case SDLK_BACKSPACE: return BackspaceKey;
-    case SDLK_TAB: return CharKey(9);
-    case SDLK_UP: return UpKey;
-    case SDLK_DOWN: return DownKey;
-    case SDLK_LEFT: return LeftKey;
-    case SDLK_RIGHT: return RightKey;
-    case SDLK_HOME: return HomeKey;
-    case SDLK_END: return EndKey;
-    case SDLK_PAGEUP: return PageUpKey;
-    case SDLK_PAGEDOWN: return PageDownKey;
-    case SDLK_INSERT: return InsertKey;
-    case SDLK_DELETE: return DeleteKey;
+    case SDLK_TAB: return (modifiers & KMOD_SHIFT) ? BackTabKey : CharKey(9);
     default: break;
   }
   if (key >= SDLK_a && key <= SDLK_z) {

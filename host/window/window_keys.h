@@ -10,9 +10,10 @@
 #include "platform/host.h"
 
 // What a key-down event gives by itself: the keys that type no text (Enter,
-// Esc, Backspace, Tab, F1-F10, arrows, Home, End, Page Up/Down, Insert,
-// Delete), Ctrl+letter as its control code, and Alt+letter or Alt+digit as
-// its extended code. Keys that type text come from TextKeys instead.
+// Esc, Backspace, Tab, F1-F10, F12, arrows, Home, End, Page Up/Down, Insert,
+// Delete, with Shift, Ctrl or Alt as the PC's own codes), Ctrl+letter as its
+// control code, and Alt+letter or Alt+digit as its extended code. Keys that
+// type text come from TextKeys instead.
 std::optional<KeyPress> KeyOfKeyDown(SDL_Keycode key, Uint16 modifiers);
 
 // The characters of a text-input event, as code page 437 bytes; characters

@@ -54,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                                true, "--help --names -V"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(GameCommandLine, TerminalColoursIsAnOptionNotALetter) {
+  const CommandLine line = ReadCommandLine({"m", "--terminal-colours"});
+  EXPECT_EQ(line.action, Action::Run);
+  EXPECT_TRUE(line.terminalColours);
+  EXPECT_EQ(line.letters, "m");
+  EXPECT_FALSE(ReadCommandLine({"m"}).terminalColours);
+  EXPECT_EQ(ReadCommandLine({"--terminal-colours=yes"}).action, Action::Refuse);
+}
+
 // ---- --names' command lines --------------------------------------------------------
 
 struct NamesCase {

@@ -14,7 +14,8 @@ start_program
 to_main_screen
 tm send-keys F4
 wait_until 5 row_starts_with 5 "consonants:" || fail "F4 did not open the configure screen"
-row_starts_with 6 "b c d f g h j k l m n p q r s t v w x z ç Θ δ φ ñ" || fail "row 6 is not the consonants"
+# The cursor on b blinks: b shows in one phase of two.
+wait_until 2 row_starts_with 6 "b c d f g h j k l m n p q r s t v w x z ç Θ δ φ ñ" || fail "row 6 is not the consonants"
 row_starts_with 9 "a e i o u y â ä à å á é ê ë è ï î ì í ô ö ò ó ü û ù ú" || fail "row 9 is not the vowels"
 row_starts_with 24 "Use arrow keys and ◄─┘, then hit ESC when finished." || fail "no help line"
 # Consonant 1 (b) is under the cursor; switch it off and leave.

@@ -53,6 +53,8 @@ cases=(
   "'$QUORBLIX' </dev/null >/dev/null 2>err; echo \$? >status"
   "'$QUORBLIX' 2>err | cat >out; echo \${PIPESTATUS[0]} >status"
   "'$QUORBLIX' </dev/null 2>err; echo \$? >status"
+  # Standard input a terminal and a display set: still no window, only the refusal.
+  "DISPLAY=:65000 WAYLAND_DISPLAY=quorblix-none '$QUORBLIX' 2>err >out; echo \$? >status"
 )
 for command in "${cases[@]}"; do
   rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"

@@ -3,6 +3,7 @@ reads, for the end-to-end checks that look at colours or at the bytes sent."""
 import fcntl
 import os
 import pty
+import re
 import select
 import struct
 import sys
@@ -12,10 +13,54 @@ import time
 
 import pyte
 
+
+def modes_left_set(raw):
+    """The private screen modes (CSI ? n h/l, saved with s and put back with
+    r) whose last state is not the one they had before the program: every
+    mode is taken to start off but autowrap (7) and the cursor (25), which
+    start on."""
+    state, saved = {}, {}
+    for number, action in re.findall(rb"\x1b\[\?([0-9;]+)([hlsr])", raw):
+        for mode in number.split(b";"):
+            mode = int(mode)
+            if action == b"s":
+                saved.setdefault(mode, []).append(state.get(mode, "before"))
+            elif action == b"r":
+                state[mode] = saved[mode].pop() if saved.get(mode) else "unknown"
+            else:
+                state[mode] = action.decode()
+    initial = {7: "h", 25: "h"}
+    return sorted(mode for mode, now in state.items() if now not in ("before", initial.get(mode, "l")))
+
+
+class Screen(pyte.Screen):
+    """pyte's screen, with REP (CSI n b), which pyte lacks, and without
+    XTRESTORE (CSI ? n r), which pyte takes for the scrolling margins."""
+
+    last_drawn = " "
+
+    def draw(self, data):
+        if data:
+            self.last_drawn = data[-1]
+        super().draw(data)
+
+    def repeat_last(self, count=1, **kwargs):
+        super().draw(self.last_drawn * max(count, 1))
+
+    def set_margins(self, *args, **kwargs):
+        if kwargs.pop("private", False):
+            return
+        super().set_margins(*args, **kwargs)
+
+
+class ByteStream(pyte.ByteStream):
+    csi = dict(pyte.ByteStream.csi, b="repeat_last")
+
+
 class Run:
     def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):
-        self.screen = pyte.Screen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
+        self.screen = Screen(columns, rows)
+        self.stream = ByteStream(self.screen)
         self.raw = b""
         self.directory = tempfile.TemporaryDirectory()
         self.pid, self.master = pty.fork()

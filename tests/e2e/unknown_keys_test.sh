@@ -1,5 +1,7 @@
-# Escape sequences that mean no PC key are dropped whole: twenty in a row on
-# the main screen neither ask to quit nor end the run. Esc alone still asks.
+# Escape sequences the main screen has no use for (reports that are no keys,
+# and keys such as Shift+Tab, F11 or F20 whose PC codes it ignores) are taken
+# whole: twenty in a row neither ask to quit nor end the run. Esc alone
+# still asks.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 wait_until 5 screen_has '$' || fail "the shell did not start"

@@ -6,11 +6,13 @@
 #include <set>
 #include <string>
 
+#include "platform/pc_display.h"
+
 namespace {
 
-// Curses numbers the colours black, red, green, yellow, blue, magenta, cyan,
-// white; the PC black, blue, green, cyan, red, magenta, brown, light grey.
-constexpr short CursesOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The terminal numbers the colours black, red, green, yellow, blue, magenta,
+// cyan, white; the PC black, blue, green, cyan, red, magenta, brown, light grey.
+constexpr std::uint32_t AnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 Cell Letter(int foreground, int background) {
   return Cell{'A', static_cast<std::uint8_t>(foreground | background << 4)};
@@ -26,16 +28,18 @@ class CellColours : public testing::TestWithParam<Depth> {};
 
 TEST_P(CellColours, EveryForegroundArrivesAsItsOwn) {
   const TerminalColours colours = GetParam().colours;
-  std::set<std::pair<short, bool>> seen;
+  std::set<std::pair<std::uint32_t, bool>> seen;
   for (int foreground = 0; foreground < 16; ++foreground) {
     const CellLook look = LookOfCell(Letter(foreground, 1), colours);
     SCOPED_TRACE("PC foreground " + std::to_string(foreground));
-    EXPECT_EQ(look.bold, colours != TerminalColours::Sixteen && foreground >= 8);
-    EXPECT_FALSE(look.blink);
+    EXPECT_EQ(look.bold, (colours == TerminalColours::Eight || colours == TerminalColours::None) && foreground >= 8);
+    const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(foreground)];
     switch (colours) {
-      case TerminalColours::Sixteen: EXPECT_EQ(look.foreground, CursesOfPc[foreground]); break;
-      case TerminalColours::Eight: EXPECT_EQ(look.foreground, CursesOfPc[foreground & 7]); break;
-      case TerminalColours::None: break;
+      case TerminalColours::TrueColour: EXPECT_EQ(look.foreground, rgb); break;
+      case TerminalColours::Cube256: EXPECT_EQ(look.foreground, NearestCubeColour(rgb)); break;
+      case TerminalColours::Sixteen: EXPECT_EQ(look.foreground, AnsiOfPc[foreground]); break;
+      case TerminalColours::Eight: EXPECT_EQ(look.foreground, AnsiOfPc[foreground & 7]); break;
+      case TerminalColours::None: EXPECT_EQ(look.foreground, DefaultForeground); break;
     }
     seen.insert({look.foreground, look.bold});
   }
@@ -44,6 +48,7 @@ TEST_P(CellColours, EveryForegroundArrivesAsItsOwn) {
 
 TEST_P(CellColours, EveryBackgroundArrivesAsItsOwn) {
   const TerminalColours colours = GetParam().colours;
+  std::set<std::uint32_t> seen;
   for (int background = 0; background < 8; ++background) {
     const CellLook look = LookOfCell(Letter(15, background), colours);
     SCOPED_TRACE("PC background " + std::to_string(background));
@@ -51,24 +56,70 @@ TEST_P(CellColours, EveryBackgroundArrivesAsItsOwn) {
       // Green, cyan, brown and light grey are the light ones, shown reversed.
       EXPECT_EQ(look.reverse, background == 2 || background == 3 || background == 6 || background == 7);
     } else {
-      EXPECT_EQ(look.background, CursesOfPc[background]);
       EXPECT_FALSE(look.reverse);
+      seen.insert(look.background);
     }
+  }
+  if (colours == TerminalColours::Sixteen || colours == TerminalColours::Eight) {
+    EXPECT_EQ(LookOfCell(Letter(15, 1), colours).background, 4u);  // blue
+  }
+  if (colours != TerminalColours::None) {
+    EXPECT_EQ(seen.size(), 8u);
   }
 }
 
-TEST_P(CellColours, BlinkIsBlink) {
-  EXPECT_TRUE(LookOfCell(Cell{'A', 0x8E}, GetParam().colours).blink);
+// Blink is drawn by the program: in the hidden phase a blinking cell is its background.
+TEST_P(CellColours, BlinkingTextHidesInTheHiddenPhaseOnly) {
+  const TerminalColours colours = GetParam().colours;
+  const Cell blinking{'A', 0x9E};
+  EXPECT_EQ(LookOfCell(blinking, colours, true).glyph, U'A');
+  const CellLook hidden = LookOfCell(blinking, colours, false);
+  EXPECT_EQ(hidden.glyph, U' ');
+  EXPECT_EQ(hidden.background, LookOfCell(blinking, colours, true).background);
+  EXPECT_EQ(LookOfCell(Cell{'A', 0x1E}, colours, false).glyph, U'A');
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, CellColours,
-                         testing::Values(Depth{"SixteenColours", TerminalColours::Sixteen},
+                         testing::Values(Depth{"TrueColour", TerminalColours::TrueColour},
+                                         Depth{"Cube256", TerminalColours::Cube256},
+                                         Depth{"SixteenColours", TerminalColours::Sixteen},
                                          Depth{"EightColours", TerminalColours::Eight},
                                          Depth{"Monochrome", TerminalColours::None}),
                          [](const testing::TestParamInfo<Depth>& info) { return std::string(info.param.name); });
 
+// The cube's colour is the nearest of indexes 16 to 255, never one of the
+// themed first 16.
+TEST(CellLook, TheCubeColourIsTheNearestOfTheCubeAndGreys) {
+  auto rgbOf = [](std::uint32_t index) -> std::uint32_t {
+    if (index >= 232) {
+      const std::uint32_t grey = 8 + 10 * (index - 232);
+      return grey << 16 | grey << 8 | grey;
+    }
+    const std::uint32_t levels[6] = {0, 95, 135, 175, 215, 255};
+    return levels[(index - 16) / 36] << 16 | levels[(index - 16) / 6 % 6] << 8 | levels[(index - 16) % 6];
+  };
+  auto distance = [](std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+      const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+      sum += d * d;
+    }
+    return sum;
+  };
+  for (const std::uint32_t rgb : PcPalette) {
+    const std::uint32_t chosen = NearestCubeColour(rgb);
+    ASSERT_GE(chosen, 16u);
+    ASSERT_LE(chosen, 255u);
+    for (std::uint32_t other = 16; other < 256; ++other)
+      EXPECT_LE(distance(rgbOf(chosen), rgb), distance(rgbOf(other), rgb));
+  }
+  EXPECT_EQ(NearestCubeColour(0xAAAAAA), 248u);  // light grey: the grey ramp is nearer than the cube
+  EXPECT_EQ(NearestCubeColour(0xFFFF55), 227u);  // yellow
+}
+
 TEST(CellLook, GlyphIsTheCodePage437One) {
   EXPECT_EQ(LookOfCell(Cell{0x10, 7}, TerminalColours::Sixteen).glyph, U'►');
+  EXPECT_EQ(LookOfCell(Cell{255, 7}, TerminalColours::Sixteen).glyph, U' ');
   // Monochrome shows a foreground equal to the background as nothing.
   EXPECT_EQ(LookOfCell(Cell{'A', 0x77}, TerminalColours::None).glyph, U' ');
 }
@@ -86,7 +137,8 @@ class ChangesThatShowNothing : public testing::TestWithParam<SameLookCase> {};
 
 TEST_P(ChangesThatShowNothing, LookTheSame) {
   const SameLookCase& c = GetParam();
-  for (TerminalColours colours : {TerminalColours::Sixteen, TerminalColours::Eight}) {
+  for (TerminalColours colours :
+       {TerminalColours::TrueColour, TerminalColours::Cube256, TerminalColours::Sixteen, TerminalColours::Eight}) {
     EXPECT_EQ(ShowsTheSame(c.before, c.after, colours), c.sameInColour);
   }
   EXPECT_EQ(ShowsTheSame(c.before, c.after, TerminalColours::None), c.sameInMonochrome);
@@ -98,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SameLookCase{"ForegroundOfNul", Cell{0, 0x07}, Cell{0, 0x0F}, true, true},
                     SameLookCase{"ForegroundOf255", Cell{255, 0x21}, Cell{255, 0x2F}, true, true},
                     SameLookCase{"BackgroundOfASpace", Cell{32, 0x17}, Cell{32, 0x27}, false, false},
-                    SameLookCase{"BlinkingSpace", Cell{32, 0x87}, Cell{32, 0x8E}, false, false},
+                    // Blink drawn by the program: a blinking blank is a blank in both phases.
+                    SameLookCase{"BlinkingSpace", Cell{32, 0x87}, Cell{32, 0x8E}, true, true},
+                    SameLookCase{"BlinkOfALetter", Cell{'A', 0x1E}, Cell{'A', 0x9E}, false, false},
                     SameLookCase{"BackgroundUnderAFullBlock", Cell{219, 0x1E}, Cell{219, 0x7E}, true, false},
                     SameLookCase{"ForegroundOfAFullBlock", Cell{219, 0x1E}, Cell{219, 0x1C}, false, true},
                     SameLookCase{"BlinkingFullBlock", Cell{219, 0x9E}, Cell{219, 0xFE}, false, false},

@@ -66,6 +66,10 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
   EXPECT_NE(left, std::string::npos) << "the screen was not given back";
   EXPECT_GT(left, entered);
   EXPECT_NE(output.find("\x1b[?25h", entered), std::string::npos) << "the cursor was not shown again";
+  // Every mode the host asked for given back: bracketed paste, Alt as Esc, automatic margins.
+  for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[?7h"}) {
+    EXPECT_NE(output.find(mode, entered), std::string::npos) << testing::PrintToString(mode) << " not sent";
+  }
   EXPECT_TRUE(modes.c_lflag & ICANON) << "line editing not restored";
   EXPECT_TRUE(modes.c_lflag & ECHO) << "echo not restored";
 }
@@ -73,7 +77,8 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
 INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
                          testing::Values(Crash{"Segv", SIGSEGV, SIGSEGV}, Crash{"Abrt", SIGABRT, SIGABRT},
                                          Crash{"Bus", SIGBUS, SIGBUS}, Crash{"Fpe", SIGFPE, SIGFPE},
-                                         Crash{"Ill", SIGILL, SIGILL}, Crash{"Terminate", 0, SIGABRT}),
+                                         Crash{"Ill", SIGILL, SIGILL}, Crash{"Trap", SIGTRAP, SIGTRAP},
+                                         Crash{"Sys", SIGSYS, SIGSYS}, Crash{"Terminate", 0, SIGABRT}),
                          [](const testing::TestParamInfo<Crash>& info) { return std::string(info.param.name); });
 
 }  // namespace

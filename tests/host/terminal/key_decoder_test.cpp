@@ -50,24 +50,25 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TwoEscs", "\x1b\x1b", {EscKey, EscKey}},
         DecodeCase{"CsiArrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {UpKey, DownKey, RightKey, LeftKey}},
         DecodeCase{"Ss3Arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {UpKey, DownKey, RightKey, LeftKey}},
-        DecodeCase{"ModifiedArrows", "\x1b[1;5A\x1b[1;2D\x1bO5C", {UpKey, LeftKey, RightKey}},
-        DecodeCase{"RxvtShiftAndCtrlArrows", "\x1b[a\x1bOd", {UpKey, LeftKey}},
-        DecodeCase{"MetaArrowIsThePlainArrow", "\x1b\x1b[A", {UpKey}},
+        DecodeCase{"ModifiedArrowsAreThePcKeys", "\x1b[1;5A\x1b[1;2D\x1bO5C", {ExtendedKey(141), LeftKey, ExtendedKey(116)}},
+        DecodeCase{"RxvtShiftAndCtrlArrows", "\x1b[a\x1bOd", {UpKey, ExtendedKey(115)}},
+        DecodeCase{"MetaArrowIsAltArrow", "\x1b\x1b[A", {ExtendedKey(152)}},
+        DecodeCase{"MetaSs3KeyIsOneAltKey", "\x1b\x1bOP", {ExtendedKey(104)}},
         DecodeCase{"HomeAndEndEveryForm", "\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[F\x1bOF\x1b[4~\x1b[8~",
                    {HomeKey, HomeKey, HomeKey, HomeKey, EndKey, EndKey, EndKey, EndKey}},
         DecodeCase{"EditingKeys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[3;5~",
-                   {InsertKey, DeleteKey, PageUpKey, PageDownKey, DeleteKey}},
+                   {InsertKey, DeleteKey, PageUpKey, PageDownKey, ExtendedKey(147)}},
         DecodeCase{"XtermF1ToF4", "\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[1;2P",
-                   {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(1)}},
+                   {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), ExtendedKey(84)}},
         DecodeCase{"Vt220AndRxvtF1ToF10", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
                    {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(5), FunctionKey(6),
                     FunctionKey(7), FunctionKey(8), FunctionKey(9), FunctionKey(10)}},
-        DecodeCase{"RxvtModifiedFunctionKeys", "\x1b[15^\x1b[21$\x1b[11@", {FunctionKey(5), FunctionKey(10), FunctionKey(1)}},
-        DecodeCase{"ModifiedF5", "\x1b[15;5~", {FunctionKey(5)}},
+        DecodeCase{"RxvtModifiedFunctionKeys", "\x1b[15^\x1b[21$\x1b[11@", {ExtendedKey(98), ExtendedKey(93), ExtendedKey(94)}},
+        DecodeCase{"ModifiedF5IsNotF5", "\x1b[15;5~", {ExtendedKey(98)}},
         DecodeCase{"LinuxF1ToF5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
                    {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(5)}},
         DecodeCase{"ApplicationKeypad", "\x1bOp\x1bOy\x1bOk\x1bOM", {CharKey('0'), CharKey('9'), CharKey('+'), EnterKey}},
-        DecodeCase{"UnknownCsiDropped", "\x1b[Z\x1b[23~\x1b[?1;2c\x1b[97;3u\x1b[1 q" "a", {A}},
+        DecodeCase{"UnknownCsiDropped", "\x1b[22~\x1b[99~\x1b[?1;2c\x1b[97;3u\x1b[1 q" "a", {A}},
         DecodeCase{"UnknownSs3Dropped", "\x1bOz" "a", {A}},
         DecodeCase{"BrokenCsiDropsOnlyItself", "\x1b[1;\r", {EnterKey}},
         DecodeCase{"CutOffCsiWaits", "\x1b[1;5", {}, false},
@@ -77,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltO", "\x1bO", {ExtendedKey(24)}},
         DecodeCase{"AltWithPunctuationIsNoKey", "\x1b.a", {A}},
         DecodeCase{"PasteTypesItsCharacters", "\x1b[200~ab\r\n\t\xc3\xa9\x1b[201~", {A, CharKey('b'), CharKey(130)}},
+        DecodeCase{"PasteIsOnlyText", "\x1b[200~a\xe2\x86\x90\xe2\x99\xaa" "b\xe2\x97\x8b\xe2\x97\x99\x7f\x01\x1b" "c\x1b[201~",
+                   {A, CharKey('b'), CharKey('c')}},
         DecodeCase{"PasteWithoutEscs", "\x1b[200~\x1b" "a\x1b[201~\x1b", {A, EscKey}},
         DecodeCase{"KeysAfterAPasteAsBefore", "\x1b[200~a\x1b[201~\r\x1b[A", {A, EnterKey, UpKey}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
@@ -93,6 +96,36 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
   EXPECT_TRUE(decoder.Waiting());
   decoder.Feed("1~x", keys);
   EXPECT_EQ(keys.back(), CharKey('x'));
+}
+
+// The end marker is recognised however it is split, the escape delay passing
+// between its parts included.
+TEST(KeyDecoder, APasteEndSplitAcrossTimeOutsStillEndsThePaste) {
+  for (std::size_t cut = 1; cut < 6; ++cut) {
+    SCOPED_TRACE(cut);
+    KeyDecoder decoder;
+    std::vector<KeyPress> keys;
+    const std::string end = "\x1b[201~";
+    decoder.Feed("\x1b[200~ab" + end.substr(0, cut), keys);
+    decoder.TimeOut(keys);
+    EXPECT_FALSE(decoder.Waiting()) << "a paste needs no escape delay";
+    decoder.Feed(end.substr(cut) + "\r", keys);
+    EXPECT_EQ(keys, (std::vector<KeyPress>{A, CharKey('b'), EnterKey}));
+    EXPECT_FALSE(decoder.InPaste());
+  }
+}
+
+// A paste whose end never comes ends after the paste delay; what follows is keys.
+TEST(KeyDecoder, APasteWithALostEndEndsAtThePasteTimeOut) {
+  KeyDecoder decoder;
+  std::vector<KeyPress> keys;
+  decoder.Feed("\x1b[200~abc\x1b[20", keys);
+  decoder.TimeOut(keys);
+  EXPECT_TRUE(decoder.InPaste());
+  decoder.PasteTimeOut(keys);
+  EXPECT_FALSE(decoder.InPaste());
+  decoder.Feed("\r\x1b[A\x1b[15~", keys);
+  EXPECT_EQ(keys, (std::vector<KeyPress>{A, CharKey('b'), CharKey('c'), EnterKey, UpKey, FunctionKey(5)}));
 }
 
 TEST(KeyDecoder, TerminalDescriptionStringsComeFirst) {

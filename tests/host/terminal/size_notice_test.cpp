@@ -13,8 +13,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(SizeNotice, OneLineWhereItFits) {
-  EXPECT_EQ(SizeNoticeLines(79, 25),
-            std::vector<std::string>{"quorblix needs a terminal of at least 80x25; this one is 79x25"});
+  EXPECT_EQ(SizeNoticeLines(100, 23),
+            std::vector<std::string>{"quorblix needs a terminal of at least 80x24; this one is 100x23. Ctrl+C quits."});
 }
 
 TEST(SizeNotice, WrapsAtSpacesAndSaysItAll) {
@@ -26,8 +26,18 @@ TEST(SizeNotice, WrapsAtSpacesAndSaysItAll) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
       EXPECT_FALSE(line.starts_with(' ') || line.ends_with(' ')) << line;
     }
-    EXPECT_EQ(Joined(lines), "quorblix needs a terminal of at least 80x25; this one is " + std::to_string(columns) + "x10");
+    EXPECT_EQ(Joined(lines),
+              "quorblix needs a terminal of at least 80x24; this one is " + std::to_string(columns) + "x10. Ctrl+C quits.");
   }
+}
+
+// A word that ends exactly at the last column stays on its line.
+TEST(SizeNotice, AWordThatExactlyFillsTheLineStaysOnIt) {
+  EXPECT_EQ(SizeNoticeLines(14, 10)[0], "quorblix needs");
+  const auto eight = SizeNoticeLines(8, 10);
+  ASSERT_GE(eight.size(), 2u);
+  EXPECT_EQ(eight[0], "quorblix");
+  EXPECT_EQ(eight[1], "needs a");
 }
 
 TEST(SizeNotice, CutsAWordLongerThanTheLine) {
@@ -36,7 +46,7 @@ TEST(SizeNotice, CutsAWordLongerThanTheLine) {
   std::string all;
   for (const std::string& line : lines) all += line;
   EXPECT_NE(all.find("quorblix"), std::string::npos);
-  EXPECT_NE(all.find("80x25;"), std::string::npos);
+  EXPECT_NE(all.find("80x24;"), std::string::npos);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyDownCase{"Tab", SDLK_TAB, KMOD_NONE, CharKey(9)},
                       KeyDownCase{"F1", SDLK_F1, KMOD_NONE, ExtendedKey(59)},
                       KeyDownCase{"F10", SDLK_F10, KMOD_NONE, ExtendedKey(68)},
-                      KeyDownCase{"ShiftF4", SDLK_F4, KMOD_LSHIFT, ExtendedKey(62)},
+                      KeyDownCase{"ShiftF4IsNotF4", SDLK_F4, KMOD_LSHIFT, ExtendedKey(87)},
                       KeyDownCase{"Up", SDLK_UP, KMOD_NONE, UpKey},
                       KeyDownCase{"Left", SDLK_LEFT, KMOD_NONE, LeftKey},
                       KeyDownCase{"Right", SDLK_RIGHT, KMOD_NONE, RightKey},

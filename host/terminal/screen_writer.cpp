@@ -1,0 +1,292 @@
+#include "host/terminal/screen_writer.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr char32_t FullBlock = U'\u2588';
+
+void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+void AppendParameter(std::string& parameters, const std::string& one) {
+  if (!parameters.empty()) parameters += ';';
+  parameters += one;
+}
+
+std::string ColourParameter(bool foreground, std::uint32_t value, TerminalColours colours) {
+  if (value == DefaultForeground || value == DefaultBackground) return foreground ? "39" : "49";
+  switch (colours) {
+    case TerminalColours::TrueColour:
+      return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(value >> 16 & 0xFF) + ";" +
+             std::to_string(value >> 8 & 0xFF) + ";" + std::to_string(value & 0xFF);
+    case TerminalColours::Cube256: return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(value);
+    default: return std::to_string((value < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) + value);
+  }
+}
+
+std::string Cup(int row, int column) {
+  if (row == 0 && column == 0) return "\x1b[H";
+  std::string out = "\x1b[";
+  AppendNumber(out, static_cast<std::uint32_t>(row + 1));
+  if (column > 0) {
+    out += ';';
+    AppendNumber(out, static_cast<std::uint32_t>(column + 1));
+  }
+  return out + "H";
+}
+
+std::string Forward(int count) {
+  if (count == 1) return "\x1b[C";
+  return "\x1b[" + std::to_string(count) + "C";
+}
+
+bool IsBlank(const CellLook& look) { return look.glyph == U' '; }
+
+}  // namespace
+
+void ScreenWriter::Start(const WriterFeatures& features, int rows, int columns) {
+  features_ = features;
+  rows_ = rows;
+  columns_ = columns;
+  shown_.assign(static_cast<std::size_t>(rows * columns), CellLook{});
+  Forget();
+}
+
+void ScreenWriter::Forget() {
+  cleared_ = false;
+  sgr_ = Sgr{};
+  cursorRow_ = cursorColumn_ = -1;
+}
+
+bool ScreenWriter::EraseShows(const CellLook& look) const {
+  // Without bce an erase fills with the terminal's own background.
+  return IsBlank(look) && !look.reverse && (features_.backColourErase || look.background == DefaultBackground);
+}
+
+std::string ScreenWriter::SgrFor(Sgr state, const CellLook& look, Sgr& next) const {
+  // Only what shows has to be right: a blank shows only its background, a
+  // full block only its foreground.
+  Sgr wanted = state;
+  const bool blank = IsBlank(look);
+  const bool block = look.glyph == FullBlock && !look.reverse;
+  if (!state.known) {
+    wanted = Sgr{true, look.foreground, look.background, look.bold, look.reverse};
+  } else if (blank) {
+    const std::uint32_t shown = state.reverse ? state.foreground : state.background;
+    const std::uint32_t want = look.reverse ? look.foreground : look.background;
+    if (shown != want) {
+      wanted.reverse = look.reverse;
+      (look.reverse ? wanted.foreground : wanted.background) = want;
+    }
+  } else if (block) {
+    wanted.reverse = false;
+    wanted.foreground = look.foreground;
+    wanted.bold = look.bold;
+  } else {
+    wanted = Sgr{true, look.foreground, look.background, look.bold, look.reverse};
+  }
+  next = wanted;
+  if (state.known && wanted.foreground == state.foreground && wanted.background == state.background &&
+      wanted.bold == state.bold && wanted.reverse == state.reverse) {
+    return {};
+  }
+  // The change from the state, or a reset and the whole look, whichever is shorter.
+  std::string change;
+  if (state.known) {
+    if (state.bold != wanted.bold) AppendParameter(change, wanted.bold ? "1" : "22");
+    if (state.reverse != wanted.reverse) AppendParameter(change, wanted.reverse ? "7" : "27");
+    if (state.foreground != wanted.foreground) {
+      AppendParameter(change, ColourParameter(true, wanted.foreground, features_.colours));
+    }
+    if (state.background != wanted.background) {
+      AppendParameter(change, ColourParameter(false, wanted.background, features_.colours));
+    }
+  }
+  std::string reset = "0";
+  if (wanted.bold) AppendParameter(reset, "1");
+  if (wanted.reverse) AppendParameter(reset, "7");
+  if (wanted.foreground != DefaultForeground) {
+    AppendParameter(reset, ColourParameter(true, wanted.foreground, features_.colours));
+  }
+  if (wanted.background != DefaultBackground) {
+    AppendParameter(reset, ColourParameter(false, wanted.background, features_.colours));
+  }
+  if (reset == "0") reset.clear();  // ESC [ m
+  const std::string& parameters = !state.known || reset.size() < change.size() ? reset : change;
+  return "\x1b[" + parameters + "m";
+}
+
+void ScreenWriter::Clear(std::span<const CellLook> wanted, std::string& out) {
+  // Cleared in the background most of the screen wants, where that shows.
+  std::map<std::pair<std::uint32_t, bool>, int> counts;
+  for (const CellLook& look : wanted) ++counts[{look.reverse ? look.foreground : look.background, look.reverse}];
+  const auto most =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  CellLook blank;
+  blank.reverse = most->first.second;
+  (blank.reverse ? blank.foreground : blank.background) = most->first.first;
+  if (!EraseShows(blank)) blank = CellLook{};
+  out += SgrFor(sgr_, blank, sgr_);
+  out += "\x1b[H\x1b[2J";
+  cursorRow_ = cursorColumn_ = 0;
+  // Whatever the erase filled with, the blank in the SGR now current.
+  CellLook filled;
+  filled.foreground = sgr_.foreground;
+  filled.background = sgr_.background;
+  filled.reverse = sgr_.reverse;
+  if (!features_.backColourErase) filled = CellLook{};
+  std::fill(shown_.begin(), shown_.end(), filled);
+  cleared_ = true;
+}
+
+void ScreenWriter::Update(std::span<const CellLook> wanted, std::string& out) {
+  if (!cleared_) Clear(wanted, out);
+  for (int row = 0; row < rows_; ++row) UpdateRow(row, wanted, out);
+}
+
+void ScreenWriter::WriteCell(int row, int column, const CellLook& look, std::string& out) {
+  out += SgrFor(sgr_, look, sgr_);
+  AppendUtf8(out, look.glyph);
+  CellLook& shown = shown_[static_cast<std::size_t>(row * columns_ + column)];
+  shown = look;
+  // What the cell shows now: the current SGR's colours (which may differ
+  // from look's where they do not show).
+  shown.foreground = sgr_.foreground;
+  shown.background = sgr_.background;
+  shown.bold = sgr_.bold;
+  shown.reverse = sgr_.reverse;
+  cursorRow_ = row;
+  // At the last column the cursor stays (no automatic margins).
+  cursorColumn_ = column + 1 < columns_ ? column + 1 : -1;
+}
+
+// The cheapest way from the cursor to the cell: a position, a move forward,
+// or the cells between written again (they show what they should).
+ScreenWriter::Move ScreenWriter::MoveFor(int row, int column, std::span<const CellLook> wanted) const {
+  Move move;
+  move.sgrAfter = sgr_;
+  if (cursorRow_ == row && cursorColumn_ == column) return move;
+  move.bytes = Cup(row, column);
+  if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column) {
+    const std::string forward = Forward(column - cursorColumn_);
+    if (forward.size() < move.bytes.size()) move.bytes = forward;
+    std::string rewrite;
+    Sgr state = sgr_;
+    for (int c = cursorColumn_; c < column && rewrite.size() < move.bytes.size(); ++c) {
+      const CellLook& look = wanted[static_cast<std::size_t>(row * columns_ + c)];
+      rewrite += SgrFor(state, look, state);
+      AppendUtf8(rewrite, look.glyph);
+    }
+    if (rewrite.size() < move.bytes.size()) {
+      move.bytes = rewrite;
+      move.sgrAfter = state;
+    }
+  } else if (cursorRow_ == row && column == 0) {
+    move.bytes = "\r";
+  } else if (cursorRow_ == row) {
+    const std::string back = "\r" + Forward(column);
+    if (back.size() < move.bytes.size()) move.bytes = back;
+  }
+  return move;
+}
+
+void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::string& out) {
+  const auto at = [&](int column) { return static_cast<std::size_t>(row * columns_ + column); };
+  int column = 0;
+  while (column < columns_) {
+    if (LooksAlike(shown_[at(column)], wanted[at(column)])) {
+      ++column;
+      continue;
+    }
+    // The cursor to the first cell that changed.
+    const Move move = MoveFor(row, column, wanted);
+    out += move.bytes;
+    sgr_ = move.sgrAfter;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    // Write from here to the last change of the row, erasing and repeating
+    // where that is shorter.
+    int last = columns_ - 1;
+    while (last > column && LooksAlike(shown_[at(last)], wanted[at(last)])) --last;
+    while (column <= last) {
+      const CellLook& look = wanted[at(column)];
+      int run = 1;
+      while (column + run < columns_ && wanted[at(column + run)] == look) ++run;
+      // Blanks to the end of the row: erase the line.
+      if (column + run == columns_ && EraseShows(look)) {
+        Sgr next;
+        const std::string sgr = SgrFor(sgr_, look, next);
+        const std::size_t eraseCost = sgr.size() + 3;
+        if (eraseCost < static_cast<std::size_t>(last - column + 1)) {
+          out += sgr + "\x1b[K";
+          sgr_ = next;
+          for (int c = column; c < columns_; ++c) {
+            CellLook& shown = shown_[at(c)];
+            shown = look;
+            shown.foreground = sgr_.foreground;
+            shown.background = sgr_.background;
+          }
+          column = columns_;
+          break;
+        }
+      }
+      const int needed = std::min(run, last - column + 1);  // cells of the run that must be written
+      // A run of blanks that goes on past what must be written only as far as needed.
+      if (needed >= 2 && features_.eraseCharacters && EraseShows(look)) {
+        Sgr next;
+        const std::string sgr = SgrFor(sgr_, look, next);
+        const std::string erase = "\x1b[" + std::to_string(needed) + "X";
+        const bool more = column + needed <= last;
+        const std::string then = more ? Forward(needed) : std::string();
+        if (sgr.size() + erase.size() + then.size() < static_cast<std::size_t>(needed)) {
+          out += sgr + erase + then;
+          sgr_ = next;
+          for (int c = column; c < column + needed; ++c) {
+            CellLook& shown = shown_[at(c)];
+            shown = look;
+            shown.foreground = sgr_.foreground;
+            shown.background = sgr_.background;
+          }
+          // An erase leaves the cursor where it was; the move after it goes on.
+          cursorColumn_ = more ? column + needed : column;
+          column += needed;
+          continue;
+        }
+      }
+      WriteCell(row, column, look, out);
+      ++column;
+      // The same glyph again: repeated by the terminal.
+      const int again = needed - 1;
+      if (again > 0 && features_.repeatCharacter) {
+        const std::string repeat = "\x1b[" + std::to_string(again) + "b";
+        if (repeat.size() < static_cast<std::size_t>(again) * Utf8Length(look.glyph)) {
+          out += repeat;
+          for (int c = column; c < column + again; ++c) shown_[at(c)] = shown_[at(column - 1)];
+          column += again;
+          cursorColumn_ = column < columns_ ? column : -1;
+        }
+      }
+    }
+  }
+}
