@@ -17,7 +17,7 @@ struct CommandLine {
   Action action = Action::Run;
   // The game's options. A new one is read in ReadGameOption
   // (app/command_line.cpp) and listed in GameHelp.
-  bool window = false;  // --window: the desktop window host
+  bool window = false;           // --window: the desktop window host
   bool terminalColours = false;  // --terminal-colours: the terminal's own 16 colours
   // Every word of the game's command line that is not an option, joined by
   // spaces: the game reads its letters (M, C, S) from it.

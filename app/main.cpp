@@ -53,16 +53,10 @@ int Play(const std::string& letters, HostOptions... options) {
 int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
-    case Action::Refuse:
-      std::fprintf(stderr, "%s\n", line.refusal.c_str());
-      return 2;
-    case Action::Help:
-      return Write(line.mode == Mode::Names ? NamesHelp : GameHelp);
-    case Action::Version:
-      std::printf("quorblix %s\n", QUORBLIX_VERSION);
-      return Write(Licence);
-    case Action::Run:
-      break;
+    case Action::Refuse: std::fprintf(stderr, "%s\n", line.refusal.c_str()); return 2;
+    case Action::Help: return Write(line.mode == Mode::Names ? NamesHelp : GameHelp);
+    case Action::Version: std::printf("quorblix %s\n", QUORBLIX_VERSION); return Write(Licence);
+    case Action::Run: break;
   }
   if (line.mode == Mode::Names) {
     BatchHost host;

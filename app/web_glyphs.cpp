@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = true;
-  for (const GlyphBitmap& glyph : font.glyphs) ok = ok && std::fwrite(glyph.data(), 1, glyph.size(), out) == glyph.size();
+  for (const GlyphBitmap& glyph : font.glyphs)
+    ok = ok && std::fwrite(glyph.data(), 1, glyph.size(), out) == glyph.size();
   ok = std::fclose(out) == 0 && ok;
   if (!ok) {
     std::fprintf(stderr, "web_glyphs: cannot write %s\n", argv[2]);

@@ -40,9 +40,10 @@ void MeasureWaiting(Program& program, const char* what, double seconds) {
   const double wakeUps = static_cast<double>(program.WakeUps() - wakeUpsBefore) / seconds;
   const double mainWakeUps = static_cast<double>(program.MainThreadWakeUps() - mainBefore) / seconds;
   const double calls = static_cast<double>(program.ReadWriteCalls() - callsBefore) / seconds;
-  std::printf("%-28s CPU %5.2f%% of one core   %6.1f wake-ups/s (all threads; %5.1f the main one)   "
-              "%6.1f reads+writes/s   output %8.0f bytes/s\n",
-              what, 100 * used / seconds, wakeUps, mainWakeUps, calls, static_cast<double>(bytes) / seconds);
+  std::printf(
+      "%-28s CPU %5.2f%% of one core   %6.1f wake-ups/s (all threads; %5.1f the main one)   "
+      "%6.1f reads+writes/s   output %8.0f bytes/s\n",
+      what, 100 * used / seconds, wakeUps, mainWakeUps, calls, static_cast<double>(bytes) / seconds);
 }
 
 void MeasureKeys(Program& program, int presses) {
@@ -62,9 +63,8 @@ void MeasureKeys(Program& program, int presses) {
     return;
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("key to output (%zu of %d presses answered): median %.2f ms, 90th %.2f ms, max %.2f ms\n",
-              micros.size(), presses, micros[micros.size() / 2] / 1000,
-              micros[micros.size() * 9 / 10] / 1000, micros.back() / 1000);
+  std::printf("key to output (%zu of %d presses answered): median %.2f ms, 90th %.2f ms, max %.2f ms\n", micros.size(),
+              presses, micros[micros.size() / 2] / 1000, micros[micros.size() * 9 / 10] / 1000, micros.back() / 1000);
 }
 
 // Enter fills the name area: the time to the first byte of the answer, and
@@ -98,7 +98,8 @@ void MeasureFills(Program& program, int fills) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds] [presses] [fills]\n");
+    std::fprintf(stderr,
+                 "usage: terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds] [presses] [fills]\n");
     return 2;
   }
   const double seconds = argc > 3 ? std::atof(argv[3]) : 10;

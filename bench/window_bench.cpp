@@ -34,9 +34,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "host/terminal/cell_look.h"
 #include "host/terminal/terminal_host.h"
+#include "platform/cp437.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -48,9 +48,7 @@ using Frame = std::array<Cell, CellCount>;
 constexpr std::size_t FrameBytes = sizeof(Frame);
 static_assert(sizeof(Cell) == 2);
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void WriteAll(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
@@ -334,10 +332,11 @@ void Report(const char* what, std::vector<Update>& updates) {
   std::sort(bytes.begin(), bytes.end());
   std::sort(references.begin(), references.end());
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%-6s %zu times: presents per answer at most %zu; bytes median %zu (max %zu), "
-              "ncurses median %zu (max %zu); ratio median %.3f, max %.3f\n",
-              what, updates.size(), maxPresents, bytes[bytes.size() / 2], bytes.back(),
-              references[references.size() / 2], references.back(), ratios[ratios.size() / 2], ratios.back());
+  std::printf(
+      "%-6s %zu times: presents per answer at most %zu; bytes median %zu (max %zu), "
+      "ncurses median %zu (max %zu); ratio median %.3f, max %.3f\n",
+      what, updates.size(), maxPresents, bytes[bytes.size() / 2], bytes.back(), references[references.size() / 2],
+      references.back(), ratios[ratios.size() / 2], ratios.back());
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ Screen MainScreenCells() {
   ScriptedHost host;
   // Past the title screen, then past the greeting's first second.
   host.After(1.5).Press(CharKey(' ')).After(1.5).Press(CharKey(' ')).Then([&] {
-    for (int i = 0; i < ScreenRows * ScreenColumns; ++i) cells[static_cast<std::size_t>(i)] = host.presented(i / 80 + 1, i % 80 + 1);
+    for (int i = 0; i < ScreenRows * ScreenColumns; ++i)
+      cells[static_cast<std::size_t>(i)] = host.presented(i / 80 + 1, i % 80 + 1);
   });
   try {
     RunQuorblix(host, "");

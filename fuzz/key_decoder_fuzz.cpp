@@ -53,7 +53,9 @@ void Pause(Decoder& decoder, Quiet quiet, std::vector<KeyPress>& keys) {
 }
 
 template <typename Decoder>
-constexpr bool EndsALostPaste = requires(Decoder decoder, std::vector<KeyPress> keys) { decoder.PasteTimeOut(keys); };
+constexpr bool EndsALostPaste = requires(Decoder decoder, std::vector<KeyPress> keys) {
+  decoder.PasteTimeOut(keys);
+};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ struct BuiltInPattern {
 };
 
 constexpr BuiltInPattern BuiltInPatterns[PatternCount] = {
-    {3, "CVCCV"},  {9, "CCVCC"},     {15, "VCVC"},  {20, "CVVCVC"},   {27, "CVVCVV"},
+    {3, "CVCCV"},     {9, "CCVCC"},  {15, "VCVC"},     {20, "CVVCVC"}, {27, "CVVCVV"},
     {34, "VCVCCVCV"}, {43, "VCVVC"}, {49, "CVVCCVVC"}, {60, "Custom"},
 };
 

@@ -65,9 +65,10 @@ class NameLineWriter {
   };
   // A place of the pattern: a slot, with what it draws from, or a literal.
   struct Step {
-    const std::uint64_t* picksInUse = nullptr;  // the draws of the slot's set that pick a letter in use; none for a literal
-    const std::uint8_t* picked = nullptr;       // the letter each draw picks from the set
-    const Bytes* letters = nullptr;             // the set's letters as the slot writes them
+    const std::uint64_t* picksInUse =
+        nullptr;                           // the draws of the slot's set that pick a letter in use; none for a literal
+    const std::uint8_t* picked = nullptr;  // the letter each draw picks from the set
+    const Bytes* letters = nullptr;        // the set's letters as the slot writes them
     Bytes literal = 0;
   };
 

@@ -2,8 +2,8 @@
 
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "state/program_state.h"
 #include "screens/quit_question.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -192,15 +192,13 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* r
   const std::string directory = DirectoryOf(*target);
   RemoveStaleTemporaries(directory, base);
 
-  const std::string temporary =
-      directory + "/" + base + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
+  const std::string temporary = directory + "/" + base + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int refused = errno;
     // A directory that takes no new file may still hold a file we may write.
     struct stat old {};
-    if ((refused == EACCES || refused == EPERM) && exists && stat(target->c_str(), &old) == 0 &&
-        S_ISREG(old.st_mode)) {
+    if ((refused == EACCES || refused == EPERM) && exists && stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
       return RewriteInPlace(*target, bytes, reason);
     }
     return Failed(reason, refused);

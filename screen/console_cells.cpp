@@ -12,9 +12,7 @@ namespace {
 
 Cell& CellAt(int row, int column) { return console.cells[(row - 1) * ScreenColumns + (column - 1)]; }
 
-bool OnScreen(int row, int column) {
-  return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns;
-}
+bool OnScreen(int row, int column) { return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns; }
 
 std::uint8_t CurrentAttribute() {
   int attribute = console.background * 16 + console.foreground % 16;

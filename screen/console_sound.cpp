@@ -26,9 +26,9 @@ void PlayNote(int frequency, std::int64_t soundMicros, std::int64_t slotMicros) 
 
 void Sound(int frequency, float ticks) {
   PollEvents();
-  const auto micros = static_cast<std::int64_t>(static_cast<double>(std::max(0.0f, ticks)) *
-                                                static_cast<double>(PcTimerCountsPerTick * 1000000) /
-                                                static_cast<double>(PcTimerHz));
+  const auto micros =
+      static_cast<std::int64_t>(static_cast<double>(std::max(0.0f, ticks)) *
+                                static_cast<double>(PcTimerCountsPerTick * 1000000) / static_cast<double>(PcTimerHz));
   PlayNote(std::max(frequency, 0), micros, micros);
 }
 

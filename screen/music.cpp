@@ -36,9 +36,7 @@ class MusicReader {
   // The next character in upper case; '\0' past the end, as for a mode
   // letter the string stops before.
   char Next() { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
-  char Peek() const {
-    return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
-  }
+  char Peek() const { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_]))); }
   // A decimal number, or fallback when none follows.
   int Number(int fallback) {
     if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) return fallback;
@@ -112,7 +110,13 @@ void ReadMusic(std::string_view text, MusicSettings& music, const std::function<
         play(NoteOf(music, number == 0 ? -1 : number - 1, music.length, reader.Dots()));
         break;
       }
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         static constexpr int semitoneOfLetter[7] = {9, 11, 0, 2, 4, 5, 7};
         int semitone = music.octave * 12 + semitoneOfLetter[command - 'A'];
         if (reader.Peek() == '#' || reader.Peek() == '+') {

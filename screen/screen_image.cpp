@@ -74,8 +74,8 @@ std::size_t DecodeStream(std::span<const std::uint8_t> stream, std::span<std::ui
     const std::size_t escapeSize = escape < 256 ? 1 : 2;
     i = 2;
     while (i < code.size() && written < values.size()) {
-      const bool escaped = escape < 256 ? code[i] == escape
-                                        : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
+      const bool escaped =
+          escape < 256 ? code[i] == escape : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
       if (!escaped) {
         put(code[i++], 1);
         continue;

@@ -32,7 +32,8 @@ struct Picture {
 
   constexpr Cell& At(int row, int column) {
     if (row < 1 || row > height || column < 1 || column > width) throw std::out_of_range("cell outside the picture");
-    return cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column - 1)];
+    return cells[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(column - 1)];
   }
   constexpr void Text(int row, int column, std::string_view text, std::uint8_t attribute) {
     for (char c : text) At(row, column++) = Cell{static_cast<std::uint8_t>(c), attribute};
@@ -58,8 +59,8 @@ constexpr PictureRow Cp437Row(std::u8string_view text) {
   for (std::size_t i = 0; i < utf8.size();) {
     const std::optional<char32_t> unicode = NextUtf8Character(utf8, i);
     if (!unicode) throw std::invalid_argument("not UTF-8");
-    const std::optional<std::uint8_t> code = *unicode < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*unicode))
-                                                             : Cp437FromUnicode(*unicode);
+    const std::optional<std::uint8_t> code =
+        *unicode < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(*unicode)) : Cp437FromUnicode(*unicode);
     if (!code) throw std::invalid_argument("glyph without a code page 437 byte");
     if (cells == row.size()) throw std::invalid_argument("picture row not 80 cells wide");
     row[cells++] = *code;
@@ -122,7 +123,8 @@ constexpr Encoded EncodeMainScreen() {
   Picture picture(80, 25, Cell{' ', MainYellow});
   for (int row = 1; row <= 25; ++row) {
     const PictureRow text = Cp437Row(MainScreenRows[row - 1]);
-    for (int column = 1; column <= 80; ++column) picture.At(row, column).character = text[static_cast<std::size_t>(column - 1)];
+    for (int column = 1; column <= 80; ++column)
+      picture.At(row, column).character = text[static_cast<std::size_t>(column - 1)];
   }
   picture.Text(2, 12, TitleText, MainWhite);
   picture.Colour(3, 3, 48, MainGreen);
@@ -260,12 +262,8 @@ constexpr ListEntries TitleWords = {
 };
 // clang-format on
 
-constexpr Encoded EncodePlaceNames() {
-  return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords));
-}
-constexpr Encoded EncodeTitles() {
-  return Encode(ListPicture("TITLES", 34, TitleColumns, TitleWords));
-}
+constexpr Encoded EncodePlaceNames() { return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords)); }
+constexpr Encoded EncodeTitles() { return Encode(ListPicture("TITLES", 34, TitleColumns, TitleWords)); }
 
 constexpr auto mainScreenBytes = StoredBytes<EncodeMainScreen>();
 constexpr auto greetingBytes = StoredBytes<EncodeGreeting>();

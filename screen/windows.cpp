@@ -73,7 +73,7 @@ void OpenWindow(int topRow, int leftColumn, int height, int width, int foregroun
   }
 }
 
-void CloseWindow(int topRow, int leftColumn, int /*height*/, int /*width*/, int /*foreground*/,
-                 int /*background*/, const std::string& buffer) {
+void CloseWindow(int topRow, int leftColumn, int /*height*/, int /*width*/, int /*foreground*/, int /*background*/,
+                 const std::string& buffer) {
   RestoreRect(topRow, leftColumn, buffer);
 }

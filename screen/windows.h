@@ -24,8 +24,7 @@ void RestoreRect(int topRow, int leftColumn, const std::string& buffer);
 
 // Saves the rectangle into buffer (resized to fit) and blanks it in the given
 // colours, which stay the current colours.
-void OpenWindow(int topRow, int leftColumn, int height, int width, int foreground, int background,
-                std::string& buffer);
+void OpenWindow(int topRow, int leftColumn, int height, int width, int foreground, int background, std::string& buffer);
 // Ends the OpenWindow call with the same arguments: the saved cells come
 // back. Colours and cursor are left as they are.
 void CloseWindow(int topRow, int leftColumn, int height, int width, int foreground, int background,

@@ -14,13 +14,10 @@ constexpr std::array<std::string_view, 3> CatalogueLines = {
     "for the free catalogue by comet post. It arrives in a few hundred years, or",
     "sooner if the comet is in a hurry. Please enclose one clean moon pebble.",
 };
-constexpr std::string_view OfferLine =
-    "OFFER: any name you like, hand-lettered in glowing ink on a framed meteorite!";
-constexpr std::string_view PaymentLine =
-    "We take moon pebbles, star dust and well-polished asteroids. No black holes.";
+constexpr std::string_view OfferLine = "OFFER: any name you like, hand-lettered in glowing ink on a framed meteorite!";
+constexpr std::string_view PaymentLine = "We take moon pebbles, star dust and well-polished asteroids. No black holes.";
 // Its first word stands out in other colours.
-constexpr std::string_view EarthlingsLine =
-    "Earthlings: please pay in biscuits; our couriers cannot chew paper money.";
+constexpr std::string_view EarthlingsLine = "Earthlings: please pay in biscuits; our couriers cannot chew paper money.";
 constexpr std::array<std::string_view, 2> SloganLines = {
     "Look up tonight - somebody out there is still waiting for a name!",
     "                     Names from here to the far side of the galaxy.",
@@ -46,8 +43,7 @@ struct ClosingState {
 };
 
 // Colour pairs: the first for a colour display, the second for monochrome.
-void SetScheme(const ClosingState& state, int foreground, int background, int monoForeground,
-               int monoBackground) {
+void SetScheme(const ClosingState& state, int foreground, int background, int monoForeground, int monoBackground) {
   if (state.colour) {
     SetColour(foreground, background);
   } else {

@@ -3,12 +3,12 @@
 #include "config/configure_screen.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
-#include "state/program_state.h"
 #include "screen/windows.h"
 #include "screens/instructions_viewer.h"
 #include "screens/quit_question.h"
 #include "screens/word_lists.h"
 #include "shell/shutdown.h"
+#include "state/program_state.h"
 
 namespace {
 

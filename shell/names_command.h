@@ -19,10 +19,10 @@ struct NamesRequest {
   // pattern selected in the settings.
   std::optional<std::string> pattern{};
   int barPattern = 0;
-  long long count = 0;            // 0: as many as one fill shows
+  long long count = 0;              // 0: as many as one fill shows
   std::optional<long long> seed{};  // none: the time of day, to the microsecond
-  bool allLetters = false;        // every letter of both sets, not only those in use
-  bool cp437 = false;             // the PC's own bytes, not UTF-8
+  bool allLetters = false;          // every letter of both sets, not only those in use
+  bool cp437 = false;               // the PC's own bytes, not UTF-8
 };
 
 // Reads the settings (never writes them) and writes names one a line to out,

@@ -8,7 +8,6 @@
 #include "names/pattern_bar.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
-#include "state/program_state.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 #include "screen/windows.h"
@@ -16,6 +15,7 @@
 #include "screens/title_screen.h"
 #include "shell/event_handlers.h"
 #include "shell/shutdown.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -77,17 +77,24 @@ std::optional<PcKey> RxvtArrow(unsigned char final) {
 // are 23 and 24, which the terminal host learns from the description).
 Decoded NumberedKey(int number) {
   switch (number) {
-    case 1: case 7: return Key(PcKey::Home);
+    case 1:
+    case 7: return Key(PcKey::Home);
     case 2: return Key(PcKey::Insert);
     case 3: return Key(PcKey::Delete);
-    case 4: case 8: return Key(PcKey::End);
+    case 4:
+    case 8: return Key(PcKey::End);
     case 5: return Key(PcKey::PageUp);
     case 6: return Key(PcKey::PageDown);
     case 23: return Key(PcKey::F11);
     case 24: return Key(PcKey::F12);
-    case 25: case 26: return Key(FunctionPcKey(number - 22), PcShift::Shift);
-    case 28: case 29: return Key(FunctionPcKey(number - 23), PcShift::Shift);
-    case 31: case 32: case 33: case 34: return Key(FunctionPcKey(number - 24), PcShift::Shift);
+    case 25:
+    case 26: return Key(FunctionPcKey(number - 22), PcShift::Shift);
+    case 28:
+    case 29: return Key(FunctionPcKey(number - 23), PcShift::Shift);
+    case 31:
+    case 32:
+    case 33:
+    case 34: return Key(FunctionPcKey(number - 24), PcShift::Shift);
     default: break;
   }
   if (number >= 11 && number <= 15) return Key(FunctionPcKey(number - 10));
@@ -131,7 +138,8 @@ std::pair<int, int> Numbers(std::string_view parameters) {
 // The shift of rxvt's numbered keys, by their final byte.
 PcShift RxvtShift(unsigned char final) {
   switch (final) {
-    case '^': case '@': return PcShift::Ctrl;  // Ctrl, and Ctrl with Shift
+    case '^':
+    case '@': return PcShift::Ctrl;  // Ctrl, and Ctrl with Shift
     case '$': return PcShift::Shift;
     default: return PcShift::None;
   }

@@ -30,8 +30,8 @@ WebHost* currentHost = nullptr;
 
 std::span<const std::uint8_t, PageCanvas::GlyphFileSize> GlyphsOf(const std::string& bytes, const std::string& path) {
   if (bytes.size() != PageCanvas::GlyphFileSize) throw std::runtime_error("cannot read the glyphs " + path);
-  return std::span<const std::uint8_t, PageCanvas::GlyphFileSize>(
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), PageCanvas::GlyphFileSize);
+  return std::span<const std::uint8_t, PageCanvas::GlyphFileSize>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                                  PageCanvas::GlyphFileSize);
 }
 
 std::string ReadGlyphFile(const std::string& path) {

@@ -20,12 +20,12 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 24> NamedKeys = {{
-    {"F1", FunctionKey(1)},    {"F2", FunctionKey(2)},   {"F3", FunctionKey(3)},      {"F4", FunctionKey(4)},
-    {"F5", FunctionKey(5)},    {"F6", FunctionKey(6)},   {"F7", FunctionKey(7)},      {"F8", FunctionKey(8)},
-    {"F9", FunctionKey(9)},    {"F10", FunctionKey(10)}, {"Enter", EnterKey},         {"Escape", EscKey},
-    {"Backspace", BackspaceKey}, {"Tab", CharKey(9)},    {"ArrowUp", UpKey},          {"ArrowDown", DownKey},
-    {"ArrowLeft", LeftKey},    {"ArrowRight", RightKey}, {"Home", HomeKey},           {"End", EndKey},
-    {"PageUp", PageUpKey},     {"PageDown", PageDownKey}, {"Insert", InsertKey},      {"Delete", DeleteKey},
+    {"F1", FunctionKey(1)},      {"F2", FunctionKey(2)},    {"F3", FunctionKey(3)}, {"F4", FunctionKey(4)},
+    {"F5", FunctionKey(5)},      {"F6", FunctionKey(6)},    {"F7", FunctionKey(7)}, {"F8", FunctionKey(8)},
+    {"F9", FunctionKey(9)},      {"F10", FunctionKey(10)},  {"Enter", EnterKey},    {"Escape", EscKey},
+    {"Backspace", BackspaceKey}, {"Tab", CharKey(9)},       {"ArrowUp", UpKey},     {"ArrowDown", DownKey},
+    {"ArrowLeft", LeftKey},      {"ArrowRight", RightKey},  {"Home", HomeKey},      {"End", EndKey},
+    {"PageUp", PageUpKey},       {"PageDown", PageDownKey}, {"Insert", InsertKey},  {"Delete", DeleteKey},
 }};
 
 // The one character the key types, if it types exactly one.

@@ -30,7 +30,8 @@ void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkSh
 }
 
 void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
-  for (int index = 0; index < ScreenRows * ScreenColumns; ++index) RenderCell(cells[index], index, font, blinkShown, pixels);
+  for (int index = 0; index < ScreenRows * ScreenColumns; ++index)
+    RenderCell(cells[index], index, font, blinkShown, pixels);
 }
 
 bool AnyCellBlinks(const Cell* cells) {

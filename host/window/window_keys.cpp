@@ -11,7 +11,9 @@ constexpr unsigned char LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 2
                                                49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
 
-bool AltHeld(Uint16 modifiers) { return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE)); }
+bool AltHeld(Uint16 modifiers) {
+  return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE));
+}
 bool CtrlHeld(Uint16 modifiers) { return (modifiers & KMOD_CTRL) != 0; }
 
 std::optional<PcKey> PcKeyOf(SDL_Keycode key) {

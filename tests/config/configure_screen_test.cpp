@@ -1,6 +1,8 @@
 // The configure screen and the F4 handler around it: the layout and colours,
 // switching letters, moving the cursor, the settings written on Esc, the
 // clock running inside and the screen under it put back.
+#include "config/configure_screen.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,15 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "config/configure_screen.h"
 #include "config/settings_file.h"
 #include "console_fixture.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
-#include "state/program_state.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 #include "shell/event_handlers.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -126,20 +127,19 @@ TEST_P(CursorMoveTest, LandsOnTheTarget) {
   EXPECT_EQ(to.letter, move.to.letter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Configure, CursorMoveTest,
-    ::testing::Values(Move{"RightOnConsonant25WrapsTo1", {6, 25}, 0, 1, {6, 1}},
-                      Move{"LeftOnConsonant1WrapsTo25", {6, 1}, 0, -1, {6, 25}},
-                      Move{"LeftOnVowel1WrapsTo27", {9, 1}, 0, -1, {9, 27}},
-                      Move{"RightOnVowel27WrapsTo1", {9, 27}, 0, 1, {9, 1}},
-                      Move{"RightAlongTheRow", {9, 4}, 0, 1, {9, 5}},
-                      Move{"DownOnConsonant5", {6, 5}, 1, 0, {9, 5}},
-                      Move{"UpOnConsonant3", {6, 3}, -1, 0, {9, 3}},
-                      Move{"DownOnConsonant3", {6, 3}, 1, 0, {9, 3}},
-                      Move{"UpOnVowel25", {9, 25}, -1, 0, {6, 25}},
-                      Move{"UpOnVowel26FallsBackTo1", {9, 26}, -1, 0, {6, 1}},
-                      Move{"DownOnVowel27FallsBackTo1", {9, 27}, 1, 0, {6, 1}}),
-    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Configure, CursorMoveTest,
+                         ::testing::Values(Move{"RightOnConsonant25WrapsTo1", {6, 25}, 0, 1, {6, 1}},
+                                           Move{"LeftOnConsonant1WrapsTo25", {6, 1}, 0, -1, {6, 25}},
+                                           Move{"LeftOnVowel1WrapsTo27", {9, 1}, 0, -1, {9, 27}},
+                                           Move{"RightOnVowel27WrapsTo1", {9, 27}, 0, 1, {9, 1}},
+                                           Move{"RightAlongTheRow", {9, 4}, 0, 1, {9, 5}},
+                                           Move{"DownOnConsonant5", {6, 5}, 1, 0, {9, 5}},
+                                           Move{"UpOnConsonant3", {6, 3}, -1, 0, {9, 3}},
+                                           Move{"DownOnConsonant3", {6, 3}, 1, 0, {9, 3}},
+                                           Move{"UpOnVowel25", {9, 25}, -1, 0, {6, 25}},
+                                           Move{"UpOnVowel26FallsBackTo1", {9, 26}, -1, 0, {6, 1}},
+                                           Move{"DownOnVowel27FallsBackTo1", {9, 27}, 1, 0, {6, 1}}),
+                         [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 // Arrows move the one blinking cell; Space and Enter switch what it is on.
 TEST_F(ConfigureTest, ArrowsMoveTheCursorAndTheLetterUnderItSwitches) {
@@ -147,9 +147,7 @@ TEST_F(ConfigureTest, ArrowsMoveTheCursorAndTheLetterUnderItSwitches) {
   host.Then([] { EXPECT_EQ(BlinkingLetterCells(), (Cells{{6, 1}})); });
   host.Press(LeftKey).Then([] { EXPECT_EQ(BlinkingLetterCells(), (Cells{{6, 49}})); });
   host.Press(EnterKey).Press(DownKey).Then([] { EXPECT_EQ(BlinkingLetterCells(), (Cells{{9, 49}})); });
-  host.Press(RightKey).Press(CharKey(' ')).Press(UpKey).Then([] {
-    EXPECT_EQ(BlinkingLetterCells(), (Cells{{6, 1}}));
-  });
+  host.Press(RightKey).Press(CharKey(' ')).Press(UpKey).Then([] { EXPECT_EQ(BlinkingLetterCells(), (Cells{{6, 1}})); });
   host.Press(DownKey).Press(CharKey('x')).Press(FunctionKey(9)).Press(CharKey(' '));
   host.Press(EscKey);
   HandleConfigureKey();
@@ -247,7 +245,8 @@ TEST_F(ConfigureTest, TheClockRunsInsideAndTheScreenUnderItComesBack) {
   EXPECT_EQ(ReadCell(2, 71).attribute, 0x5B);
   std::vector<Cell> after = AllCells();
   for (int column = 71; column <= 78; ++column) {
-    after[static_cast<std::size_t>(ScreenColumns + column - 1)] = before[static_cast<std::size_t>(ScreenColumns + column - 1)];
+    after[static_cast<std::size_t>(ScreenColumns + column - 1)] =
+        before[static_cast<std::size_t>(ScreenColumns + column - 1)];
   }
   EXPECT_EQ(after, before);
   EXPECT_EQ(CursorRow(), 7);

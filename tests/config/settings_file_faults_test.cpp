@@ -2,9 +2,9 @@
 // size limit, a full disk, a place the program may not write, what may stand
 // in the file's place, symbolic links, and a writer killed at random moments.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
-#include "child_process.h"
 #include "screen/text_file.h"
 
 namespace {
@@ -166,9 +166,8 @@ TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAloneAndSaidSo) {
   }
 }
 
-constexpr fs::perms ReadExecute =
-    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-    fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms ReadExecute = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
 constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms ReadWrite = ReadOnly | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
@@ -198,9 +197,8 @@ TEST_P(SettingsInTheWay, FailsAndSaysWhy) {
   const auto before = fs::symlink_status(SettingsFileName).type();
   StoreNew();
   WriteSettings();
-  EXPECT_EQ(UnsavedSettingsMessage(),
-            "could not save the settings to " + (fs::current_path() / SettingsFileName).string() + ": " +
-                GetParam().reason);
+  EXPECT_EQ(UnsavedSettingsMessage(), "could not save the settings to " +
+                                          (fs::current_path() / SettingsFileName).string() + ": " + GetParam().reason);
   EXPECT_EQ(UnsavedSettingsNotice(), std::string("Your choices were not saved: ") + GetParam().reason + ".");
   EXPECT_EQ(fs::symlink_status(SettingsFileName).type(), before);
   EXPECT_EQ(Names("."), OnlyTheFile);
@@ -265,7 +263,10 @@ TEST_P(SettingsOnAFullDisk, KeepsAWholeFileAndSaysSo) {
     const std::string content = Content(SettingsFileName);
     std::string names;
     for (const std::string& name : Names(".")) names += name + " ";
-    return UnsavedSettingsMessage() + "|" + (content == newBytes ? "new" : content == oldBytes ? "old" : "damaged") +
+    return UnsavedSettingsMessage() + "|" +
+           (content == newBytes   ? "new"
+            : content == oldBytes ? "old"
+                                  : "damaged") +
            "|" + names;
   });
   const bool saved = GetParam().reason[0] == '\0';
@@ -320,33 +321,33 @@ TEST_P(SettingsThroughALink, ReplacesTheFileTheLinkPointsTo) {
   EXPECT_EQ(Names(directory_), (std::vector<std::string>{SettingsFileName, "real"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, SettingsThroughALink,
-    ::testing::Values(LinkCase{"Relative",
-                               [](const fs::path& d) {
-                                 Put(d / "real" / "settings.cnf", "old");
-                                 fs::create_symlink("real/settings.cnf", d / SettingsFileName);
-                                 return (d / "real" / "settings.cnf").string();
-                               }},
-                      LinkCase{"Absolute",
-                               [](const fs::path& d) {
-                                 Put(d / "real" / "settings.cnf", "old");
-                                 fs::create_symlink(d / "real" / "settings.cnf", d / SettingsFileName);
-                                 return (d / "real" / "settings.cnf").string();
-                               }},
-                      LinkCase{"ToAFileNotYetThere",
-                               [](const fs::path& d) {
-                                 fs::create_symlink("real/new.cnf", d / SettingsFileName);
-                                 return (d / "real" / "new.cnf").string();
-                               }},
-                      LinkCase{"ChainOfTwo",
-                               [](const fs::path& d) {
-                                 Put(d / "real" / "settings.cnf", "old");
-                                 fs::create_symlink("settings.cnf", d / "real" / "middle.cnf");
-                                 fs::create_symlink("real/middle.cnf", d / SettingsFileName);
-                                 return (d / "real" / "settings.cnf").string();
-                               }}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Links, SettingsThroughALink,
+                         ::testing::Values(LinkCase{"Relative",
+                                                    [](const fs::path& d) {
+                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      fs::create_symlink("real/settings.cnf", d / SettingsFileName);
+                                                      return (d / "real" / "settings.cnf").string();
+                                                    }},
+                                           LinkCase{"Absolute",
+                                                    [](const fs::path& d) {
+                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      fs::create_symlink(d / "real" / "settings.cnf",
+                                                                         d / SettingsFileName);
+                                                      return (d / "real" / "settings.cnf").string();
+                                                    }},
+                                           LinkCase{"ToAFileNotYetThere",
+                                                    [](const fs::path& d) {
+                                                      fs::create_symlink("real/new.cnf", d / SettingsFileName);
+                                                      return (d / "real" / "new.cnf").string();
+                                                    }},
+                                           LinkCase{"ChainOfTwo",
+                                                    [](const fs::path& d) {
+                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      fs::create_symlink("settings.cnf", d / "real" / "middle.cnf");
+                                                      fs::create_symlink("real/middle.cnf", d / SettingsFileName);
+                                                      return (d / "real" / "settings.cnf").string();
+                                                    }}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 TEST(SettingsFaults, ALinkToItselfIsLeftAlone) {
   fs::create_symlink(SettingsFileName, SettingsFileName);
@@ -411,7 +412,8 @@ TEST(SettingsFaults, KilledWritersLeaveAWholeFile) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     const std::string content = Content(SettingsFileName);
-    ASSERT_TRUE(content == oldBytes || content == newBytes) << "after kill " << kill << ": " << content.size() << " bytes";
+    ASSERT_TRUE(content == oldBytes || content == newBytes)
+        << "after kill " << kill << ": " << content.size() << " bytes";
     if (content == newBytes) ++replaced;
     if (Names(".") != OnlyTheFile) ++leftovers;
     StoreOld();

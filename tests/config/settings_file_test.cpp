@@ -82,7 +82,9 @@ Stored ReadBytes(const std::string& bytes) {
   return Current();
 }
 
-std::string DefaultMarkLines() { return Repeat("-1 ", 20) + Repeat(" 0 ", 20) + "\r\n" + Repeat("-1 ", 6) + Repeat(" 0 ", 34) + "\r\n"; }
+std::string DefaultMarkLines() {
+  return Repeat("-1 ", 20) + Repeat(" 0 ", 20) + "\r\n" + Repeat("-1 ", 6) + Repeat(" 0 ", 34) + "\r\n";
+}
 
 TEST(SettingsFile, DefaultsWithPatternOneAreTheKnown258Bytes) {
   LoadBuiltInTables();
@@ -121,42 +123,43 @@ TEST_P(SettingsRoundTrip, ReadsBackWhatWasWritten) {
   EXPECT_EQ(ReadBytes(BytesOf(written)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SettingsRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"Defaults", [](Stored&) {}, nullptr},
-        RoundTripCase{"SlotsAndTypedCharacters",
-                      [](Stored& s) {
-                        s.index = 9;
-                        s.custom = "\x01" "A-B \x02\x02'.,0\x87\xE9\xFF~\x01"s;
-                        s.current = s.custom;
-                      },
-                      nullptr},
-        RoundTripCase{"LongestCustomPattern",
-                      [](Stored& s) {
-                        s.custom = Repeat("\x01\x02", CustomPatternMax / 2);
-                        s.current = "Z";
-                      },
-                      nullptr},
-        RoundTripCase{"LoneLineFeedInAPattern", [](Stored& s) { s.custom = "A\nB"; }, nullptr},
-        RoundTripCase{"EveryMarkFlipped", [](Stored& s) { s = Unusual(); }, nullptr},
-        RoundTripCase{"AllMarksOff",
-                      [](Stored& s) {
-                        s.consonantMarks.fill(0);
-                        s.vowelMarks.fill(0);
-                      },
-                      nullptr},
-        RoundTripCase{"NulInACustomPattern",
-                      [](Stored& s) {
-                        s.index = 9;
-                        s.custom = "\x01\0H\x02"s;
-                        s.current = s.custom;
-                      },
-                      [](Stored& s) {
-                        s.custom = "\x01H\x02";
-                        s.current = s.custom;
-                      }}),
-    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Values, SettingsRoundTrip,
+                         ::testing::Values(RoundTripCase{"Defaults", [](Stored&) {}, nullptr},
+                                           RoundTripCase{"SlotsAndTypedCharacters",
+                                                         [](Stored& s) {
+                                                           s.index = 9;
+                                                           s.custom =
+                                                               "\x01"
+                                                               "A-B \x02\x02'.,0\x87\xE9\xFF~\x01"s;
+                                                           s.current = s.custom;
+                                                         },
+                                                         nullptr},
+                                           RoundTripCase{"LongestCustomPattern",
+                                                         [](Stored& s) {
+                                                           s.custom = Repeat("\x01\x02", CustomPatternMax / 2);
+                                                           s.current = "Z";
+                                                         },
+                                                         nullptr},
+                                           RoundTripCase{"LoneLineFeedInAPattern", [](Stored& s) { s.custom = "A\nB"; },
+                                                         nullptr},
+                                           RoundTripCase{"EveryMarkFlipped", [](Stored& s) { s = Unusual(); }, nullptr},
+                                           RoundTripCase{"AllMarksOff",
+                                                         [](Stored& s) {
+                                                           s.consonantMarks.fill(0);
+                                                           s.vowelMarks.fill(0);
+                                                         },
+                                                         nullptr},
+                                           RoundTripCase{"NulInACustomPattern",
+                                                         [](Stored& s) {
+                                                           s.index = 9;
+                                                           s.custom = "\x01\0H\x02"s;
+                                                           s.current = s.custom;
+                                                         },
+                                                         [](Stored& s) {
+                                                           s.custom = "\x01H\x02";
+                                                           s.current = s.custom;
+                                                         }}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST(SettingsFile, EveryPatternIndexReadsBack) {
   Stored s = Defaults();
@@ -192,76 +195,82 @@ const std::string Line4Flipped = Repeat(" 0 ", 20) + Repeat("-1 ", 20) + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     HandEdited, SettingsReading,
-    ::testing::Values(
-        ReadingCase{"NumberWithoutBlanks", "1\r\nA\r\nB\r\n" + DefaultMarkLines(),
-                    [](Stored& s) {
-                      s.current = "A";
-                      s.custom = "B";
-                    }},
-        ReadingCase{"ManyBlanksAroundANumber", "   7    \r\nA\r\n\r\n" + DefaultMarkLines(),
-                    [](Stored& s) {
-                      s.index = 7;
-                      s.current = "A";
-                    }},
-        ReadingCase{"CommasBetweenMarks",
-                    " 2 \r\n\r\n\r\n" + Repeat("0,", 39) + "-1\r\n" + Repeat("-1, ", 40) + "\r\n",
-                    [](Stored& s) {
-                      s.index = 2;
-                      s.consonantMarks.fill(0);
-                      s.consonantMarks[40] = -1;
-                      s.vowelMarks.fill(-1);
-                      s.vowelMarks[0] = 0;
-                    }},
-        ReadingCase{"MarksOnOneLine", " 2 \r\n\r\n\r\n" + Repeat(" 0 ", 20) + Repeat("-1 ", 60) + "\r\n",
-                    [](Stored& s) {
-                      s.index = 2;
-                      for (int k = 1; k <= 20; ++k) s.consonantMarks[k] = 0;
-                      for (int k = 21; k <= 40; ++k) s.consonantMarks[k] = -1;
-                      s.vowelMarks.fill(-1);
-                      s.vowelMarks[0] = 0;
-                    }},
-        ReadingCase{"MarkOfOneIsKept", " 1 \r\n\r\n\r\n 1 1" + Repeat(" 0 ", 38) + "\r\n" + Repeat(" 5 ", 40) + "\r\n",
-                    [](Stored& s) {
-                      s.consonantMarks.fill(0);
-                      s.consonantMarks[1] = 1;
-                      s.consonantMarks[2] = 1;
-                      s.vowelMarks.fill(5);
-                      s.vowelMarks[0] = 0;
-                    }},
-        ReadingCase{"NulsAreDropped", "\0 3\0 \r\n\x01\0\x02\r\0\n\0\r\n"s + Repeat(" 0\0 "s, 40) + "\r\n" + DefaultMarkLines().substr(122),
-                    [](Stored& s) {
-                      s.index = 3;
-                      s.current = "\x01\x02";
-                      for (int k = 1; k <= LetterCapacity; ++k) s.consonantMarks[k] = 0;
-                    }},
-        ReadingCase{"LoneLineFeedStaysInText", " 1 \r\nA\nB\r\n\n\r\n" + DefaultMarkLines(),
-                    [](Stored& s) {
-                      s.current = "A\nB";
-                      s.custom = "\n";
-                    }},
-        ReadingCase{"LoneCarriageReturnsEndLines", " 4 \r\x01\r\x02\r" + Line4Flipped,
-                    [](Stored& s) {
-                      // The vowels are missing: the error path keeps the consonants read.
-                      for (int k = 1; k <= LetterCapacity; ++k) s.consonantMarks[k] = k <= 20 ? 0 : -1;
-                    }},
-        ReadingCase{"Byte26InATextResetsEverything", " 9 \r\nAB\x1a" "C\r\nD\r\n" + Line4Flipped + DefaultMarkLines().substr(122),
-                    [](Stored&) {}},
-        ReadingCase{"Byte26AmongTheMarksKeepsThoseBefore", " 9 \r\nA\r\nB\r\n" + Repeat(" 0 ", 10) + "\x1a" + Repeat(" 0 ", 30),
-                    [](Stored& s) {
-                      for (int k = 1; k <= 10; ++k) s.consonantMarks[k] = 0;
-                    }},
-        ReadingCase{"MoreThanFiveLinesReadsFive", " 1 \r\nA\r\nB\r\n" + DefaultMarkLines() + "junk\r\n",
-                    [](Stored& s) {
-                      s.current = "A";
-                      s.custom = "B";
-                    }},
-        ReadingCase{"LastLineWithoutLineEnd", " 1 \r\nA\r\nB\r\n" + DefaultMarkLines().substr(0, 242),
-                    [](Stored& s) {
-                      s.current = "A";
-                      s.custom = "B";
-                    }},
-        ReadingCase{"UnixLineEndsAreDamage", " 2 \nA\nB\n" + Line4Flipped, [](Stored&) {}},
-        ReadingCase{"EmptyBytes", "", [](Stored&) {}}),
+    ::testing::Values(ReadingCase{"NumberWithoutBlanks", "1\r\nA\r\nB\r\n" + DefaultMarkLines(),
+                                  [](Stored& s) {
+                                    s.current = "A";
+                                    s.custom = "B";
+                                  }},
+                      ReadingCase{"ManyBlanksAroundANumber", "   7    \r\nA\r\n\r\n" + DefaultMarkLines(),
+                                  [](Stored& s) {
+                                    s.index = 7;
+                                    s.current = "A";
+                                  }},
+                      ReadingCase{"CommasBetweenMarks",
+                                  " 2 \r\n\r\n\r\n" + Repeat("0,", 39) + "-1\r\n" + Repeat("-1, ", 40) + "\r\n",
+                                  [](Stored& s) {
+                                    s.index = 2;
+                                    s.consonantMarks.fill(0);
+                                    s.consonantMarks[40] = -1;
+                                    s.vowelMarks.fill(-1);
+                                    s.vowelMarks[0] = 0;
+                                  }},
+                      ReadingCase{"MarksOnOneLine", " 2 \r\n\r\n\r\n" + Repeat(" 0 ", 20) + Repeat("-1 ", 60) + "\r\n",
+                                  [](Stored& s) {
+                                    s.index = 2;
+                                    for (int k = 1; k <= 20; ++k) s.consonantMarks[k] = 0;
+                                    for (int k = 21; k <= 40; ++k) s.consonantMarks[k] = -1;
+                                    s.vowelMarks.fill(-1);
+                                    s.vowelMarks[0] = 0;
+                                  }},
+                      ReadingCase{"MarkOfOneIsKept",
+                                  " 1 \r\n\r\n\r\n 1 1" + Repeat(" 0 ", 38) + "\r\n" + Repeat(" 5 ", 40) + "\r\n",
+                                  [](Stored& s) {
+                                    s.consonantMarks.fill(0);
+                                    s.consonantMarks[1] = 1;
+                                    s.consonantMarks[2] = 1;
+                                    s.vowelMarks.fill(5);
+                                    s.vowelMarks[0] = 0;
+                                  }},
+                      ReadingCase{"NulsAreDropped",
+                                  "\0 3\0 \r\n\x01\0\x02\r\0\n\0\r\n"s + Repeat(" 0\0 "s, 40) + "\r\n" +
+                                      DefaultMarkLines().substr(122),
+                                  [](Stored& s) {
+                                    s.index = 3;
+                                    s.current = "\x01\x02";
+                                    for (int k = 1; k <= LetterCapacity; ++k) s.consonantMarks[k] = 0;
+                                  }},
+                      ReadingCase{"LoneLineFeedStaysInText", " 1 \r\nA\nB\r\n\n\r\n" + DefaultMarkLines(),
+                                  [](Stored& s) {
+                                    s.current = "A\nB";
+                                    s.custom = "\n";
+                                  }},
+                      ReadingCase{"LoneCarriageReturnsEndLines", " 4 \r\x01\r\x02\r" + Line4Flipped,
+                                  [](Stored& s) {
+                                    // The vowels are missing: the error path keeps the consonants read.
+                                    for (int k = 1; k <= LetterCapacity; ++k) s.consonantMarks[k] = k <= 20 ? 0 : -1;
+                                  }},
+                      ReadingCase{"Byte26InATextResetsEverything",
+                                  " 9 \r\nAB\x1a"
+                                  "C\r\nD\r\n" +
+                                      Line4Flipped + DefaultMarkLines().substr(122),
+                                  [](Stored&) {}},
+                      ReadingCase{"Byte26AmongTheMarksKeepsThoseBefore",
+                                  " 9 \r\nA\r\nB\r\n" + Repeat(" 0 ", 10) + "\x1a" + Repeat(" 0 ", 30),
+                                  [](Stored& s) {
+                                    for (int k = 1; k <= 10; ++k) s.consonantMarks[k] = 0;
+                                  }},
+                      ReadingCase{"MoreThanFiveLinesReadsFive", " 1 \r\nA\r\nB\r\n" + DefaultMarkLines() + "junk\r\n",
+                                  [](Stored& s) {
+                                    s.current = "A";
+                                    s.custom = "B";
+                                  }},
+                      ReadingCase{"LastLineWithoutLineEnd", " 1 \r\nA\r\nB\r\n" + DefaultMarkLines().substr(0, 242),
+                                  [](Stored& s) {
+                                    s.current = "A";
+                                    s.custom = "B";
+                                  }},
+                      ReadingCase{"UnixLineEndsAreDamage", " 2 \nA\nB\n" + Line4Flipped, [](Stored&) {}},
+                      ReadingCase{"EmptyBytes", "", [](Stored&) {}}),
     [](const ::testing::TestParamInfo<ReadingCase>& info) { return info.param.name; });
 
 // A number item is an optional sign and decimal digits within 16 bits; any
@@ -301,22 +310,18 @@ TEST_P(SettingsNumberItem, AsAMarkKeepsTheMarksBefore) {
             expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, SettingsNumberItem,
-                         ::testing::Values(NumberCase{"Plain", "5", true, 5}, NumberCase{"Negative", "-3", true, -3},
-                                           NumberCase{"PlusSign", "+4", true, 4}, NumberCase{"LeadingZeros", "007", true, 7},
-                                           NumberCase{"NegativeZero", "-0", true, 0},
-                                           NumberCase{"Largest", "32767", true, 32767},
-                                           NumberCase{"Smallest", "-32768", true, -32768},
-                                           NumberCase{"JustTooLarge", "32768", false, 0},
-                                           NumberCase{"JustTooSmall", "-32769", false, 0},
-                                           NumberCase{"Huge", "99999999999999999999", false, 0},
-                                           NumberCase{"SignAlone", "-", false, 0},
-                                           NumberCase{"TwoSigns", "--1", false, 0},
-                                           NumberCase{"TrailingLetter", "1x", false, 0},
-                                           NumberCase{"Word", "one", false, 0},
-                                           NumberCase{"Decimal", "1.5", false, 0},
-                                           NumberCase{"Empty", "", false, 0}),
-                         [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Items, SettingsNumberItem,
+    ::testing::Values(NumberCase{"Plain", "5", true, 5}, NumberCase{"Negative", "-3", true, -3},
+                      NumberCase{"PlusSign", "+4", true, 4}, NumberCase{"LeadingZeros", "007", true, 7},
+                      NumberCase{"NegativeZero", "-0", true, 0}, NumberCase{"Largest", "32767", true, 32767},
+                      NumberCase{"Smallest", "-32768", true, -32768}, NumberCase{"JustTooLarge", "32768", false, 0},
+                      NumberCase{"JustTooSmall", "-32769", false, 0},
+                      NumberCase{"Huge", "99999999999999999999", false, 0}, NumberCase{"SignAlone", "-", false, 0},
+                      NumberCase{"TwoSigns", "--1", false, 0}, NumberCase{"TrailingLetter", "1x", false, 0},
+                      NumberCase{"Word", "one", false, 0}, NumberCase{"Decimal", "1.5", false, 0},
+                      NumberCase{"Empty", "", false, 0}),
+    [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
 
 // The file cut after every one of its bytes: the marks whose digits were read
 // keep the file's values, the others their defaults, and unless every mark

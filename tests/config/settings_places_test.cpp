@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,10 +12,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
-#include "config/settings_file.h"
 #include "child_process.h"
+#include "config/settings_file.h"
 #include "names/letter_sets.h"
 
 namespace {
@@ -77,8 +77,8 @@ TEST_P(SettingsPlaces, ReadAndWrittenWhereThePlayerLooks) {
   if (c.unwritable) {
     fs::create_directories(top / c.xdg);
     fs::permissions(top, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::permissions(top / c.xdg, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                     fs::perms::others_exec);
+    fs::permissions(top / c.xdg,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
   }
   const std::string report = InChild(c.unwritable, [&] {
     environment("XDG_CONFIG_HOME", c.xdg);
@@ -116,17 +116,24 @@ TEST_P(SettingsPlaces, ReadAndWrittenWhereThePlayerLooks) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SettingsPlaces,
     ::testing::Values(
-        PlaceCase{"ThePlayersOwnCopyHereWins", "xdg", "home", {"quorblix.cnf", "xdg/quorblix/quorblix.cnf"}, "quorblix.cnf"},
+        PlaceCase{
+            "ThePlayersOwnCopyHereWins", "xdg", "home", {"quorblix.cnf", "xdg/quorblix/quorblix.cnf"}, "quorblix.cnf"},
         PlaceCase{"XdgConfigHome", "xdg", "home", {"home/.config/quorblix/quorblix.cnf"}, "xdg/quorblix/quorblix.cnf"},
         PlaceCase{"XdgConfigHomeWithAFile", "xdg", "home", {"xdg/quorblix/quorblix.cnf"}, "xdg/quorblix/quorblix.cnf"},
         PlaceCase{"HomeWithoutXdg", nullptr, "home", {}, "home/.config/quorblix/quorblix.cnf"},
-        PlaceCase{"EmptyXdgIsUnset", "", "home", {"home/.config/quorblix/quorblix.cnf"},
+        PlaceCase{"EmptyXdgIsUnset",
+                  "",
+                  "home",
+                  {"home/.config/quorblix/quorblix.cnf"},
                   "home/.config/quorblix/quorblix.cnf"},
-        PlaceCase{"RelativeXdgIsIgnored", "./xdg", "home", {"xdg/quorblix/quorblix.cnf"},
+        PlaceCase{"RelativeXdgIsIgnored",
+                  "./xdg",
+                  "home",
+                  {"xdg/quorblix/quorblix.cnf"},
                   "home/.config/quorblix/quorblix.cnf"},
         PlaceCase{"NoHomeKeepsThemHere", nullptr, nullptr, {}, "quorblix.cnf"},
-        PlaceCase{"RelativeHomeKeepsThemHere", nullptr, "./home", {"home/.config/quorblix/quorblix.cnf"},
-                  "quorblix.cnf"},
+        PlaceCase{
+            "RelativeHomeKeepsThemHere", nullptr, "./home", {"home/.config/quorblix/quorblix.cnf"}, "quorblix.cnf"},
         PlaceCase{"UnwritableConfigFolder", "xdg", nullptr, {}, "", true}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 

@@ -82,7 +82,9 @@ TEST(LetterSets, LoadingTablesKeepsMarksAndSelection) {
 
 TEST(LetterSets, OnlyMinusOneMeansInUse) {
   EXPECT_TRUE(IsInUse(-1));
-  for (const std::int16_t mark : {std::int16_t{0}, std::int16_t{1}, std::int16_t{-2}, std::int16_t{255}, std::int16_t{32767}, std::int16_t{-32768}}) EXPECT_FALSE(IsInUse(mark)) << mark;
+  for (const std::int16_t mark : {std::int16_t{0}, std::int16_t{1}, std::int16_t{-2}, std::int16_t{255},
+                                  std::int16_t{32767}, std::int16_t{-32768}})
+    EXPECT_FALSE(IsInUse(mark)) << mark;
 }
 
 // Each entry stands on the main screen's pattern bar (row 5) at its column,

@@ -69,8 +69,8 @@ TEST_F(NameGeneratorTest, RandomBetweenScalesRoundsAndWraps) {
 
 TEST_F(NameGeneratorTest, DrawLetterTakesOnlyMarksOfExactlyMinusOne) {
   consonants.inUse.fill(0);
-  consonants.inUse[1] = 1;    // b, marked but not with -1
-  consonants.inUse[24] = -1;  // φ
+  consonants.inUse[1] = 1;                                              // b, marked but not with -1
+  consonants.inUse[24] = -1;                                            // φ
   for (int k = 26; k <= LetterCapacity; ++k) consonants.inUse[k] = -1;  // no letter there
   for (int i = 0; i < 300; ++i) ASSERT_EQ(DrawLetter(consonants), "\xED");
 }
@@ -102,7 +102,8 @@ TEST_F(NameGeneratorTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
     std::int16_t low, high;
   };
   for (const Range range : {Range{1, 0}, Range{5, 3}, Range{32767, -32768}}) {
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
+    for (int i = 0; i < 50; ++i)
+      ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
   }
 }
 
@@ -156,14 +157,8 @@ TEST(CapitaliseName, CapitalisesEveryWordStart) {
     std::string name, capitalised;
   };
   const Case cases[] = {
-      {"bazok", "Bazok"},
-      {"ab cd", "Ab Cd"},
-      {"ab   cd", "Ab   Cd"},
-      {"ab  ", "Ab  "},
-      {"a b c", "A B C"},
-      {"aBc dEf", "ABc DEf"},
-      {"\x87xy \xa4z", "\x87xy \xa5z"},
-      {"\x81x \x84y", "\x9ax \x84y"},
+      {"bazok", "Bazok"}, {"ab cd", "Ab Cd"},     {"ab   cd", "Ab   Cd"},           {"ab  ", "Ab  "},
+      {"a b c", "A B C"}, {"aBc dEf", "ABc DEf"}, {"\x87xy \xa4z", "\x87xy \xa5z"}, {"\x81x \x84y", "\x9ax \x84y"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -217,9 +212,8 @@ TEST_P(NameAreaLayoutTest, FillsEveryRowAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, NameAreaLayoutTest,
-                         ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11},
-                                           LayoutCase{8, 8}, LayoutCase{38, 2}, LayoutCase{39, 1},
-                                           LayoutCase{78, 1}),
+                         ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11}, LayoutCase{8, 8},
+                                           LayoutCase{38, 2}, LayoutCase{39, 1}, LayoutCase{78, 1}),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return LayoutName(info.param); });
 
 TEST_F(NameGeneratorTest, NameAreaInMonochrome) {

@@ -8,8 +8,8 @@
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "screen/console.h"
-#include "state/program_state.h"
 #include "screen_text.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ class PatternBarTest : public ::testing::Test {
     OnKey(DownEvent, [] { SetArrow(1, 0); });
     for (int key = UpEvent; key <= DownEvent; ++key) SetKeyEvent(key, EventOn);
     for (int row = 6; row <= 8; ++row) {
-      for (int column = 1; column <= ScreenColumns; ++column) PutCell(row, column, MarkerCell.character, MarkerCell.attribute);
+      for (int column = 1; column <= ScreenColumns; ++column)
+        PutCell(row, column, MarkerCell.character, MarkerCell.attribute);
     }
   }
 
@@ -86,7 +87,8 @@ class PatternBarTest : public ::testing::Test {
   ScriptedHost host;
 };
 
-const char* const Labels[] = {"", "cvccv", "ccvcc", "vcvc", "cvvcvc", "cvvcvv", "vcvccvcv", "vcvvc", "cvvccvvc", "Custom"};
+const char* const Labels[] = {"",       "cvccv",    "ccvcc", "vcvc",     "cvvcvc",
+                              "cvvcvv", "vcvccvcv", "vcvvc", "cvvccvvc", "Custom"};
 
 struct MoveCase {
   std::int16_t start;

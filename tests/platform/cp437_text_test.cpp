@@ -52,8 +52,8 @@ class NotCp437Text : public ::testing::TestWithParam<std::string> {};
 TEST_P(NotCp437Text, ReadsAsNothing) { EXPECT_EQ(Cp437FromUtf8(GetParam()), std::nullopt); }
 
 INSTANTIATE_TEST_SUITE_P(Table, NotCp437Text,
-                         ::testing::Values("\xC0\x80", "\xE0\x80\xAF", "\xED\xA0\x80", "a\xC3", "\x80", "\xF4\x90\x80\x80",
-                                           "\xFF", "\xC3\x28", "\xE2\x82\xAC" /* euro sign */, "\t",
+                         ::testing::Values("\xC0\x80", "\xE0\x80\xAF", "\xED\xA0\x80", "a\xC3", "\x80",
+                                           "\xF4\x90\x80\x80", "\xFF", "\xC3\x28", "\xE2\x82\xAC" /* euro sign */, "\t",
                                            "\xF0\x9F\x98\x80" /* emoji */));
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/file_system.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,47 +53,47 @@ constexpr off_t Limit = static_cast<off_t>(MaxWholeFileBytes);
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, WholeFileRead,
-    ::testing::Values(
-        ReadCase{"AFile",
-                 [] {
-                   std::ofstream("file", std::ios::binary) << "bytes";
-                   return "file";
-                 },
-                 5, ""},
-        ReadCase{"AFileOfExactlyTheLimit",
-                 [] {
-                   MakeSparse("limit", Limit);
-                   return "limit";
-                 },
-                 MaxWholeFileBytes, ""},
-        ReadCase{"ASparseFileOneBytePastTheLimit",
-                 [] {
-                   MakeSparse("over", Limit + 1);
-                   return "over";
-                 },
-                 std::nullopt, "larger than 16 MB"},
-        ReadCase{"ASparseFileOf64Gigabytes",
-                 [] {
-                   MakeSparse("huge", off_t{1} << 36);
-                   return "huge";
-                 },
-                 std::nullopt, "larger than 16 MB"},
-        // Says it is empty and never ends: the limit holds while reading.
-        ReadCase{"AFileWithoutEnd", [] { return "/proc/self/pagemap"; }, std::nullopt, "larger than 16 MB"},
-        ReadCase{"AnEndlessDevice", [] { return "/dev/zero"; }, std::nullopt, "not a regular file"},
-        ReadCase{"APipe",
-                 [] {
-                   EXPECT_EQ(mkfifo("pipe", 0600), 0);
-                   return "pipe";
-                 },
-                 std::nullopt, "not a regular file"},
-        ReadCase{"ADirectory",
-                 [] {
-                   fs::create_directory("folder");
-                   return "folder";
-                 },
-                 std::nullopt, "Is a directory"},
-        ReadCase{"Nothing", [] { return "missing"; }, std::nullopt, "No such file or directory"}),
+    ::testing::Values(ReadCase{"AFile",
+                               [] {
+                                 std::ofstream("file", std::ios::binary) << "bytes";
+                                 return "file";
+                               },
+                               5, ""},
+                      ReadCase{"AFileOfExactlyTheLimit",
+                               [] {
+                                 MakeSparse("limit", Limit);
+                                 return "limit";
+                               },
+                               MaxWholeFileBytes, ""},
+                      ReadCase{"ASparseFileOneBytePastTheLimit",
+                               [] {
+                                 MakeSparse("over", Limit + 1);
+                                 return "over";
+                               },
+                               std::nullopt, "larger than 16 MB"},
+                      ReadCase{"ASparseFileOf64Gigabytes",
+                               [] {
+                                 MakeSparse("huge", off_t{1} << 36);
+                                 return "huge";
+                               },
+                               std::nullopt, "larger than 16 MB"},
+                      // Says it is empty and never ends: the limit holds while reading.
+                      ReadCase{"AFileWithoutEnd", [] { return "/proc/self/pagemap"; }, std::nullopt,
+                               "larger than 16 MB"},
+                      ReadCase{"AnEndlessDevice", [] { return "/dev/zero"; }, std::nullopt, "not a regular file"},
+                      ReadCase{"APipe",
+                               [] {
+                                 EXPECT_EQ(mkfifo("pipe", 0600), 0);
+                                 return "pipe";
+                               },
+                               std::nullopt, "not a regular file"},
+                      ReadCase{"ADirectory",
+                               [] {
+                                 fs::create_directory("folder");
+                                 return "folder";
+                               },
+                               std::nullopt, "Is a directory"},
+                      ReadCase{"Nothing", [] { return "missing"; }, std::nullopt, "No such file or directory"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 // A pipe with a writer that never stops is refused at once, not read.
@@ -150,17 +150,16 @@ TEST_P(UserConfig, FollowsTheBaseDirectoryRules) {
   EXPECT_EQ(UserConfigDirectory(), GetParam().directory);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, UserConfig,
-    ::testing::Values(ConfigCase{"XdgWins", "/x/config", "/home/p", "/x/config"},
-                      ConfigCase{"HomeWithoutXdg", nullptr, "/home/p", "/home/p/.config"},
-                      ConfigCase{"HomeWithATrailingSlash", nullptr, "/home/p/", "/home/p/.config"},
-                      ConfigCase{"EmptyXdgIsUnset", "", "/home/p", "/home/p/.config"},
-                      ConfigCase{"RelativeXdgIsIgnored", "config", "/home/p", "/home/p/.config"},
-                      ConfigCase{"NeitherSet", nullptr, nullptr, ""},
-                      ConfigCase{"RelativeHomeIsIgnored", nullptr, "home", ""},
-                      ConfigCase{"EmptyHome", nullptr, "", ""}),
-    [](const ::testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Environments, UserConfig,
+                         ::testing::Values(ConfigCase{"XdgWins", "/x/config", "/home/p", "/x/config"},
+                                           ConfigCase{"HomeWithoutXdg", nullptr, "/home/p", "/home/p/.config"},
+                                           ConfigCase{"HomeWithATrailingSlash", nullptr, "/home/p/", "/home/p/.config"},
+                                           ConfigCase{"EmptyXdgIsUnset", "", "/home/p", "/home/p/.config"},
+                                           ConfigCase{"RelativeXdgIsIgnored", "config", "/home/p", "/home/p/.config"},
+                                           ConfigCase{"NeitherSet", nullptr, nullptr, ""},
+                                           ConfigCase{"RelativeHomeIsIgnored", nullptr, "home", ""},
+                                           ConfigCase{"EmptyHome", nullptr, "", ""}),
+                         [](const ::testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
 
 TEST(MakeDirectories, MakesTheMissingOnesForTheOwnerAlone) {
   const std::string top = fs::absolute("a").string();

@@ -59,7 +59,8 @@ std::vector<Cell> ScreenAfterKeys(const BatchCase& c, bool together) {
 std::function<void(const std::vector<Cell>&)> PatternRowStartsWith(std::string text) {
   return [text](const std::vector<Cell>& cells) {
     std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) shown += static_cast<char>(CellOf(cells, 7, 2 + static_cast<int>(i)).character);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      shown += static_cast<char>(CellOf(cells, 7, 2 + static_cast<int>(i)).character);
     EXPECT_EQ(shown, text);
   };
 }
@@ -104,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                   PatternRowStartsWith("ABCDcE ")},
         // From entry 1, twenty steps left wrap round the nine entries to entry 8.
         BatchCase{"TwentyLeftsOnTheBar", {}, std::vector<KeyPress>(20, LeftKey), PatternRowStartsWith("cvvccvvc ")},
-        BatchCase{"BackspacesThenALetter", {LeftKey, A, B, CharKey('c')}, {BackspaceKey, BackspaceKey, CharKey('d')},
+        BatchCase{"BackspacesThenALetter",
+                  {LeftKey, A, B, CharKey('c')},
+                  {BackspaceKey, BackspaceKey, CharKey('d')},
                   PatternRowStartsWith("AD ")},
         BatchCase{"ArrowsLettersAndABackspaceMixed",
                   {},
@@ -112,18 +115,29 @@ INSTANTIATE_TEST_SUITE_P(
                   PatternRowStartsWith("AvB ")},
         BatchCase{"ADeadKeyThenALetter", {LeftKey}, {FunctionKey(1), A}, PatternRowStartsWith("A ")},
         BatchCase{"AListDismissedThenALetter", {LeftKey}, {FunctionKey(9), EscKey, A}, PatternRowStartsWith("A ")},
-        BatchCase{"TwoListsOpenedAndDismissed", {}, {FunctionKey(10), Space, FunctionKey(9), EnterKey, RightKey},
+        BatchCase{"TwoListsOpenedAndDismissed",
+                  {},
+                  {FunctionKey(10), Space, FunctionKey(9), EnterKey, RightKey},
                   PatternRowStartsWith("ccvcc ")},
         BatchCase{"F4ThenSpace", {}, {FunctionKey(4), Space}, ConfigureCursorOnSwitchedOffLetter(1)},
-        BatchCase{"F4ThenAnArrowAndSpace", {}, {FunctionKey(4), RightKey, Space}, ConfigureCursorOnSwitchedOffLetter(3)},
-        BatchCase{"TheConfigureScreenLeftThenALetter", {}, {FunctionKey(4), Space, EscKey, LeftKey, A},
+        BatchCase{
+            "F4ThenAnArrowAndSpace", {}, {FunctionKey(4), RightKey, Space}, ConfigureCursorOnSwitchedOffLetter(3)},
+        BatchCase{"TheConfigureScreenLeftThenALetter",
+                  {},
+                  {FunctionKey(4), Space, EscKey, LeftKey, A},
                   PatternRowStartsWith("A ")},
         BatchCase{"EscAnsweredNoThenALetter", {LeftKey}, {EscKey, CharKey('n'), A}, PatternRowStartsWith("A ")},
-        BatchCase{"F7AnsweredNoThenAnArrow", {LeftKey}, {FunctionKey(7), CharKey('n'), UpKey}, PatternRowStartsWith("c ")},
+        BatchCase{
+            "F7AnsweredNoThenAnArrow", {LeftKey}, {FunctionKey(7), CharKey('n'), UpKey}, PatternRowStartsWith("c ")},
         BatchCase{"EnterThenAnArrow", {}, {EnterKey, RightKey}, PatternRowStartsWith("ccvcc ")},
         // The closing screen: its first lines stand in the same place.
-        BatchCase{"EscThenY", {}, {EscKey, Y}, [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }},
-        BatchCase{"F7ThenY", {LeftKey, A}, {FunctionKey(7), Y},
+        BatchCase{"EscThenY",
+                  {},
+                  {EscKey, Y},
+                  [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }},
+        BatchCase{"F7ThenY",
+                  {LeftKey, A},
+                  {FunctionKey(7), Y},
                   [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 

@@ -207,17 +207,16 @@ const std::string F10Read("\0D", 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, EventModelTest,
-    ::testing::Values(
-        EventCase{"PressWhileOnRunsAtTheNextDeliveryPoint", "opndd", 1, {}},
-        EventCase{"PressWhileOffReachesReadKey", "fpnd", 0, {F10Read}},
-        EventCase{"ThreePressesWhileStoppedRunTheHandlerOnce", "spppndd0odd", 1, {}},
-        EventCase{"PressWhileOffThenSwitchedOnRunsNothing", "fpnodd", 0, {F10Read}},
-        EventCase{"QueuedPressStaysRememberedWhileStopped", "obpnsddd0odd", 1, {}},
-        EventCase{"PressWhileStoppedIsDeliveredOnceSwitchedOn", "opnddspndd1o1d2dd2", 2, {}},
-        EventCase{"QueuedPressIsDiscardedBySwitchingOff", "obpnfddodd", 0, {}},
-        EventCase{"PressesBetweenTwoDeliveryPointsCountAsOne", "opppnddd", 1, {}},
-        EventCase{"PressesAfterADeliveryRunAgain", "opndpndd", 2, {}},
-        EventCase{"OneDeliveryPerDeliveryPoint", "obpnd", 0, {}}),
+    ::testing::Values(EventCase{"PressWhileOnRunsAtTheNextDeliveryPoint", "opndd", 1, {}},
+                      EventCase{"PressWhileOffReachesReadKey", "fpnd", 0, {F10Read}},
+                      EventCase{"ThreePressesWhileStoppedRunTheHandlerOnce", "spppndd0odd", 1, {}},
+                      EventCase{"PressWhileOffThenSwitchedOnRunsNothing", "fpnodd", 0, {F10Read}},
+                      EventCase{"QueuedPressStaysRememberedWhileStopped", "obpnsddd0odd", 1, {}},
+                      EventCase{"PressWhileStoppedIsDeliveredOnceSwitchedOn", "opnddspndd1o1d2dd2", 2, {}},
+                      EventCase{"QueuedPressIsDiscardedBySwitchingOff", "obpnfddodd", 0, {}},
+                      EventCase{"PressesBetweenTwoDeliveryPointsCountAsOne", "opppnddd", 1, {}},
+                      EventCase{"PressesAfterADeliveryRunAgain", "opndpndd", 2, {}},
+                      EventCase{"OneDeliveryPerDeliveryPoint", "obpnd", 0, {}}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 std::string trace;
@@ -382,13 +381,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrderCase{"HandlerBeforeALaterKey", {FunctionKey(9), CharKey('a')}, OrderF9, "[F9]a"},
         OrderCase{"KeyBeforeALaterHandler", {CharKey('a'), FunctionKey(9)}, OrderF9, "a[F9]"},
-        OrderCase{"Interleaved", {CharKey('a'), FunctionKey(9), CharKey('b'), FunctionKey(10), CharKey('c')}, OrderF9,
+        OrderCase{"Interleaved",
+                  {CharKey('a'), FunctionKey(9), CharKey('b'), FunctionKey(10), CharKey('c')},
+                  OrderF9,
                   "a[F9]b[F10]c"},
         OrderCase{"TwoHandlersThenAKey", {FunctionKey(9), FunctionKey(10), CharKey('a')}, OrderF9, "[F9][F10]a"},
-        OrderCase{"SameKeyAgainAfterAnOrdinaryKeyIsANewPress", {FunctionKey(9), CharKey('a'), FunctionKey(9)}, OrderF9,
+        OrderCase{"SameKeyAgainAfterAnOrdinaryKeyIsANewPress",
+                  {FunctionKey(9), CharKey('a'), FunctionKey(9)},
+                  OrderF9,
                   "[F9]a[F9]"},
-        OrderCase{"KeysPressedWithAHandlersKeyOutliveItsFlush", {FunctionKey(9), CharKey('a'), CharKey('b')},
-                  OrderF9Flushing, "[F9]ab"}),
+        OrderCase{"KeysPressedWithAHandlersKeyOutliveItsFlush",
+                  {FunctionKey(9), CharKey('a'), CharKey('b')},
+                  OrderF9Flushing,
+                  "[F9]ab"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 // A stopped event's key holds back the keys after it only while its handler
@@ -492,62 +497,60 @@ TEST_P(WakeTest, ALoopSleepsUntilItsAnswerCanChange) {
   EXPECT_LE(perSecond, c.mostPerSecond);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, WakeTest,
-    ::testing::Values(
-        WakeCase{"OnlyReadingKeys", false, [] { ReadKey(); }, 0.9, 1.1},
-        // The main screen: keys read, a row redrawn unchanged, the clock ticking.
-        WakeCase{"ReadingKeysAndRedrawingWithTheClockTicking", true,
-                 [] {
-                   ReadKey();
-                   Locate(7, 2);
-                   PrintText("cvccv");
-                 },
-                 0.9, 1.2},
-        WakeCase{"ReadingTheClock", false,
-                 [] {
-                   ReadKey();
-                   SecondsSinceMidnight();
-                 },
-                 17.5, 19},
-        // Like the greeting's twinkling when a pass happens to change nothing.
-        WakeCase{"DrawingRandomNumbers", false,
-                 [] {
-                   ReadKey();
-                   Random();
-                 },
-                 17.5, 19},
-        WakeCase{"Animating", false,
-                 [] {
-                   ReadKey();
-                   Locate(1, 1);
-                   PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
-                 },
-                 200, 260},
-        // The title screen's spinner: a step, then a wait for the next tick.
-        WakeCase{"DrawingThenWaitingForTheNextTick", false,
-                 [] {
-                   ReadKey();
-                   Locate(1, 1);
-                   PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
-                   const float tick = SecondsSinceMidnight();
-                   while (SecondsSinceMidnight() == tick) {
-                   }
-                 },
-                 17.5, 19},
-        // The closing screen's antenna: drawn whenever the clock has ticked.
-        WakeCase{"DrawingAtEachTick", false,
-                 [] {
-                   static float drawnAt = -1;
-                   ReadKey();
-                   if (const float now = SecondsSinceMidnight(); now != drawnAt) {
-                     drawnAt = now;
-                     Locate(1, 1);
-                     PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
-                   }
-                 },
-                 17.5, 19}),
-    [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, WakeTest,
+                         ::testing::Values(WakeCase{"OnlyReadingKeys", false, [] { ReadKey(); }, 0.9, 1.1},
+                                           // The main screen: keys read, a row redrawn unchanged, the clock ticking.
+                                           WakeCase{"ReadingKeysAndRedrawingWithTheClockTicking", true,
+                                                    [] {
+                                                      ReadKey();
+                                                      Locate(7, 2);
+                                                      PrintText("cvccv");
+                                                    },
+                                                    0.9, 1.2},
+                                           WakeCase{"ReadingTheClock", false,
+                                                    [] {
+                                                      ReadKey();
+                                                      SecondsSinceMidnight();
+                                                    },
+                                                    17.5, 19},
+                                           // Like the greeting's twinkling when a pass happens to change nothing.
+                                           WakeCase{"DrawingRandomNumbers", false,
+                                                    [] {
+                                                      ReadKey();
+                                                      Random();
+                                                    },
+                                                    17.5, 19},
+                                           WakeCase{"Animating", false,
+                                                    [] {
+                                                      ReadKey();
+                                                      Locate(1, 1);
+                                                      PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                                                    },
+                                                    200, 260},
+                                           // The title screen's spinner: a step, then a wait for the next tick.
+                                           WakeCase{"DrawingThenWaitingForTheNextTick", false,
+                                                    [] {
+                                                      ReadKey();
+                                                      Locate(1, 1);
+                                                      PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                                                      const float tick = SecondsSinceMidnight();
+                                                      while (SecondsSinceMidnight() == tick) {
+                                                      }
+                                                    },
+                                                    17.5, 19},
+                                           // The closing screen's antenna: drawn whenever the clock has ticked.
+                                           WakeCase{"DrawingAtEachTick", false,
+                                                    [] {
+                                                      static float drawnAt = -1;
+                                                      ReadKey();
+                                                      if (const float now = SecondsSinceMidnight(); now != drawnAt) {
+                                                        drawnAt = now;
+                                                        Locate(1, 1);
+                                                        PrintText(ScreenChar(1, 1) == 'a' ? "b" : "a");
+                                                      }
+                                                    },
+                                                    17.5, 19}),
+                         [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
 
 // ---- Letting go of the host ------------------------------------------------
 
@@ -707,7 +710,8 @@ TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
   ASSERT_EQ(tones.size(), 8u);
   const std::int64_t noteMicros = 240000000 / (255 * 64);
   for (std::size_t i = 0; i < tones.size(); ++i) {
-    EXPECT_NEAR(static_cast<double>(tones[i].at), static_cast<double>(static_cast<std::int64_t>(i) * noteMicros), 1500) << i;
+    EXPECT_NEAR(static_cast<double>(tones[i].at), static_cast<double>(static_cast<std::int64_t>(i) * noteMicros), 1500)
+        << i;
     EXPECT_NEAR(static_cast<double>(tones[i].durationMicros), static_cast<double>(noteMicros), 2);
     if (i > 0) {
       EXPECT_GT(tones[i].frequency, tones[i - 1].frequency);
@@ -746,19 +750,22 @@ TEST_P(MusicReadingTest, GivesTheNotesInOrder) {
 // seven eighths sound; legato sounds all of it.
 INSTANTIATE_TEST_SUITE_P(
     Strings, MusicReadingTest,
-    ::testing::Values(
-        MusicCase{"DefaultQuarterNote", "O3A", {{440, 437500, 500000}}, false},
-        MusicCase{"SharpAndFlat", "O3C#D-", {{277, 437500, 500000}, {277, 437500, 500000}}, false},
-        MusicCase{"OctaveUpAndDown", "O2A>A<<A", {{220, 437500, 500000}, {440, 437500, 500000}, {110, 437500, 500000}},
-                  false},
-        MusicCase{"LegatoAndLength", "MLL8O3A", {{440, 250000, 250000}}, false},
-        MusicCase{"DottedPause", "P4.", {{0, 750000, 750000}}, false},
-        MusicCase{"TempoAndBackground", "MBT240O3A", {{440, 218750, 250000}}, true},
-        MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true},
-        // The string ends at its M: the B after it in memory is not read.
-        MusicCase{"AModeLetterCutOff", std::string_view("O3AMB", 4), {{440, 437500, 500000}}, false},
-        MusicCase{"ARunOfDotsStopsAtAnHour", "T32L1C........................................",
-                  {{523, 3150000000, 3600000000}}, false}),
+    ::testing::Values(MusicCase{"DefaultQuarterNote", "O3A", {{440, 437500, 500000}}, false},
+                      MusicCase{"SharpAndFlat", "O3C#D-", {{277, 437500, 500000}, {277, 437500, 500000}}, false},
+                      MusicCase{"OctaveUpAndDown",
+                                "O2A>A<<A",
+                                {{220, 437500, 500000}, {440, 437500, 500000}, {110, 437500, 500000}},
+                                false},
+                      MusicCase{"LegatoAndLength", "MLL8O3A", {{440, 250000, 250000}}, false},
+                      MusicCase{"DottedPause", "P4.", {{0, 750000, 750000}}, false},
+                      MusicCase{"TempoAndBackground", "MBT240O3A", {{440, 218750, 250000}}, true},
+                      MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true},
+                      // The string ends at its M: the B after it in memory is not read.
+                      MusicCase{"AModeLetterCutOff", std::string_view("O3AMB", 4), {{440, 437500, 500000}}, false},
+                      MusicCase{"ARunOfDotsStopsAtAnHour",
+                                "T32L1C........................................",
+                                {{523, 3150000000, 3600000000}},
+                                false}),
     [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 // ---- The machine -----------------------------------------------------------

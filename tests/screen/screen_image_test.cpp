@@ -1,3 +1,5 @@
+#include "screen/screen_image.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -7,7 +9,6 @@
 
 #include "console_fixture.h"
 #include "screen/image_encoding.h"
-#include "screen/screen_image.h"
 #include "screen/stored_images.h"
 
 namespace {
@@ -225,18 +226,40 @@ void ExpectTexts(const ScreenImage& image, std::initializer_list<TextCase> cases
 
 TEST(StoredImagesTest, MainScreenCells) {
   ExpectTexts(MainScreenImage, {
-      {1, 1, "\xDA\xC4", 0x5E}, {1, 79, "\xC4\xBF", 0x5E},
-      {2, 1, "\xB3          ", 0x5E}, {2, 12, TitleText, 0x5F}, {2, 70, "          \xB3", 0x5E},
-      {3, 1, "\xB3 ", 0x5E}, {3, 3, "F4 = Configure   F5 = Instructions   F7 = Quit", 0x5A},
-      {3, 49, "  ", 0x5E}, {3, 51, " F9 = Places  F10 = Titles", 0x5A}, {3, 77, "   \xB3", 0x5E},
-      {4, 3, "Pick a pattern with arrow keys then hit \x11\xC4\xD9   ", 0x5B}, {4, 49, " ", 0x5E},
-      {5, 1, "\xB3 cvccv ", 0x5E}, {5, 9, "ccvcc ", 0x5E}, {5, 15, "vcvc ", 0x5E}, {5, 20, "cvvcvc ", 0x5E},
-      {5, 27, "cvvcvv ", 0x5E}, {5, 34, "vcvccvcv ", 0x5E}, {5, 43, "vcvvc ", 0x5E}, {5, 49, "cvvccvvc ", 0x5E},
-      {5, 60, "Custom ", 0x5E}, {5, 67, "(\x18\x19) ", 0x5E}, {5, 80, "\xB3", 0x5E},
-      {6, 1, "\xC3\xC4", 0x5E}, {6, 79, "\xC4\xB4", 0x5E}, {7, 1, "\xB3 ", 0x5E}, {7, 79, " \xB3", 0x5E},
-      {8, 1, "\xC3\xC4", 0x5E}, {8, 79, "\xC4\xB4", 0x5E}, {9, 1, "\xB3 ", 0x5E}, {24, 79, " \xB3", 0x5E},
-      {25, 1, "\xC0\xC4", 0x5E}, {25, 79, "\xC4\xD9", 0x5E},
-  });
+                                   {1, 1, "\xDA\xC4", 0x5E},
+                                   {1, 79, "\xC4\xBF", 0x5E},
+                                   {2, 1, "\xB3          ", 0x5E},
+                                   {2, 12, TitleText, 0x5F},
+                                   {2, 70, "          \xB3", 0x5E},
+                                   {3, 1, "\xB3 ", 0x5E},
+                                   {3, 3, "F4 = Configure   F5 = Instructions   F7 = Quit", 0x5A},
+                                   {3, 49, "  ", 0x5E},
+                                   {3, 51, " F9 = Places  F10 = Titles", 0x5A},
+                                   {3, 77, "   \xB3", 0x5E},
+                                   {4, 3, "Pick a pattern with arrow keys then hit \x11\xC4\xD9   ", 0x5B},
+                                   {4, 49, " ", 0x5E},
+                                   {5, 1, "\xB3 cvccv ", 0x5E},
+                                   {5, 9, "ccvcc ", 0x5E},
+                                   {5, 15, "vcvc ", 0x5E},
+                                   {5, 20, "cvvcvc ", 0x5E},
+                                   {5, 27, "cvvcvv ", 0x5E},
+                                   {5, 34, "vcvccvcv ", 0x5E},
+                                   {5, 43, "vcvvc ", 0x5E},
+                                   {5, 49, "cvvccvvc ", 0x5E},
+                                   {5, 60, "Custom ", 0x5E},
+                                   {5, 67, "(\x18\x19) ", 0x5E},
+                                   {5, 80, "\xB3", 0x5E},
+                                   {6, 1, "\xC3\xC4", 0x5E},
+                                   {6, 79, "\xC4\xB4", 0x5E},
+                                   {7, 1, "\xB3 ", 0x5E},
+                                   {7, 79, " \xB3", 0x5E},
+                                   {8, 1, "\xC3\xC4", 0x5E},
+                                   {8, 79, "\xC4\xB4", 0x5E},
+                                   {9, 1, "\xB3 ", 0x5E},
+                                   {24, 79, " \xB3", 0x5E},
+                                   {25, 1, "\xC0\xC4", 0x5E},
+                                   {25, 79, "\xC4\xD9", 0x5E},
+                               });
 }
 
 TEST(StoredImagesTest, MainScreenEndsInOneYellowStretchOf1712Cells) {
@@ -253,24 +276,46 @@ TEST(StoredImagesTest, MainScreenEndsInOneYellowStretchOf1712Cells) {
 
 TEST(StoredImagesTest, PlaceNamesCells) {
   ExpectTexts(PlaceNamesImage, {
-      {1, 29, " ", 0x17}, {1, 30, "PLACE NAMES", 0x1E}, {1, 41, " ", 0x17},
-      {2, 1, "Archipelago", 0x1F}, {2, 12, "    ", 0x17}, {2, 16, "Digs", 0x1F}, {2, 32, "Kingdom", 0x1F},
-      {2, 48, "Pass(age)", 0x1F}, {2, 64, "Square", 0x1F}, {2, 70, "           ", 0x17},
-      {10, 64, "Sun/Solar System", 0x1F}, {10, 80, " ", 0x17}, {17, 1, "Center/Central", 0x1F},
-      {25, 1, "Desert", 0x1F}, {25, 16, "Keep/Key", 0x1F}, {25, 32, "Park", 0x1F}, {25, 48, "Spring", 0x1F},
-      {25, 64, "Zoo", 0x1F},
-  });
+                                   {1, 29, " ", 0x17},
+                                   {1, 30, "PLACE NAMES", 0x1E},
+                                   {1, 41, " ", 0x17},
+                                   {2, 1, "Archipelago", 0x1F},
+                                   {2, 12, "    ", 0x17},
+                                   {2, 16, "Digs", 0x1F},
+                                   {2, 32, "Kingdom", 0x1F},
+                                   {2, 48, "Pass(age)", 0x1F},
+                                   {2, 64, "Square", 0x1F},
+                                   {2, 70, "           ", 0x17},
+                                   {10, 64, "Sun/Solar System", 0x1F},
+                                   {10, 80, " ", 0x17},
+                                   {17, 1, "Center/Central", 0x1F},
+                                   {25, 1, "Desert", 0x1F},
+                                   {25, 16, "Keep/Key", 0x1F},
+                                   {25, 32, "Park", 0x1F},
+                                   {25, 48, "Spring", 0x1F},
+                                   {25, 64, "Zoo", 0x1F},
+                               });
 }
 
 TEST(StoredImagesTest, TitlesCells) {
   ExpectTexts(TitlesImage, {
-      {1, 33, " ", 0x17}, {1, 34, "TITLES", 0x1E}, {1, 40, " ", 0x17},
-      {2, 1, "Admiral", 0x1F}, {2, 16, "Crafty/Crazy", 0x1F}, {2, 32, "Herder/Humpback", 0x1F},
-      {2, 49, "Page/Pagan/Pious", 0x1F}, {2, 66, "Sweet", 0x1F},
-      {7, 1, "Astro/CosmonautDuke/Duchess", 0x1F}, {7, 28, "    ", 0x17},
-      {23, 32, "Mother/Ma/MonarchSour", 0x1F}, {8, 66, "Too (Tall)", 0x1F}, {6, 66, "Terr(ible/ific)", 0x1F},
-      {25, 1, "Coward(ly)", 0x1F}, {25, 66, "Zaddick/Zombie", 0x1F}, {25, 80, " ", 0x17},
-  });
+                               {1, 33, " ", 0x17},
+                               {1, 34, "TITLES", 0x1E},
+                               {1, 40, " ", 0x17},
+                               {2, 1, "Admiral", 0x1F},
+                               {2, 16, "Crafty/Crazy", 0x1F},
+                               {2, 32, "Herder/Humpback", 0x1F},
+                               {2, 49, "Page/Pagan/Pious", 0x1F},
+                               {2, 66, "Sweet", 0x1F},
+                               {7, 1, "Astro/CosmonautDuke/Duchess", 0x1F},
+                               {7, 28, "    ", 0x17},
+                               {23, 32, "Mother/Ma/MonarchSour", 0x1F},
+                               {8, 66, "Too (Tall)", 0x1F},
+                               {6, 66, "Terr(ible/ific)", 0x1F},
+                               {25, 1, "Coward(ly)", 0x1F},
+                               {25, 66, "Zaddick/Zombie", 0x1F},
+                               {25, 80, " ", 0x17},
+                           });
 }
 
 TEST(StoredImagesTest, GreetingKeepsToItsColoursAndPlaces) {

@@ -1,7 +1,6 @@
 #include "screen/text_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -34,18 +33,17 @@ class TextFileLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TextFileLines, FollowTheTextFileRules) { EXPECT_EQ(LinesOf(GetParam().bytes), GetParam().lines); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TextFileLines,
-    ::testing::Values(LineCase{"CrLfEndsALine", "one\r\ntwo\r\n", {"one", "two"}},
-                      LineCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
-                      LineCase{"LoneLfStaysInTheLine", "one\ntwo\r\n", {"one\ntwo"}},
-                      LineCase{"NulIsDropped", "o\0ne\r\n\0\0"s, {"one"}},
-                      LineCase{"Byte26EndsTheFile", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
-                      LineCase{"LastLineWithoutCr", "one\r\ntwo", {"one", "two"}},
-                      LineCase{"EmptyLinesCount", "\r\n\r\nx", {"", "", "x"}},
-                      LineCase{"EmptyFileHasNoLines", "", {}},
-                      LineCase{"OnlyNulsHaveNoLines", "\0\0"s, {}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, TextFileLines,
+                         ::testing::Values(LineCase{"CrLfEndsALine", "one\r\ntwo\r\n", {"one", "two"}},
+                                           LineCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
+                                           LineCase{"LoneLfStaysInTheLine", "one\ntwo\r\n", {"one\ntwo"}},
+                                           LineCase{"NulIsDropped", "o\0ne\r\n\0\0"s, {"one"}},
+                                           LineCase{"Byte26EndsTheFile", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+                                           LineCase{"LastLineWithoutCr", "one\r\ntwo", {"one", "two"}},
+                                           LineCase{"EmptyLinesCount", "\r\n\r\nx", {"", "", "x"}},
+                                           LineCase{"EmptyFileHasNoLines", "", {}},
+                                           LineCase{"OnlyNulsHaveNoLines", "\0\0"s, {}}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST(TextFile, BytesSkipNulsAndStopAtTheEnd) {
   TextFile file = TextFileOfBytes("a\0b"s);
@@ -57,7 +55,8 @@ TEST(TextFile, BytesSkipNulsAndStopAtTheEnd) {
 }
 
 TEST(TextFile, OpensAFile) {
-  std::ofstream("lines.txt", std::ios::binary) << "x\r\ny\x1a" "z";
+  std::ofstream("lines.txt", std::ios::binary) << "x\r\ny\x1a"
+                                                  "z";
   TextFile file;
   ASSERT_TRUE(OpenTextFile("lines.txt", file));
   EXPECT_EQ(file.bytes, "x\r\ny");

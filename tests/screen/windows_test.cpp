@@ -1,11 +1,12 @@
 // Pop-up windows: saving, blanking and restoring rectangles of the text
 // memory, and the calls that break the rules doing nothing.
+#include "screen/windows.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console_fixture.h"
-#include "screen/windows.h"
 
 namespace {
 
@@ -115,29 +116,29 @@ TEST_P(WindowsBadCallTest, DoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowsBadCallTest,
-    ::testing::Values(
-        BadCall{"SaveRectPastRow25", [](std::string& b) { SaveRect(24, 1, 26, 2, b); }},
-        BadCall{"SaveRectPastColumn80", [](std::string& b) { SaveRect(1, 80, 1, 81, b); }},
-        BadCall{"SaveRectAtRow0", [](std::string& b) { SaveRect(0, 1, 0, 1, b); }},
-        BadCall{"SaveRectCornersSwapped", [](std::string& b) { SaveRect(4, 7, 2, 3, b); }},
-        BadCall{"SaveRectIntoAShortBuffer", [](std::string& b) { SaveRect(2, 3, 4, 8, b); }},
-        BadCall{"SaveRectRowsWithHighBitsSet", [](std::string& b) { SaveRect(258, 3, 260, 7, b); }},
-        BadCall{"RestoreRectThatWouldPassRow25", [](std::string& b) { RestoreRect(24, 1, b); }},
-        BadCall{"RestoreRectThatWouldPassColumn80", [](std::string& b) { RestoreRect(1, 77, b); }},
-        BadCall{"RestoreRectAtColumn0", [](std::string& b) { RestoreRect(1, 0, b); }},
-        BadCall{"RestoreRectFromACutBuffer",
-                [](std::string& b) {
-                  const std::string cut = b.substr(0, 31);
-                  RestoreRect(10, 10, cut);
-                }},
-        BadCall{"RestoreRectFromAHeaderOnly",
-                [](std::string& b) {
-                  const std::string header = b.substr(0, 2);
-                  RestoreRect(10, 10, header);
-                }},
-        BadCall{"RestoreRectFromAnEmptyBuffer", [](std::string&) { RestoreRect(10, 10, std::string()); }},
-        BadCall{"RestoreRectOfAHeaderAsLargeAsItGets",
-                [](std::string&) { RestoreRect(1, 1, std::string(2, '\xFF') + std::string(4000, 'x')); }}),
+    ::testing::Values(BadCall{"SaveRectPastRow25", [](std::string& b) { SaveRect(24, 1, 26, 2, b); }},
+                      BadCall{"SaveRectPastColumn80", [](std::string& b) { SaveRect(1, 80, 1, 81, b); }},
+                      BadCall{"SaveRectAtRow0", [](std::string& b) { SaveRect(0, 1, 0, 1, b); }},
+                      BadCall{"SaveRectCornersSwapped", [](std::string& b) { SaveRect(4, 7, 2, 3, b); }},
+                      BadCall{"SaveRectIntoAShortBuffer", [](std::string& b) { SaveRect(2, 3, 4, 8, b); }},
+                      BadCall{"SaveRectRowsWithHighBitsSet", [](std::string& b) { SaveRect(258, 3, 260, 7, b); }},
+                      BadCall{"RestoreRectThatWouldPassRow25", [](std::string& b) { RestoreRect(24, 1, b); }},
+                      BadCall{"RestoreRectThatWouldPassColumn80", [](std::string& b) { RestoreRect(1, 77, b); }},
+                      BadCall{"RestoreRectAtColumn0", [](std::string& b) { RestoreRect(1, 0, b); }},
+                      BadCall{"RestoreRectFromACutBuffer",
+                              [](std::string& b) {
+                                const std::string cut = b.substr(0, 31);
+                                RestoreRect(10, 10, cut);
+                              }},
+                      BadCall{"RestoreRectFromAHeaderOnly",
+                              [](std::string& b) {
+                                const std::string header = b.substr(0, 2);
+                                RestoreRect(10, 10, header);
+                              }},
+                      BadCall{"RestoreRectFromAnEmptyBuffer", [](std::string&) { RestoreRect(10, 10, std::string()); }},
+                      BadCall{
+                          "RestoreRectOfAHeaderAsLargeAsItGets",
+                          [](std::string&) { RestoreRect(1, 1, std::string(2, '\xFF') + std::string(4000, 'x')); }}),
     [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 // Each begins with one delivery point, also when it then does nothing; the

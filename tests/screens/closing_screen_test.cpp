@@ -1,6 +1,8 @@
 // The closing screen on the virtual clock: its rows and colours, the ship,
 // the antenna and the address box, the tune, the first second in which keys
 // are dropped, and its ends after ten minutes or at midnight.
+#include "screens/closing_screen.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,7 +11,6 @@
 #include "console_fixture.h"
 #include "platform/pc_clock.h"
 #include "program_fixture.h"
-#include "screens/closing_screen.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ void Sample(ScriptedHost& host, int count, double step, const std::function<void
 struct SchemeCase {
   const char* name;
   float colour;
-  int notice;      // rows 2 and 23
-  int catalogue;   // rows 4 to 6 and 8
-  int payment;     // row 16 and the rest of row 17
-  int firstWord;   // the first word of row 17
-  int slogan;      // rows 21 and 22
-  int address;     // the three lines in the box
+  int notice;     // rows 2 and 23
+  int catalogue;  // rows 4 to 6 and 8
+  int payment;    // row 16 and the rest of row 17
+  int firstWord;  // the first word of row 17
+  int slogan;     // rows 21 and 22
+  int address;    // the three lines in the box
 };
 void PrintTo(const SchemeCase& c, std::ostream* out) { *out << c.name; }
 
@@ -87,12 +88,16 @@ TEST_P(ClosingScheme, EveryLineAtItsRowInItsColours) {
     // The box round the address: one pattern character in one colour.
     const Cell corner = ReadCell(AddressBoxTop, AddressBoxLeft);
     EXPECT_TRUE(IsPattern(corner.character));
-    if (c.colour == 0) { EXPECT_EQ(corner.attribute, 0x07); }
+    if (c.colour == 0) {
+      EXPECT_EQ(corner.attribute, 0x07);
+    }
     for (int row = AddressBoxTop; row <= AddressBoxBottom; ++row) {
       for (int column = AddressBoxLeft; column < AddressBoxLeft + AddressBoxWidth; ++column) {
-        const bool inAddress = row > AddressBoxTop && row < AddressBoxBottom && column >= AddressColumn &&
-                               column < AddressColumn + 23;
-        if (!inAddress) { EXPECT_EQ(ReadCell(row, column), corner) << row << "," << column; }
+        const bool inAddress =
+            row > AddressBoxTop && row < AddressBoxBottom && column >= AddressColumn && column < AddressColumn + 23;
+        if (!inAddress) {
+          EXPECT_EQ(ReadCell(row, column), corner) << row << "," << column;
+        }
       }
     }
 
@@ -229,7 +234,9 @@ TEST(ClosingScreen, TheBoxTakesANewPatternEverySecondNeverTheSameTwiceRunning) {
   ASSERT_GT(patterns.size(), 50u);
   for (std::size_t i = 0; i < patterns.size(); ++i) {
     EXPECT_TRUE(IsPattern(patterns[i].second)) << i;
-    if (i >= 2) { EXPECT_NEAR(patterns[i].first - patterns[i - 1].first, 1.0, 0.06) << i; }
+    if (i >= 2) {
+      EXPECT_NEAR(patterns[i].first - patterns[i - 1].first, 1.0, 0.06) << i;
+    }
   }
   // Foregrounds 1 to 13 on backgrounds 1 to 5.
   EXPECT_GT(colours.size(), 20u);
@@ -295,7 +302,9 @@ TEST(ClosingScreen, WaitsForSilenceThenPlaysTheTuneOnlyWithSoundOn) {
     EXPECT_GE(tones[1].at, tones[0].at + tones[0].durationMicros);
     for (std::size_t i = 1; i < tones.size(); ++i) {
       EXPECT_NEAR(static_cast<double>(tones[i].durationMicros), 240e6 / (255 * 64), 2) << i;
-      if (i > 1) { EXPECT_GT(tones[i].frequency, tones[i - 1].frequency) << i; }
+      if (i > 1) {
+        EXPECT_GT(tones[i].frequency, tones[i - 1].frequency) << i;
+      }
     }
   }
 }

@@ -1,5 +1,7 @@
 // The instructions viewer over a busy screen: pages, wrap, the text-file
 // rules, colours, sounds, a missing or empty file, and where the file is found.
+#include "screens/instructions_viewer.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -9,7 +11,6 @@
 #include "platform/pc_clock.h"
 #include "program_fixture.h"
 #include "screen/shipped_files.h"
-#include "screens/instructions_viewer.h"
 #include "side_screen_fixture.h"
 #include "state/program_state.h"
 
@@ -122,7 +123,8 @@ TEST_F(InstructionsTest, TheBarsAndTheTextAreInTheirColours) {
     instructionsPrepared = 0;
     host.Press(FunctionKey(5)).Then([this, colour] {
       const std::string top = std::string(34, Block) + "INSTRUCTIONS" + std::string(34, Block);
-      const std::string bottom = std::string(22, Block) + "HIT SPACE BAR TO SCROLL, ESC TO EXIT" + std::string(22, Block);
+      const std::string bottom =
+          std::string(22, Block) + "HIT SPACE BAR TO SCROLL, ESC TO EXIT" + std::string(22, Block);
       EXPECT_EQ(RowText(4, 1, 80), top);
       EXPECT_EQ(RowText(24, 1, 80), bottom);
       const int bar = colour != 0 ? 0x71 : 0x0F;
@@ -297,8 +299,8 @@ TEST_F(InstructionsTest, TheCurrentDirectoryThenBesideTheProgramThenTheInstalled
     bool here, beside, installed;
     const char* shown;
   } cases[] = {
-      {true, true, true, "here"},       {false, true, true, "beside"}, {false, false, true, "installed"},
-      {true, false, true, "here"},      {true, false, false, "here"},  {false, true, false, "beside"},
+      {true, true, true, "here"},  {false, true, true, "beside"}, {false, false, true, "installed"},
+      {true, false, true, "here"}, {true, false, false, "here"},  {false, true, false, "beside"},
   };
   for (const Case& c : cases) {
     for (const char* place : {"quorblix.doc", "beside/quorblix.doc", "installed/quorblix.doc"}) {

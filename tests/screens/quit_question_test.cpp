@@ -1,8 +1,9 @@
+#include "screens/quit_question.h"
+
 #include <string>
 #include <vector>
 
 #include "console_fixture.h"
-#include "screens/quit_question.h"
 #include "state/program_state.h"
 
 namespace {
@@ -20,8 +21,8 @@ TEST_F(QuitQuestionTest, YQAndEscQuitEveryOtherKeyStays) {
   struct Case {
     KeyPress key;
     std::int16_t answer;
-  } cases[] = {{CharKey('y'), -1}, {CharKey('Y'), -1}, {CharKey('q'), -1},    {CharKey('Q'), -1},
-               {EscKey, -1},       {EnterKey, 0},      {CharKey(' '), 0},     {CharKey('n'), 0},
+  } cases[] = {{CharKey('y'), -1}, {CharKey('Y'), -1}, {CharKey('q'), -1}, {CharKey('Q'), -1},
+               {EscKey, -1},       {EnterKey, 0},      {CharKey(' '), 0},  {CharKey('n'), 0},
                {CharKey('N'), 0},  {CharKey('7'), 0},  {FunctionKey(4), 0}};
   for (const Case& c : cases) {
     ScriptedHost keyed;

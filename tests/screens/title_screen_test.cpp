@@ -1,6 +1,8 @@
 // The title screen on the virtual clock: its layout and colours, the pause
 // in which keys are not read, the spinner's order and pace, the click, and
 // the key that ends it.
+#include "screens/title_screen.h"
+
 #include <string>
 #include <vector>
 
@@ -8,7 +10,6 @@
 #include "key_printing.h"
 #include "platform/pc_clock.h"
 #include "screen/stored_images.h"
-#include "screens/title_screen.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ TEST_P(TitleLayout, TitleNoticesAndPromptInTheScreensColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     TitleScreen, TitleLayout,
-    ::testing::Values(
-        LayoutCase{"ColourGetsAFullStop", -1, std::string(TitleText), std::string(TitleText) + ".", 0x1E},
-        LayoutCase{"MonochromeGetsAFullStop", 0, std::string(TitleText), std::string(TitleText) + ".", 0x07},
-        LayoutCase{"AStopAlreadyThereIsNotDoubled", -1, "Zyx says hello.", "Zyx says hello.", 0x1E}),
+    ::testing::Values(LayoutCase{"ColourGetsAFullStop", -1, std::string(TitleText), std::string(TitleText) + ".", 0x1E},
+                      LayoutCase{"MonochromeGetsAFullStop", 0, std::string(TitleText), std::string(TitleText) + ".",
+                                 0x07},
+                      LayoutCase{"AStopAlreadyThereIsNotDoubled", -1, "Zyx says hello.", "Zyx says hello.", 0x1E}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TitleScreen, KeysTypedBeforeAndDuringThePauseAreDiscarded) {

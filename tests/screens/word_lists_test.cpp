@@ -78,8 +78,8 @@ TEST_P(WordListTest, OnMonochromeTheListIsInTheMonochromePairs) {
 TEST_P(WordListTest, OtherKeysAreReadAndIgnoredAndTheOffKeysAreNotRemembered) {
   int checks = 0;
   host.Press(Key());
-  for (const KeyPress key : {CharKey('a'), CharKey('q'), BackspaceKey, FunctionKey(9), FunctionKey(10),
-                             FunctionKey(4), FunctionKey(5), FunctionKey(7), FunctionKey(2), HomeKey}) {
+  for (const KeyPress key : {CharKey('a'), CharKey('q'), BackspaceKey, FunctionKey(9), FunctionKey(10), FunctionKey(4),
+                             FunctionKey(5), FunctionKey(7), FunctionKey(2), HomeKey}) {
     host.Press(key).Then([&] {
       ++checks;
       ExpectImageOnScreen(*GetParam().image);
@@ -122,7 +122,8 @@ TEST_P(WordListTest, OpeningAndClosingEachReachTheHostAsOneUpdate) {
   host.Press(EscKey).Then([&] {
     EXPECT_EQ(presentsOpen - presentsBefore, 1);
     EXPECT_EQ(host.presents() - presentsOpen, 1);
-    for (int i = 0; i < ScreenCells; ++i) ASSERT_EQ(host.presented(i / 80 + 1, i % 80 + 1), before.cells[std::size_t(i)]);
+    for (int i = 0; i < ScreenCells; ++i)
+      ASSERT_EQ(host.presented(i / 80 + 1, i % 80 + 1), before.cells[std::size_t(i)]);
   });
   RunUntilZ();
 }

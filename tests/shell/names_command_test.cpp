@@ -12,9 +12,9 @@
 
 #include "config/settings_file.h"
 #include "host/scripted/scripted_host.h"
-#include "platform/cp437_text.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
+#include "platform/cp437_text.h"
 #include "screen/console.h"
 #include "screen_text.h"
 #include "state/program_state.h"
@@ -142,20 +142,38 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NamesOfRequests,
     ::testing::Values(
         NamesCase{"NoPatternIsPatternOneAScreenful", {.seed = 7}, Settings::None, C + V + C + C + V, 208},
-        NamesCase{"AGivenPattern", {.pattern = C + V + C + C + V, .count = 10, .seed = 7}, Settings::None,
-                  C + V + C + C + V, 10},
+        NamesCase{"AGivenPattern",
+                  {.pattern = C + V + C + C + V, .count = 10, .seed = 7},
+                  Settings::None,
+                  C + V + C + C + V,
+                  10},
         NamesCase{"ABarPatternAScreenful", {.barPattern = 4, .seed = 3}, Settings::None, C + V + V + C + V + C, 176},
-        NamesCase{"LiteralsAndSpaces", {.pattern = C + V + "X " + V + "Q", .count = 20, .seed = 11}, Settings::None,
-                  C + V + "X " + V + "Q", 20},
-        NamesCase{"LongestPatternOneARow", {.pattern = std::string(78, VowelSlot), .seed = 4}, Settings::None,
-                  std::string(78, VowelSlot), 16},
+        NamesCase{"LiteralsAndSpaces",
+                  {.pattern = C + V + "X " + V + "Q", .count = 20, .seed = 11},
+                  Settings::None,
+                  C + V + "X " + V + "Q",
+                  20},
+        NamesCase{"LongestPatternOneARow",
+                  {.pattern = std::string(78, VowelSlot), .seed = 4},
+                  Settings::None,
+                  std::string(78, VowelSlot),
+                  16},
         NamesCase{"TheSelectionOfTheSettingsFile", {.seed = 8}, Settings::Pattern6, V + C + V + C + C + V + C + V, 128},
-        NamesCase{"TheCustomPatternLosesTrailingSpacesAsEnterDoes", {.count = 9, .seed = 8},
-                  Settings::CustomWithTrailingSpaces, V + "Q" + C, 9},
-        NamesCase{"NineIsTheStoredCustomPattern", {.barPattern = 9, .seed = 6}, Settings::CustomWithTrailingSpaces,
-                  V + "Q" + C, 304},
-        NamesCase{"AStoredIndexOutOfRangeIsPatternOne", {.count = 4, .seed = 8}, Settings::IndexOutOfRange,
-                  C + V + C + C + V, 4},
+        NamesCase{"TheCustomPatternLosesTrailingSpacesAsEnterDoes",
+                  {.count = 9, .seed = 8},
+                  Settings::CustomWithTrailingSpaces,
+                  V + "Q" + C,
+                  9},
+        NamesCase{"NineIsTheStoredCustomPattern",
+                  {.barPattern = 9, .seed = 6},
+                  Settings::CustomWithTrailingSpaces,
+                  V + "Q" + C,
+                  304},
+        NamesCase{"AStoredIndexOutOfRangeIsPatternOne",
+                  {.count = 4, .seed = 8},
+                  Settings::IndexOutOfRange,
+                  C + V + C + C + V,
+                  4},
         NamesCase{"TheLargestSeed", {.pattern = C + V, .count = 4, .seed = MaxNamesSeed}, Settings::None, C + V, 4}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -230,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"Pattern1AllLetters", C + V + C + C + V, 2026, true},
                       FillCase{"Pattern2", C + C + V + C + C, 77, false},
                       FillCase{"Pattern4AllLetters", C + V + V + C + V + C, 123456789, true},
-                      FillCase{"Pattern8", C + V + V + C + C + V + V + C, 42, false},
-                      FillCase{"OneVowel", V, 5, false},
+                      FillCase{"Pattern8", C + V + V + C + C + V + V + C, 42, false}, FillCase{"OneVowel", V, 5, false},
                       FillCase{"VowelsOnly", V + V + V + V + V + V + V, 9, false},
                       FillCase{"LiteralsAndSpaces", C + V + "X " + V + "Q\xA4" + " " + C, 11, false},
                       FillCase{"LeadingLiteralsAccented", "\x82" + C + V + " \xA4" + V, 3, true},

@@ -52,7 +52,8 @@ TEST_P(UnsavedSettings, AreSaidOnceAfterTheRun) {
     host.Press(EscKey).Press(CharKey('y')).After(1.2).Then([&] {
       ++closingScreens;
       const bool shown = c.window && c.blocked;
-      EXPECT_EQ(RowText(ClosingNoticeRow, 1, 80), shown ? notice + std::string(80 - notice.size(), ' ') : std::string(80, ' '));
+      EXPECT_EQ(RowText(ClosingNoticeRow, 1, 80),
+                shown ? notice + std::string(80 - notice.size(), ' ') : std::string(80, ' '));
       if (shown) {
         EXPECT_EQ(ReadCell(ClosingNoticeRow, 1).attribute, 0x4F);  // white on red
       }

@@ -13,9 +13,7 @@ TEST(StartUp, AKeyDuringThePauseIsDroppedAndTheGreetingTwinklesOn) {
   PastTitleScreen(host).After(0.5).Press(CharKey('a')).After(1.5).Then([&] {
     stillGreeting = RowText(24, 1, 80) == titleLine;
   });
-  host.After(0.5).Press(CharKey('b')).Then([&] {
-    mainScreen = RowText(4, 3, 14) == "Pick a pattern";
-  });
+  host.After(0.5).Press(CharKey('b')).Then([&] { mainScreen = RowText(4, 3, 14) == "Pick a pattern"; });
   EXPECT_EQ(RunScripted(host), std::nullopt);
   EXPECT_TRUE(stillGreeting);
   EXPECT_TRUE(mainScreen);

@@ -11,10 +11,10 @@
 
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
-#include "state/program_state.h"
 #include "screen/windows.h"
 #include "screen_text.h"
 #include "shell/event_handlers.h"
+#include "state/program_state.h"
 
 inline void WriteFile(const std::string& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -67,7 +67,8 @@ class SideScreenTest : public ::testing::Test {
     EXPECT_EQ(after.row, before.row);
     EXPECT_EQ(after.column, before.column);
     for (std::size_t i = 0; i < before.cells.size(); ++i) {
-      ASSERT_EQ(after.cells[i], before.cells[i]) << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
+      ASSERT_EQ(after.cells[i], before.cells[i])
+          << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
     }
     PrintText("x");
     EXPECT_EQ(ReadCell(before.row, before.column).attribute, CurrentAttribute);

@@ -12,9 +12,9 @@
 #include <vector>
 
 struct ToneSegment {
-  double frequency = 0;    // Hz, from the half-waves inside the segment
-  std::int64_t start = 0;  // first sample
-  std::int64_t length = 0; // samples
+  double frequency = 0;     // Hz, from the half-waves inside the segment
+  std::int64_t start = 0;   // first sample
+  std::int64_t length = 0;  // samples
 };
 
 namespace tone_analysis {

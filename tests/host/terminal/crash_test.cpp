@@ -2,12 +2,11 @@
 // in a child process, crashes in each way the program can; the child dies
 // of the same signal, its terminal modes are as they were and the bytes
 // that leave the program's screen have been written.
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <csignal>
@@ -22,7 +21,7 @@ namespace {
 
 struct Crash {
   const char* name;
-  int signal;           // raised in the child; 0 for std::terminate
+  int signal;  // raised in the child; 0 for std::terminate
   int expectedDeath;
 };
 void PrintTo(const Crash& crash, std::ostream* out) { *out << crash.name; }

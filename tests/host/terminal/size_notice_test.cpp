@@ -26,8 +26,8 @@ TEST(SizeNotice, WrapsAtSpacesAndSaysItAll) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
       EXPECT_FALSE(line.starts_with(' ') || line.ends_with(' ')) << line;
     }
-    EXPECT_EQ(Joined(lines),
-              "quorblix needs a terminal of at least 80x24; this one is " + std::to_string(columns) + "x10. Ctrl+C quits.");
+    EXPECT_EQ(Joined(lines), "quorblix needs a terminal of at least 80x24; this one is " + std::to_string(columns) +
+                                 "x10. Ctrl+C quits.");
   }
 }
 

@@ -33,9 +33,7 @@ class StderrCaptureTest : public ::testing::Test {
     std::ifstream file("terminal.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
-  static void Complain(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
-  }
+  static void Complain(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
   StderrCapture capture;
   int original_ = -1;

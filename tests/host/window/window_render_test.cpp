@@ -101,7 +101,8 @@ TEST(WindowFont, ReadOnlyFromARegularFileOfASaneSize) {
     Cp437Font font;
     std::string error;
     EXPECT_FALSE(LoadCp437Font(c.path, font, error)) << c.path;
-    EXPECT_EQ(error, std::string("cannot read the font ") + c.path + ": " + c.reason + " (install the unifont package)");
+    EXPECT_EQ(error,
+              std::string("cannot read the font ") + c.path + ": " + c.reason + " (install the unifont package)");
   }
 }
 
@@ -124,19 +125,15 @@ TEST_P(WindowCells, ShowTheGlyphInThePaletteColours) {
   canvas.ExpectCell(12, 40, c.character, Colour(c.attribute & 15), Colour((c.attribute >> 4) & 7), c.ninthRepeats);
 }
 
-INSTANTIATE_TEST_SUITE_P(Glyphs, WindowCells,
-                         ::testing::Values(CellCase{"BoxCorner", 0xDA, 0x1E, true},
-                                           CellCase{"HorizontalLine", 0xC4, 0x07, true},
-                                           CellCase{"DoubleCross", 0xCE, 0x4F, true},
-                                           CellCase{"FullBlock", 0xDB, 0x0C, true},
-                                           CellCase{"LowerHalfBlock", 0xDC, 0x1E, true},
-                                           CellCase{"LeftHalfBlock", 0xDD, 0x2F, true},
-                                           CellCase{"RightHalfBlock", 0xDE, 0x3A, true},
-                                           CellCase{"UpperHalfBlock", 0xDF, 0x4E, true},
-                                           CellCase{"Shade", 0xB1, 0x2A, false},
-                                           CellCase{"AccentedVowel", 0x82, 0x70, false},
-                                           CellCase{"Letter", 'A', 0x5B, false}),
-                         [](const ::testing::TestParamInfo<CellCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, WindowCells,
+    ::testing::Values(CellCase{"BoxCorner", 0xDA, 0x1E, true}, CellCase{"HorizontalLine", 0xC4, 0x07, true},
+                      CellCase{"DoubleCross", 0xCE, 0x4F, true}, CellCase{"FullBlock", 0xDB, 0x0C, true},
+                      CellCase{"LowerHalfBlock", 0xDC, 0x1E, true}, CellCase{"LeftHalfBlock", 0xDD, 0x2F, true},
+                      CellCase{"RightHalfBlock", 0xDE, 0x3A, true}, CellCase{"UpperHalfBlock", 0xDF, 0x4E, true},
+                      CellCase{"Shade", 0xB1, 0x2A, false}, CellCase{"AccentedVowel", 0x82, 0x70, false},
+                      CellCase{"Letter", 'A', 0x5B, false}),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return info.param.name; });
 
 TEST(WindowCells, EachForegroundAndBackgroundIsItsPaletteColour) {
   Canvas canvas;
@@ -171,7 +168,7 @@ TEST(WindowCells, BlinkingTextHidesInTheOffPhaseOnly) {
 TEST(WindowCanvas, ScalesByWholeNumbersAndCentres) {
   struct Case {
     int width, height, scale, x, y;
-  } cases[] = {{720, 400, 1, 0, 0}, {800, 600, 1, 40, 100}, {1440, 800, 2, 0, 0},
+  } cases[] = {{720, 400, 1, 0, 0},       {800, 600, 1, 40, 100},  {1440, 800, 2, 0, 0},
                {1920, 1080, 2, 240, 140}, {2200, 1300, 3, 20, 50}, {600, 300, 1, -60, -50}};
   for (const Case& c : cases) {
     const CanvasPlacement place = PlaceCanvas(c.width, c.height);
