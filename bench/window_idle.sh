@@ -16,8 +16,16 @@ WORK=$(mktemp -d)
 export XDG_CONFIG_HOME=$WORK/config  # the settings there, never the user's own
 SOCKET="quorblix-bench-$$"
 cleanup() {
-  kill "${GAME:-0}" "${XVFB:-0}" 2>/dev/null || true
+  # Both games end the orderly way and write their settings into $WORK:
+  # wait for them to be gone before removing it.
+  kill "${GAME:-0}" 2>/dev/null || true
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  wait "${GAME:-0}" 2>/dev/null || true
+  for _ in $(seq 100); do
+    [[ -n ${TERMINAL:-} ]] && kill -0 "$TERMINAL" 2>/dev/null || break
+    sleep 0.02
+  done
+  kill "${XVFB:-0}" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
