@@ -23,6 +23,18 @@ namespace pty_bench {
 
 using Clock = std::chrono::steady_clock;
 
+// Sound to SDL's disk driver into /dev/null unless the caller chose a driver,
+// and a scratch folder for the runs: its path, or "" when none can be made.
+inline std::string PrepareBenchRun() {
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  }
+  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
+  if (mkdtemp(directoryTemplate) == nullptr) return "";
+  return directoryTemplate;
+}
+
 inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }

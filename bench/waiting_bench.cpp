@@ -73,13 +73,8 @@ int main(int argc, char** argv) {
   }
   const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
   const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
-  if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  }
-  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
-  if (mkdtemp(directoryTemplate) == nullptr) return 1;
-  const std::string directory = directoryTemplate;
+  const std::string directory = pty_bench::PrepareBenchRun();
+  if (directory.empty()) return 1;
   int status = 0;
   try {
     std::vector<double> referenceWakeUps, referenceMicros;
