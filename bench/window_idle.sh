@@ -3,9 +3,9 @@
 # Xvfb, side by side with the same program in a tmux terminal on the same
 # machine at the same time, both summed over all their threads: on the main
 # screen with its clock ticking, and on the quit question, whose prompt
-# blinks (in the window the host draws the blink; in the terminal the
-# terminal does). Each measurement starts once the sound made on the way in
-# has been over long enough for the device (SDL's dummy driver) to close.
+# blinks (both hosts draw the blink themselves). Each measurement starts
+# once the sound made on the way in has been over long enough for the
+# device (SDL's dummy driver) to close.
 #   bench/window_idle.sh <path-to-quorblix> [seconds, default 20] [rounds, default 3]
 set -euo pipefail
 QUORBLIX=$(realpath "$1")

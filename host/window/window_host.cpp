@@ -10,6 +10,7 @@
 #include "host/window/text_renderer.h"
 #include "host/window/window_keys.h"
 #include "host/window/x_connection.h"
+#include "host/window/x_updates.h"
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 
@@ -61,12 +62,14 @@ void WindowHost::Restore() {
     // handler would end the process. With the run over, the video part of
     // SDL is left to the end of the process.
     if (window_ != nullptr) {
+      EndXWindowUpdates();
       UnwatchXConnection();
       std::fprintf(stderr, "quorblix: lost the connection to the display %s\n", XDisplayName());
     }
   } else {
     if (canvas_ != nullptr) sdl_->FreeSurface(canvas_);
     if (window_ != nullptr) {
+      EndXWindowUpdates();
       sdl_->DestroyWindow(window_);
       // Errors about a window already destroyed by another client reach the
       // watch, not Xlib's default handler, which would end the process.
@@ -219,7 +222,10 @@ void WindowHost::Draw() {
   } else {
     for (std::size_t i = 0; i < changedCount; ++i) updated_[i] = show(changed[i]);
     updatedCount_ = changedCount;
-    sdl_->UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updatedCount_));
+    // On X without waiting for the server's answer; elsewhere through SDL.
+    if (!SendToXWindow(surface, lastUpdated())) {
+      sdl_->UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updatedCount_));
+    }
   }
   ++frames_;
 }

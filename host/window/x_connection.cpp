@@ -1,54 +1,21 @@
 #include "host/window/x_connection.h"
 
-#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "host/window/x_watched.h"
+#include "host/window/xlib_library.h"
+
 namespace {
 
-using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-using SetIoErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
-using SetIoErrorExitHandler = void (*)(Display*, XIOErrorExitHandler, void*);
-using Sync = int (*)(Display*, Bool);
-using DisplayString = char* (*)(Display*);
-using ConnectionNumber = int (*)(Display*);
-using EventsQueued = int (*)(Display*, int);
-
-struct Xlib {
-  SetErrorHandler setErrorHandler = nullptr;
-  SetIoErrorHandler setIoErrorHandler = nullptr;
-  SetIoErrorExitHandler setIoErrorExitHandler = nullptr;  // libX11 1.7 and later
-  Sync sync = nullptr;
-  DisplayString displayString = nullptr;
-  ConnectionNumber connectionNumber = nullptr;
-  EventsQueued eventsQueued = nullptr;
-};
-
-Xlib xlib;
+const XlibLibrary* xlib = nullptr;
 Display* display = nullptr;
 Window window = 0;
 bool displayLost = false;
 bool windowDestroyed = false;
 char displayName[128] = "";
-
-bool LoadXlib() {
-  if (xlib.sync != nullptr) return true;
-  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (library == nullptr) return false;
-  xlib.setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
-  xlib.setIoErrorHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
-  xlib.setIoErrorExitHandler = reinterpret_cast<SetIoErrorExitHandler>(dlsym(library, "XSetIOErrorExitHandler"));
-  xlib.sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
-  xlib.displayString = reinterpret_cast<DisplayString>(dlsym(library, "XDisplayString"));
-  xlib.connectionNumber = reinterpret_cast<ConnectionNumber>(dlsym(library, "XConnectionNumber"));
-  xlib.eventsQueued = reinterpret_cast<EventsQueued>(dlsym(library, "XEventsQueued"));
-  // The library stays loaded: SDL holds it.
-  dlclose(library);
-  return xlib.setErrorHandler != nullptr && xlib.setIoErrorHandler != nullptr && xlib.sync != nullptr &&
-         xlib.connectionNumber != nullptr && xlib.eventsQueued != nullptr;
-}
 
 // A protocol error about the window means it is gone; any other is of no
 // consequence to a window that only shows a picture, and is let pass.
@@ -61,7 +28,7 @@ extern "C" int NoteXError(Display*, XErrorEvent* error) {
 
 extern "C" int NoteDisplayLost(Display*) {
   displayLost = true;
-  if (xlib.setIoErrorExitHandler == nullptr) {
+  if (xlib->SetIOErrorExitHandler == nullptr) {
     // Returning would let Xlib exit without a word: say what happened first.
     std::fprintf(stderr, "quorblix: lost the connection to the display %s\n", displayName);
     _exit(1);
@@ -93,36 +60,43 @@ bool WatchXConnection(const SdlLibrary& sdl, SDL_Window* sdlWindow) {
   if (getInfo == nullptr || !getInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   display = info.info.x11.display;
   window = info.info.x11.window;
-  if (!LoadXlib()) {
+  xlib = LoadXlib();
+  if (xlib == nullptr) {
     display = nullptr;
     return false;
   }
   displayLost = false;
   windowDestroyed = false;
-  std::snprintf(displayName, sizeof displayName, "%s", xlib.displayString ? xlib.displayString(display) : "");
-  xlib.setErrorHandler(NoteXError);
-  xlib.setIoErrorHandler(NoteDisplayLost);
-  if (xlib.setIoErrorExitHandler != nullptr) xlib.setIoErrorExitHandler(display, StayAfterDisplayLost, nullptr);
+  std::snprintf(displayName, sizeof displayName, "%s", (xlib->DisplayString)(display));
+  xlib->SetErrorHandler(NoteXError);
+  xlib->SetIOErrorHandler(NoteDisplayLost);
+  if (xlib->SetIOErrorExitHandler != nullptr) xlib->SetIOErrorExitHandler(display, StayAfterDisplayLost, nullptr);
   // The window's destruction by another client arrives as an X event.
   sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
 
 void SettleXConnection() {
-  if (display != nullptr && !displayLost) xlib.sync(display, False);
+  if (display != nullptr && !displayLost) xlib->Sync(display, False);
 }
 
 void UnwatchXConnection() {
   if (display == nullptr) return;
-  xlib.setErrorHandler(nullptr);
-  xlib.setIoErrorHandler(nullptr);
+  xlib->SetErrorHandler(nullptr);
+  xlib->SetIOErrorHandler(nullptr);
   display = nullptr;
   window = 0;
 }
 
-int XConnectionDescriptor() { return display != nullptr && !displayLost ? xlib.connectionNumber(display) : -1; }
+int XConnectionDescriptor() { return display != nullptr && !displayLost ? (xlib->ConnectionNumber)(display) : -1; }
 
-bool XEventsWaiting() { return display != nullptr && !displayLost && xlib.eventsQueued(display, QueuedAfterFlush) > 0; }
+bool XEventsWaiting() {
+  return display != nullptr && !displayLost && xlib->EventsQueued(display, QueuedAfterFlush) > 0;
+}
+
+Display* WatchedXDisplay() { return displayLost ? nullptr : display; }
+
+Window WatchedXWindow() { return WatchedXDisplay() != nullptr ? window : 0; }
 
 bool XDisplayLost() { return displayLost; }
 
