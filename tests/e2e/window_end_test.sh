@@ -4,28 +4,7 @@
 # another client destroys gives 0, with no X error; a display that goes away
 # gives 1 and one line on standard error.
 #   window_end_test.sh <path-to-quorblix>
-set -euo pipefail
-QUORBLIX=$(realpath "$1")
-WORK=$(mktemp -d)
-PY=/usr/bin/python3
-XVFB_PID=
-GAME_PID=
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-start_display() {
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  export DISPLAY=:$(cat "$WORK/display")
-}
+source "$(dirname "$0")/xvfb_lib.sh" "$1"
 
 # start_game: the game in a fresh directory, up to its title screen (the
 # title line's blue at the top left), so that its settings have been read.
@@ -45,10 +24,8 @@ start_game() {
 
 # end_with <what> <status> <stderr lines>: waits for the game to end.
 end_with() {
-  local what=$1 want=$2 lines=$3 status=0
-  timeout 10 tail --pid="$GAME_PID" -f /dev/null || fail "$what: the program did not end"
-  wait "$GAME_PID" || status=$?
-  GAME_PID=
+  local what=$1 want=$2 lines=$3 status
+  await_game "$what: the program did not end"
   [ "$status" -eq "$want" ] || { cat "$WORK/err" >&2; fail "$what: status $status, expected $want"; }
   [ "$(wc -l <"$WORK/err")" -eq "$lines" ] || { cat "$WORK/err" >&2; fail "$what: $(wc -l <"$WORK/err") lines on stderr, expected $lines"; }
   [ -s "$WORK/run/quorblix.cnf" ] || [ -s "$WORK/run/config/quorblix/quorblix.cnf" ] || fail "$what: settings not written"

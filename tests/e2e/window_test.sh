@@ -4,26 +4,8 @@
 # chosen cells are the font's glyphs in the PC palette, and closing the
 # window ends the run with status 0 and the settings written.
 #   window_test.sh <path-to-quorblix>
-set -euo pipefail
-QUORBLIX=$(realpath "$1")
-WORK=$(mktemp -d)
-export XDG_CONFIG_HOME=$WORK/config  # the settings' place, never the real ~/.config
-PY=/usr/bin/python3
-XVFB_PID=
-GAME_PID=
-
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$WORK/display")
+source "$(dirname "$0")/xvfb_lib.sh" "$1"
+start_display
 
 cd "$WORK"
 SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
@@ -113,10 +95,7 @@ event = protocol.event.ClientMessage(window=w, client_type=d.intern_atom("WM_PRO
 w.send_event(event, event_mask=X.NoEventMask)
 d.flush()
 PY
-status=0
-timeout 10 tail --pid="$GAME_PID" -f /dev/null || fail "the program did not end when its window closed"
-wait "$GAME_PID" || status=$?
-GAME_PID=
+await_game "the program did not end when its window closed"
 [ "$status" -eq 0 ] || { cat "$WORK/out" >&2; fail "status $status after closing the window"; }
 [ -s "$XDG_CONFIG_HOME/quorblix/quorblix.cnf" ] || fail "settings not written"
 echo "window host: greeting, main screen, names, close: ok"

@@ -3,25 +3,8 @@
 # the closing screen says so on its notice row (white on red), and once the
 # run is over standard error has the one line that names the file and why.
 #   window_unsaved_test.sh <path-to-quorblix>
-set -euo pipefail
-QUORBLIX=$(realpath "$1")
-WORK=$(mktemp -d)
-export XDG_CONFIG_HOME=$WORK/config
-PY=/usr/bin/python3
-XVFB_PID=
-GAME_PID=
-cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$WORK/display")
+source "$(dirname "$0")/xvfb_lib.sh" "$1"
+start_display
 
 # A file where the settings folder should be.
 mkdir -p "$XDG_CONFIG_HOME"
@@ -69,10 +52,7 @@ cell_is 19 1 FFFFFF AA0000 || fail "no notice on the closing screen's row 19"
 ! grep -q "could not save" "$WORK/err" || fail "the failure was said before the end"
 sleep 1.2
 xdotool key space
-status=0
-timeout 10 tail --pid="$GAME_PID" -f /dev/null || fail "the closing screen did not end"
-wait "$GAME_PID" || status=$?
-GAME_PID=
+await_game "the closing screen did not end"
 [ "$status" -eq 0 ] || fail "status $status"
 message="quorblix: could not save the settings to $XDG_CONFIG_HOME/quorblix/quorblix.cnf: Not a directory"
 [[ $(grep -cF "$message" "$WORK/err") == 1 && $(tail -n 1 "$WORK/err") == "$message" ]] ||
