@@ -57,21 +57,20 @@ class ByteStream(pyte.ByteStream):
     csi = dict(pyte.ByteStream.csi, b="repeat_last")
 
 
-class Run:
-    def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):
+class Terminal:
+    """The terminal emulator on the master side of a pty (master, None once
+    closed): every byte the program wrote (raw) and the screen they draw."""
+
+    def __init__(self, rows, columns):
         self.screen = Screen(columns, rows)
         self.stream = ByteStream(self.screen)
         self.raw = b""
-        self.directory = tempfile.TemporaryDirectory()
-        self.pid, self.master = pty.fork()
-        if self.pid == 0:
-            os.chdir(self.directory.name)
-            env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8"}
-            env.update(environment or {})
-            os.execve(quorblix, [quorblix, *arguments], env)
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.master = None
 
-    def read(self, seconds):
+    def read(self, seconds=0.0):
+        """Takes in what the program writes within seconds, if anything."""
+        if self.master is None:
+            return
         ready, _, _ = select.select([self.master], [], [], seconds)
         if ready:
             try:
@@ -81,12 +80,25 @@ class Run:
             self.raw += data
             self.stream.feed(data)
 
+    def text(self):
+        return "\n".join(self.screen.display)
+
+
+class Run(Terminal):
+    def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):
+        super().__init__(rows, columns)
+        self.directory = tempfile.TemporaryDirectory()
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            os.chdir(self.directory.name)
+            env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8"}
+            env.update(environment or {})
+            os.execve(quorblix, [quorblix, *arguments], env)
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
     def resize(self, rows, columns):
         self.screen.resize(rows, columns)
         fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-
-    def text(self):
-        return "\n".join(self.screen.display)
 
     def wait_for(self, text, seconds=10, press=None):
         """Reads until the screen shows text, pressing a key every 0.3 s

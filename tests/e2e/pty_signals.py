@@ -6,16 +6,14 @@ the settings written or not, as the table says.
     pty_signals.py <path-to-quorblix>
 """
 import os
-import re
 import resource
-import select
 import signal
 import sys
 import tempfile
 import termios
 import time
 
-from pty_run import ByteStream, Screen, modes_left_set
+from pty_run import Terminal, modes_left_set
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 
@@ -28,16 +26,14 @@ TABLE += [("SIGPIPE", IGNORED), ("SIGXFSZ", IGNORED)]
 TABLE += [(name, CRASH) for name in ("SIGSEGV", "SIGBUS", "SIGFPE", "SIGILL", "SIGABRT", "SIGTRAP", "SIGSYS")]
 
 
-class Run:
+class Run(Terminal):
     """The program on a pty of 80x25 in a directory of its own, with its own
     home and configuration folder. limit_file_size starts it with a file
     size limit of 0 bytes, ignore_hangup with SIGHUP ignored (nohup)."""
 
     def __init__(self, limit_file_size=False, ignore_hangup=False):
+        super().__init__(25, 80)
         self.home = tempfile.TemporaryDirectory()
-        self.screen = Screen(80, 25)
-        self.stream = ByteStream(self.screen)
-        self.raw = b""
         self.master, self.slave = os.openpty()
         termios.tcsetwinsize(self.slave, (25, 80))
         self.modes_before = termios.tcgetattr(self.slave)
@@ -58,21 +54,6 @@ class Run:
                            "SDL_AUDIODRIVER": "dummy"}
             os.execve(QUORBLIX, [QUORBLIX], environment)
         self.status = None
-
-    def read(self, seconds=0.0):
-        if self.master is None:
-            return
-        ready, _, _ = select.select([self.master], [], [], seconds)
-        if ready:
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            self.raw += data
-            self.stream.feed(data)
-
-    def text(self):
-        return "\n".join(self.screen.display)
 
     def poll(self):
         if self.status is None:
