@@ -5,28 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "unifont.h"
 
 namespace {
-
-const Cp437Font& Font() {
-  static Cp437Font font = [] {
-    Cp437Font loaded;
-    std::string error;
-    EXPECT_TRUE(LoadCp437Font(UnifontHexPath, loaded, error)) << error;
-    return loaded;
-  }();
-  return font;
-}
 
 // The glyph file as the build writes it from the same font.
 std::vector<std::uint8_t> GlyphFile() {
   std::vector<std::uint8_t> bytes;
-  for (const GlyphBitmap& glyph : Font().glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
+  for (const GlyphBitmap& glyph : Unifont().glyphs) bytes.insert(bytes.end(), glyph.begin(), glyph.end());
   return bytes;
 }
 
@@ -53,7 +43,7 @@ TEST_F(PageCanvasTest, EveryPixelAsTheWindowHostDrawsIt) {
   std::vector<std::uint32_t> window(static_cast<std::size_t>(CanvasWidth) * CanvasHeight);
   for (const bool blinkShown : {true, false}) {
     Draw(blinkShown);
-    RenderCells(cells.data(), Font(), blinkShown, window.data());
+    RenderCells(cells.data(), Unifont(), blinkShown, window.data());
     int differing = 0;
     for (int y = 0; y < PageCanvas::Height; ++y) {
       for (int x = 0; x < PageCanvas::Width; ++x) {

@@ -8,18 +8,9 @@
 
 #include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "unifont.h"
 
 namespace {
-
-const Cp437Font& Font() {
-  static Cp437Font font = [] {
-    Cp437Font loaded;
-    std::string error;
-    EXPECT_TRUE(LoadCp437Font(UnifontHexPath, loaded, error)) << error;
-    return loaded;
-  }();
-  return font;
-}
 
 std::uint32_t Colour(int index) { return 0xFF000000 | PcPalette[static_cast<std::size_t>(index)]; }
 
@@ -30,7 +21,7 @@ struct Canvas {
     cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1)] =
         Cell{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(attribute)};
   }
-  void Render(bool blinkShown = true) { RenderCells(cells.data(), Font(), blinkShown, pixels.data()); }
+  void Render(bool blinkShown = true) { RenderCells(cells.data(), Unifont(), blinkShown, pixels.data()); }
   std::uint32_t Pixel(int row, int column, int x, int y) const {
     return pixels[static_cast<std::size_t>(((row - 1) * CellHeight + y) * CanvasWidth + (column - 1) * CellWidth + x)];
   }
@@ -38,7 +29,7 @@ struct Canvas {
   // ninth column is the eighth repeated or the background, as given.
   void ExpectCell(int row, int column, int character, std::uint32_t foreground, std::uint32_t background,
                   bool ninthRepeats) const {
-    const GlyphBitmap& glyph = Font().glyphs[static_cast<std::size_t>(character)];
+    const GlyphBitmap& glyph = Unifont().glyphs[static_cast<std::size_t>(character)];
     for (int y = 0; y < CellHeight; ++y) {
       for (int x = 0; x < GlyphWidth; ++x) {
         const bool on = glyph[static_cast<std::size_t>(y)] & (0x80 >> x);
@@ -58,7 +49,7 @@ int LitPixels(const GlyphBitmap& glyph) {
 
 TEST(WindowFont, EveryGlyphButTheBlanksComesFromTheFont) {
   for (int character = 0; character < 256; ++character) {
-    const int lit = LitPixels(Font().glyphs[static_cast<std::size_t>(character)]);
+    const int lit = LitPixels(Unifont().glyphs[static_cast<std::size_t>(character)]);
     if (character == 0 || character == 32 || character == 255) {
       EXPECT_EQ(lit, 0) << character;
     } else {
@@ -66,9 +57,9 @@ TEST(WindowFont, EveryGlyphButTheBlanksComesFromTheFont) {
     }
   }
   // A full block fills its cell; the lower half block its lower half.
-  EXPECT_EQ(LitPixels(Font().glyphs[0xDB]), 8 * 16);
-  EXPECT_EQ(Font().glyphs[0xDC][0], 0);
-  EXPECT_EQ(Font().glyphs[0xDC][15], 0xFF);
+  EXPECT_EQ(LitPixels(Unifont().glyphs[0xDB]), 8 * 16);
+  EXPECT_EQ(Unifont().glyphs[0xDC][0], 0);
+  EXPECT_EQ(Unifont().glyphs[0xDC][15], 0xFF);
 }
 
 TEST(WindowFont, AMissingFileIsAClearError) {
