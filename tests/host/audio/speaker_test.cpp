@@ -10,42 +10,16 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "disk_recording.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/sdl_library.h"
 #include "tone_analysis.h"
 
 namespace {
-
-constexpr const char* Recording = "recording.raw";
-
-std::uintmax_t RecordedSamples() {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(Recording, error);
-  return error ? 0 : size / 2;
-}
-
-// Waits (a few seconds at most) until the device has written `samples`.
-bool WaitForRecording(std::uintmax_t samples) {
-  for (int i = 0; i < 500; ++i) {
-    if (RecordedSamples() >= samples) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-std::vector<std::int16_t> ReadRecording() {
-  std::ifstream file(Recording, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
 
 // The threads of this process.
 std::size_t ThreadCount() {
@@ -64,10 +38,7 @@ bool SdlAudioStarted() {
 
 class SpeakerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", Recording, 1);
-  }
+  void SetUp() override { RecordOnDisk(); }
   Speaker speaker;
 };
 

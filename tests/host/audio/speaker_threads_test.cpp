@@ -4,44 +4,20 @@
 // fails on any race between them; here each run must also leave a speaker
 // that still plays.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
+#include "disk_recording.h"
 #include "host/audio/speaker.h"
 #include "tone_analysis.h"
 
 namespace {
 
-constexpr const char* Recording = "recording.raw";
-
-std::uintmax_t RecordedSamples() {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(Recording, error);
-  return error ? 0 : size / 2;
-}
-
-// The recording once it holds `samples` (a few seconds at most).
-std::vector<std::int16_t> RecordingAfter(std::uintmax_t samples) {
-  for (int i = 0; i < 500 && RecordedSamples() < samples; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::ifstream file(Recording, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::int16_t> recorded(bytes.size() / 2);
-  std::memcpy(recorded.data(), bytes.data(), recorded.size() * 2);
-  return recorded;
-}
-
 TEST(SpeakerThreads, StartToneAndStopAtAnyMomentThenAFreshSpeakerPlays) {
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", Recording, 1);
+  RecordOnDisk();
   for (int cycle = 0; cycle < 24; ++cycle) {
     Speaker speaker;
     if (cycle % 4 != 3) speaker.Start();  // a speaker never started takes tones as well
