@@ -4,14 +4,13 @@
 #include "config/configure_screen.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "config/settings_file.h"
 #include "console_fixture.h"
+#include "file_bytes.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
 #include "screen/screen_image.h"
@@ -20,11 +19,6 @@
 #include "state/program_state.h"
 
 namespace {
-
-std::string FileBytes(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The blinking cells of the two letter rows, as (row, column).
 std::vector<std::pair<int, int>> BlinkingLetterCells() {

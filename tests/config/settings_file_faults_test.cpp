@@ -18,26 +18,19 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "child_process.h"
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "names/letter_sets.h"
 #include "screen/text_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Content(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -117,7 +110,7 @@ TEST_P(SettingsUnderFileSizeLimit, FailsWholeAndTheRunGoesOn) {
     return UnsavedSettingsMessage();
   });
   EXPECT_EQ(message, GetParam().replaced ? "" : "could not save the settings to " + file.string() + ": File too large");
-  EXPECT_EQ(Content(file), GetParam().replaced ? newBytes : oldBytes);
+  EXPECT_EQ(FileBytes(file), GetParam().replaced ? newBytes : oldBytes);
   EXPECT_EQ(Names(directory_), OnlyTheFile);
 }
 
@@ -161,7 +154,7 @@ TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAloneAndSaidSo) {
   EXPECT_EQ(message, saved ? "" : "could not save the settings to " + file.string() + ": " + c.reason);
   EXPECT_EQ(Names(directory_), c.file || saved ? OnlyTheFile : std::vector<std::string>{});
   if (c.file) {
-    EXPECT_EQ(Content(file), saved ? newBytes : oldBytes);
+    EXPECT_EQ(FileBytes(file), saved ? newBytes : oldBytes);
     EXPECT_EQ(fs::status(file).permissions(), *c.file);
   }
 }
@@ -260,7 +253,7 @@ TEST_P(SettingsOnAFullDisk, KeepsAWholeFileAndSaysSo) {
     }
     StoreNew();
     WriteSettings();
-    const std::string content = Content(SettingsFileName);
+    const std::string content = FileBytes(SettingsFileName);
     std::string names;
     for (const std::string& name : Names(".")) names += name + " ";
     return UnsavedSettingsMessage() + "|" +
@@ -284,7 +277,7 @@ TEST(SettingsFaults, ADirectoryThatDoesNotExistIsNotMade) {
   EXPECT_FALSE(ReplaceFileBytes("no-such-directory/quorblix.cnf", "x"));
   EXPECT_FALSE(fs::exists("no-such-directory"));
   EXPECT_TRUE(ReplaceFileBytes("made.cnf", "x"));
-  EXPECT_EQ(Content("made.cnf"), "x");
+  EXPECT_EQ(FileBytes("made.cnf"), "x");
 }
 
 TEST(SettingsFaults, TheReplacementKeepsThePermissions) {
@@ -292,7 +285,7 @@ TEST(SettingsFaults, TheReplacementKeepsThePermissions) {
   fs::permissions(SettingsFileName, fs::perms::owner_read | fs::perms::owner_write);
   StoreNew();
   WriteSettings();
-  EXPECT_EQ(Content(SettingsFileName), NewBytes());
+  EXPECT_EQ(FileBytes(SettingsFileName), NewBytes());
   EXPECT_EQ(fs::status(SettingsFileName).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -316,7 +309,7 @@ TEST_P(SettingsThroughALink, ReplacesTheFileTheLinkPointsTo) {
   ASSERT_TRUE(ReplaceFileBytes(link.string(), newBytes));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::read_symlink(link), linkText);
-  EXPECT_EQ(Content(target), newBytes);
+  EXPECT_EQ(FileBytes(target), newBytes);
   EXPECT_EQ(Names(directory_ / "real"), namesAfter);
   EXPECT_EQ(Names(directory_), (std::vector<std::string>{SettingsFileName, "real"}));
 }
@@ -411,7 +404,7 @@ TEST(SettingsFaults, KilledWritersLeaveAWholeFile) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    const std::string content = Content(SettingsFileName);
+    const std::string content = FileBytes(SettingsFileName);
     ASSERT_TRUE(content == oldBytes || content == newBytes)
         << "after kill " << kill << ": " << content.size() << " bytes";
     if (content == newBytes) ++replaced;
@@ -419,7 +412,7 @@ TEST(SettingsFaults, KilledWritersLeaveAWholeFile) {
     StoreOld();
     WriteSettings();
     ASSERT_EQ(Names("."), OnlyTheFile) << "after kill " << kill;
-    ASSERT_EQ(Content(SettingsFileName), oldBytes);
+    ASSERT_EQ(FileBytes(SettingsFileName), oldBytes);
   }
   // The kills did land inside writes and after whole ones.
   EXPECT_GT(leftovers, 0);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "names/letter_sets.h"
 
 namespace {
@@ -363,10 +363,7 @@ TEST(SettingsFile, WrittenFileReadsBack) {
   LoadDefaultSelection();
   ReadSettings();
   EXPECT_EQ(Current(), s);
-  std::ifstream in(SettingsFileName, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), BytesOf(s));
+  EXPECT_EQ(FileBytes(SettingsFileName), BytesOf(s));
 }
 
 TEST(SettingsFile, EmptyAndMissingFilesGiveTheDefaults) {

@@ -8,25 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "child_process.h"
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "names/letter_sets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Content(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string BytesWithPattern(int index) {
   LoadDefaultSelection();
@@ -99,7 +92,7 @@ TEST_P(SettingsPlaces, ReadAndWrittenWhereThePlayerLooks) {
   std::sort(after.begin(), after.end());
   EXPECT_EQ(SettingsFilesUnder(top), after);
   for (const std::string& file : c.before) {
-    EXPECT_EQ(Content(top / file), file == place ? BytesWithPattern(3) : old) << file;
+    EXPECT_EQ(FileBytes(top / file), file == place ? BytesWithPattern(3) : old) << file;
   }
   if (place.empty()) {
     const std::string wanted = (top / c.xdg / "quorblix" / SettingsFileName).string();
@@ -107,7 +100,7 @@ TEST_P(SettingsPlaces, ReadAndWrittenWhereThePlayerLooks) {
     return;
   }
   EXPECT_EQ(report, readFromPlace ? "7|" : "1|");
-  EXPECT_EQ(Content(top / place), BytesWithPattern(3));
+  EXPECT_EQ(FileBytes(top / place), BytesWithPattern(3));
   if (!readFromPlace && place.find('/') != std::string::npos) {
     EXPECT_EQ(fs::status((top / place).parent_path()).permissions(), fs::perms::owner_all) << "the folder made";
   }

@@ -3,22 +3,18 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "config/settings_file.h"
+#include "exit_status.h"
+#include "file_bytes.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
 #include "shell/shutdown.h"
 
 namespace {
-
-std::string FileBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // ---- Keys pressed together -------------------------------------------------
 
@@ -191,13 +187,11 @@ TEST(Termination, TheShellsEndSwitchesEveryEventOff) {
   for (int key = 1; key <= EventKeyCount; ++key) SetKeyEvent(key, EventOn);
   OnTermination(RunTerminationShutdown);
   host.SignalNow(15);
-  try {
-    ReadKey();
-    PollEvents();
-    FAIL() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 143);
-  }
+  EXPECT_EQ(ExitStatusOf([] {
+              ReadKey();
+              PollEvents();
+            }),
+            143);
   // Off, so the keys reach ReadKey as ordinary keys and no handler runs.
   host.PressNow(FunctionKey(9));
   EXPECT_EQ(ReadKey(), std::string("\0C", 2));

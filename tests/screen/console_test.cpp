@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "exit_status.h"
 #include "screen/console_helpers.h"
 #include "screen/music.h"
 
@@ -427,13 +428,11 @@ TEST_F(ConsoleTest, ATerminationSignalGoesToTheBoundHandlerAtTheNextDeliveryPoin
   SetKeyEvent(F10Event, EventOn);
   host.PressNow(FunctionKey(10));
   host.SignalNow(15);
-  try {
-    ReadKey();
-    PollEvents();
-    FAIL() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 200);
-  }
+  EXPECT_EQ(ExitStatusOf([] {
+              ReadKey();
+              PollEvents();
+            }),
+            200);
   EXPECT_EQ(endedBy, 128 + 15);
   EXPECT_EQ(f10Runs, 0) << "no event handler runs once the run is ending";
 }
@@ -443,24 +442,17 @@ void ReturningTermination(int) {}
 TEST_F(ConsoleTest, ATerminationHandlerThatReturnsStillEndsTheRun) {
   OnTermination(ReturningTermination);
   host.SignalNow(1);
-  try {
-    PollEvents();
-    ReadKey();
-    PollEvents();
-    FAIL() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 129);
-  }
+  EXPECT_EQ(ExitStatusOf([] {
+              PollEvents();
+              ReadKey();
+              PollEvents();
+            }),
+            129);
 }
 
 TEST_F(ConsoleTest, WithNoTerminationHandlerTheSignalEndsTheRunAtOnce) {
   host.SignalNow(2);
-  try {
-    ReadKey();
-    FAIL() << "the run went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 130);
-  }
+  EXPECT_EQ(ExitStatusOf([] { ReadKey(); }), 130);
 }
 
 // ---- Waking ----------------------------------------------------------------

@@ -3,12 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "key_printing.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"
@@ -136,8 +135,7 @@ TEST_P(ConfirmedQuit, WritesTheSettingsBeforeTheClosingScreen) {
   host.onPresent = [&](const ScriptedHost& shown) {
     if (closingShown || shown.presented(2, 1).character != 'T' || shown.presented(2, 2).character != 'h') return;
     closingShown = true;
-    std::ifstream file(SettingsFileName, std::ios::binary);
-    fileAtClosing.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    fileAtClosing = FileBytes(SettingsFileName);
   };
   PastGreeting(host).Press(LeftKey).Type("q");
   ConfirmQuit(host, GetParam());

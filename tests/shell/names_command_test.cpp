@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
@@ -58,11 +59,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string FileBytes(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Writes quorblix.cnf for the selection and marks that set() leaves in the

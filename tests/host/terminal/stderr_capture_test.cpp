@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "file_bytes.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ class StderrCaptureTest : public ::testing::Test {
     dup2(original_, STDERR_FILENO);
     close(original_);
   }
-  static std::string Terminal() {
-    std::ifstream file("terminal.txt", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  static std::string Terminal() { return FileBytes("terminal.txt"); }
   static void Complain(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
   StderrCapture capture;
