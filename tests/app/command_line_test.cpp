@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 
@@ -237,15 +238,6 @@ struct BadCase {
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
-
-std::string ReadBack(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
 
 class NamesBadInput : public ::testing::TestWithParam<BadCase> {
  protected:

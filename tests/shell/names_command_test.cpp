@@ -34,15 +34,6 @@ struct CommandResult {
   std::string err;
 };
 
-std::string ReadBack(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
 CommandResult RunNames(const NamesRequest& request, std::int64_t timeOfDay = 12LL * 3600 * 1000000) {
   ScriptedHost host(timeOfDay);
   std::FILE* out = std::tmpfile();
