@@ -35,6 +35,36 @@ inline std::string PrepareBenchRun() {
   return directoryTemplate;
 }
 
+// Forks a child on a new pseudo-terminal of 80x25 that runs body() with the
+// terminal's environment and exits with what body returns; the child's id,
+// and the terminal's master end in `master`.
+template <typename Body>
+pid_t ForkOnTerminal(int& master, Body body) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("NO_COLOR");
+    // The settings in the empty working directory, never the user's own.
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    _exit(body());
+  }
+  return pid;
+}
+
+// Writes the bytes to the terminal's master end, as keys typed.
+inline void TypeOn(int master, std::string_view bytes) {
+  if (write(master, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot write to the terminal");
+  }
+}
+
 inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -44,27 +74,15 @@ class Program {
   // Starts the program with the given arguments; started() is the moment
   // before the fork.
   Program(const char* path, const std::string& directory, const std::vector<std::string>& arguments = {}) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     std::vector<char*> argv{const_cast<char*>(path)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("LC_ALL");
-      unsetenv("NO_COLOR");
-      // The settings in the empty working directory, never the user's own.
-      unsetenv("HOME");
-      unsetenv("XDG_CONFIG_HOME");
-      if (chdir(directory.c_str()) != 0) _exit(127);
+    pid_ = ForkOnTerminal(master_, [&] {
+      if (chdir(directory.c_str()) != 0) return 127;
       execv(path, argv.data());
-      _exit(127);
-    }
+      return 127;
+    });
   }
   ~Program() {
     if (pid_ > 0) {
@@ -105,11 +123,7 @@ class Program {
     return SecondsSince(start) * 1e6;
   }
 
-  void Type(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("cannot write to the terminal");
-    }
-  }
+  void Type(std::string_view bytes) { TypeOn(master_, bytes); }
 
   // A number from /proc/PID/<file>, on the line that starts with the key.
   long long ProcNumber(const std::string& file, std::string_view key) const {

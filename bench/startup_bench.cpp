@@ -1,9 +1,10 @@
 // From exec to the title screen's first byte, and the peak resident memory
 // before the first tone, of the real program on a pseudo-terminal, against a
 // minimal ncurses program drawing one 80x25 frame, in turns in the same run.
-// SDL's disk driver (into /dev/null) is the sound device, so that the title
-// screen's click, a second after its first frame, finds a working one; the
-// figures "after the first tone" are taken once it has sounded.
+// SDL's disk driver (into /dev/null) is the sound device unless
+// SDL_AUDIODRIVER is set, so that the title screen's click, a second after
+// its first frame, finds a working one; the figures "after the first tone"
+// are taken once it has sounded.
 //
 //   startup_bench <path-to-quorblix> <path-to-ncurses_frame> [runs, default 10]
 #include <cstdio>
@@ -48,11 +49,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
-  if (mkdtemp(directoryTemplate) == nullptr) return 1;
-  const std::string directory = directoryTemplate;
+  const std::string directory = pty_bench::PrepareBenchRun();
+  if (directory.empty()) return 1;
   int status = 0;
   try {
     std::vector<double> referenceMs, programMs, referenceMiB, programMiB, afterToneMiB, timeRatio, memoryRatio;

@@ -2,7 +2,9 @@
 // its processor use, its wake-ups and read/write calls, the bytes per second
 // it writes to the terminal, and the time from a key press arriving on the
 // terminal to the first byte of the program's answer. A minimal ncurses
-// clock, redrawn once a second, is measured the same way beside it.
+// clock, redrawn once a second, is measured the same way beside it. The
+// sound device is SDL's disk driver into /dev/null unless SDL_AUDIODRIVER is
+// set.
 //
 //   terminal_bench <path-to-quorblix> <path-to-ncurses_clock> [seconds per measurement, default 10]
 #include <poll.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "pty_program.h"
+#include "to_main_screen.h"
 
 namespace {
 
@@ -105,9 +108,8 @@ int main(int argc, char** argv) {
   const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
   const int presses = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
   const int fills = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
-  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
-  if (mkdtemp(directoryTemplate) == nullptr) return 1;
-  const std::string directory = directoryTemplate;
+  const std::string directory = pty_bench::PrepareBenchRun();
+  if (directory.empty()) return 1;
   int status = -1;
   try {
     {
@@ -117,9 +119,7 @@ int main(int argc, char** argv) {
       MeasureWaiting(reference, "ncurses clock (reference)", seconds);
     }
     Program program(std::filesystem::absolute(argv[1]).c_str(), directory);
-    // Any screens before the greeting are passed with a key each.
-    for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
-    if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
+    pty_bench::ReachGreeting(program);
     program.Drain(1);
     MeasureWaiting(program, "greeting (twinkling)", seconds);
 

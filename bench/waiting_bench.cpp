@@ -17,6 +17,7 @@
 
 #include "pty_program.h"
 #include "spread.h"
+#include "to_main_screen.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ int main(int argc, char** argv) {
       referenceMicros.push_back(reference.processorMicrosPerSecond);
 
       Program program(std::filesystem::absolute(argv[1]).c_str(), directory);
-      for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
-      Expect(program, "Press a key to begin", 1);
+      pty_bench::ReachGreeting(program);
       program.Drain(1.5);  // the greeting's pause drops keys
       program.ForgetOutput();
       program.Type(" ");

@@ -11,13 +11,13 @@
 // after, cell by cell with mvadd_wch, in the same glyphs and colours (the
 // 256-colour cube's, or with --terminal-colours the terminal's 16, a colour
 // pair for each pair of them); its second refresh is what ncurses writes for
-// that change.
+// that change. The sound device is SDL's disk driver into /dev/null unless
+// SDL_AUDIODRIVER is set.
 //
 //   window_bench [visits, default 20] [--terminal-colours]
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,18 +37,19 @@
 #include "host/terminal/cell_look.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/cp437.h"
+#include "pty_program.h"
 #include "shell/start_up.h"
+#include "to_main_screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using pty_bench::Clock;
+using pty_bench::SecondsSince;
 
 constexpr std::size_t CellCount = ScreenRows * ScreenColumns;
 using Frame = std::array<Cell, CellCount>;
 constexpr std::size_t FrameBytes = sizeof(Frame);
 static_assert(sizeof(Cell) == 2);
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void WriteAll(int fd, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
@@ -84,16 +85,6 @@ class RecordingHost final : public Host {
   int frames_;
 };
 
-void SetTerminalEnvironment() {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LANG", "C.UTF-8", 1);
-  unsetenv("LC_ALL");
-  unsetenv("NO_COLOR");
-  // The settings in the empty working directory, never the user's own.
-  unsetenv("HOME");
-  unsetenv("XDG_CONFIG_HOME");
-}
-
 // A child on a pseudo-terminal of 80x25 that also writes to a pipe; the
 // parent reads both.
 class Child {
@@ -102,16 +93,10 @@ class Child {
   explicit Child(Body body) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    winsize size{};
-    size.ws_row = ScreenRows;
-    size.ws_col = ScreenColumns;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
+    pid_ = pty_bench::ForkOnTerminal(master_, [&] {
       close(pipeEnds[0]);
-      SetTerminalEnvironment();
-      _exit(body(pipeEnds[1]));
-    }
+      return body(pipeEnds[1]);
+    });
     close(pipeEnds[1]);
     messages_ = pipeEnds[0];
   }
@@ -157,9 +142,9 @@ class Child {
   }
 
   // Reads the terminal for the given time, whatever comes.
-  void PumpFor(int millis) {
+  void Drain(double seconds) {
     const auto start = Clock::now();
-    while (SecondsSince(start) * 1000 < millis) Pump(5);
+    while (SecondsSince(start) < seconds) Pump(5);
   }
 
   bool WaitFor(std::string_view text, double seconds) {
@@ -171,11 +156,7 @@ class Child {
     return true;
   }
 
-  void Type(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("cannot write to the terminal");
-    }
-  }
+  void Type(std::string_view bytes) { pty_bench::TypeOn(master_, bytes); }
 
   std::size_t OutputSize() const { return output_.size(); }
   const std::vector<Frame>& frames() const { return frames_; }
@@ -352,9 +333,8 @@ int main(int argc, char** argv) {
     }
   }
   referenceColours = themeColours ? TerminalColours::Sixteen : TerminalColours::Cube256;
-  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
-  if (mkdtemp(directoryTemplate) == nullptr) return 1;
-  const std::string directory = directoryTemplate;
+  const std::string directory = pty_bench::PrepareBenchRun();
+  if (directory.empty()) return 1;
   // The instructions for F5.
   std::filesystem::copy_file(std::filesystem::path(QUORBLIX_SOURCE_DIR) / "data" / "quorblix.doc",
                              std::filesystem::path(directory) / "quorblix.doc");
@@ -372,17 +352,7 @@ int main(int argc, char** argv) {
         return 126;
       }
     });
-    for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
-    if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
-    // The greeting twinkles, so the terminal is never quiet: past its first
-    // second, which drops keys, a key a second until the main screen shows.
-    program.PumpFor(1200);
-    bool mainScreen = false;
-    for (int i = 0; i < 5 && !mainScreen; ++i) {
-      program.Type(" ");
-      mainScreen = program.WaitFor("Configure", 1);
-    }
-    if (!mainScreen) throw std::runtime_error("no main screen");
+    pty_bench::ReachMainScreen(program);
     program.PumpUntilQuiet(100);
     program.Type("\r");  // a filled name area, for a screen full of cells to put back
     program.PumpUntilQuiet(100);

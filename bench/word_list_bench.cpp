@@ -3,7 +3,8 @@
 //
 //   word_list_bench <path-to-quorblix> [repetitions, default 20]
 //
-// The program runs on a pseudo-terminal of 80x25 (TERM=xterm-256color). For
+// The program runs on a pseudo-terminal of 80x25 (TERM=xterm-256color), its
+// sound to SDL's disk driver into /dev/null unless SDL_AUDIODRIVER is set. For
 // each list it presses the key right after a clock tick and Esc once the
 // list is up, and counts the bytes of each answer and the bursts they come
 // in (output separated by 5 ms of quiet). The reference is a tiny ncurses
@@ -13,7 +14,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,19 +31,19 @@
 
 #include "host/scripted/scripted_host.h"
 #include "platform/cp437.h"
+#include "pty_program.h"
 #include "screen/console.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 #include "shell/start_up.h"
+#include "to_main_screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using pty_bench::Clock;
 using Screen = std::array<Cell, ScreenRows * ScreenColumns>;
 
-double MillisSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double MillisSince(Clock::time_point start) { return pty_bench::SecondsSince(start) * 1000; }
 
 struct Answer {
   std::size_t bytes = 0;
@@ -55,22 +55,10 @@ class OnTerminal {
  public:
   template <typename Body>
   explicit OnTerminal(Body body) {
-    winsize size{};
-    size.ws_row = ScreenRows;
-    size.ws_col = ScreenColumns;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("LC_ALL");
-      unsetenv("NO_COLOR");
-      // The settings in the empty working directory, never the user's own.
-      unsetenv("HOME");
-      unsetenv("XDG_CONFIG_HOME");
+    pid_ = pty_bench::ForkOnTerminal(master_, [&] {
       body();
-      _exit(127);
-    }
+      return 127;
+    });
   }
   ~OnTerminal() {
     kill(pid_, SIGKILL);
@@ -78,11 +66,7 @@ class OnTerminal {
     close(master_);
   }
 
-  void Type(std::string_view bytes) {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      throw std::runtime_error("cannot write to the terminal");
-    }
-  }
+  void Type(std::string_view bytes) { pty_bench::TypeOn(master_, bytes); }
 
   // Output read within the time; 0 when none came.
   std::size_t ReadFor(double millis) {
@@ -97,9 +81,9 @@ class OnTerminal {
   }
 
   // Reads for the given time, whatever comes.
-  void ReadUntil(double millis) {
+  void Drain(double seconds) {
     const auto start = Clock::now();
-    while (MillisSince(start) < millis) ReadFor(5);
+    while (pty_bench::SecondsSince(start) < seconds) ReadFor(5);
   }
 
   // Reads until the terminal has been quiet for the time.
@@ -251,9 +235,8 @@ int main(int argc, char** argv) {
   }
   const std::string quorblix = std::filesystem::absolute(argv[1]).string();
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-  char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
-  if (mkdtemp(directoryTemplate) == nullptr) return 1;
-  const std::string directory = directoryTemplate;
+  const std::string directory = pty_bench::PrepareBenchRun();
+  if (directory.empty()) return 1;
 
   // The scripted run reads the settings file of the current directory.
   const std::filesystem::path original = std::filesystem::current_path();
@@ -273,17 +256,7 @@ int main(int argc, char** argv) {
       if (chdir(directory.c_str()) != 0) _exit(127);
       execl(quorblix.c_str(), quorblix.c_str(), static_cast<char*>(nullptr));
     });
-    for (int i = 0; i < 5 && !program.WaitFor("Press a key to begin", 2); ++i) program.Type(" ");
-    if (!program.WaitFor("Press a key to begin", 1)) throw std::runtime_error("no greeting");
-    // The greeting twinkles, so the terminal is never quiet: past its first
-    // second, which drops keys, a key a second until the main screen shows.
-    program.ReadUntil(1200);
-    bool mainScreen = false;
-    for (int i = 0; i < 5 && !mainScreen; ++i) {
-      program.Type(" ");
-      mainScreen = program.WaitFor("Configure", 1);
-    }
-    if (!mainScreen) throw std::runtime_error("no main screen");
+    pty_bench::ReachMainScreen(program);
 
     for (const List& list : lists) {
       OnTerminal reference([&] { RunReference({main, list.cells}); });
