@@ -98,6 +98,19 @@ CellLook LookOfCell(Cell cell, TerminalColours colours, bool blinkShown) {
   return look;
 }
 
+CellLook BorderLook(int border, TerminalColours colours) {
+  const int colour = border & 15;
+  CellLook look = LookOfCell(Cell{' ', static_cast<std::uint8_t>((colour & 7) << 4)}, colours);
+  switch (colours) {
+    case TerminalColours::TrueColour: look.background = PcPalette[static_cast<std::size_t>(colour)]; break;
+    case TerminalColours::Cube256: look.background = CubeOfPc(colour); break;
+    case TerminalColours::Sixteen: look.background = AnsiColour(colour); break;
+    case TerminalColours::Eight:
+    case TerminalColours::None: break;
+  }
+  return look;
+}
+
 bool LooksAlike(const CellLook& a, const CellLook& b) {
   if (a.glyph != b.glyph) return false;
   if (a.glyph == U' ') return ShownBackground(a) == ShownBackground(b);

@@ -39,6 +39,10 @@ std::uint32_t NearestCubeColour(std::uint32_t rgb);
 // What the terminal is sent for the cell, with blinking text shown or hidden.
 CellLook LookOfCell(Cell cell, TerminalColours colours, bool blinkShown = true);
 
+// A blank in the border colour (0-15: unlike a cell's background, the
+// border has the bright colours too, where the terminal shows them).
+CellLook BorderLook(int border, TerminalColours colours);
+
 // True when the two looks show the same: blanks that differ only in what
 // does not show (the foreground, bold), full blocks only in the background.
 bool LooksAlike(const CellLook& a, const CellLook& b);

@@ -121,12 +121,7 @@ void TerminalHost::Draw() {
   const ScreenView cells(cells_);
   const int firstRow = rows_ < ScreenRows && RowLeftOut(cells) == 1 ? 1 : 0;  // of the screen's, from 0
   const int shownRows = std::min(rows_, ScreenRows);
-  CellLook margin = LookOfCell(Cell{' ', static_cast<std::uint8_t>((border_ & 7) << 4)}, colours_);
-  if (colours_ == TerminalColours::Sixteen) margin.background = AnsiColour(border_ & 15);
-  if (colours_ == TerminalColours::Cube256)
-    margin.background = NearestCubeColour(PcPalette[static_cast<std::size_t>(border_ & 15)]);
-  if (colours_ == TerminalColours::TrueColour) margin.background = PcPalette[static_cast<std::size_t>(border_ & 15)];
-  std::fill(frame_.begin(), frame_.end(), margin);
+  std::fill(frame_.begin(), frame_.end(), BorderLook(border_, colours_));
   for (int row = 0; row < shownRows; ++row) {
     const int screenRow = row + firstRow;
     CellLook* out = &frame_[static_cast<std::size_t>((top_ + row) * columns_ + left_)];

@@ -79,6 +79,27 @@ TEST_P(CellColours, BlinkingTextHidesInTheHiddenPhaseOnly) {
   EXPECT_EQ(LookOfCell(Cell{'A', 0x1E}, colours, false).glyph, U'A');
 }
 
+// The border has all 16 colours where the terminal shows them; an 8-colour
+// or monochrome terminal shows it as a cell's background of its first 8.
+TEST_P(CellColours, TheBorderIsABlankInItsColour) {
+  const TerminalColours colours = GetParam().colours;
+  for (int border = 0; border < 16; ++border) {
+    SCOPED_TRACE("border " + std::to_string(border));
+    const CellLook look = BorderLook(border, colours);
+    const CellLook dark = LookOfCell(Cell{' ', static_cast<std::uint8_t>((border & 7) << 4)}, colours);
+    EXPECT_EQ(look.glyph, U' ');
+    EXPECT_EQ(look.reverse, dark.reverse);
+    const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border)];
+    switch (colours) {
+      case TerminalColours::TrueColour: EXPECT_EQ(look.background, rgb); break;
+      case TerminalColours::Cube256: EXPECT_EQ(look.background, NearestCubeColour(rgb)); break;
+      case TerminalColours::Sixteen: EXPECT_EQ(look.background, AnsiOfPc[border]); break;
+      case TerminalColours::Eight:
+      case TerminalColours::None: EXPECT_EQ(look.background, dark.background); break;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, CellColours,
                          testing::Values(Depth{"TrueColour", TerminalColours::TrueColour},
                                          Depth{"Cube256", TerminalColours::Cube256},
