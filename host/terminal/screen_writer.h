@@ -31,9 +31,6 @@ class ScreenWriter {
   // looks, row by row). Leaves the cursor wherever the last cell put it.
   void Update(std::span<const CellLook> wanted, std::string& out);
 
-  int rows() const { return rows_; }
-  int columns() const { return columns_; }
-
  private:
   struct Sgr {
     bool known = false;

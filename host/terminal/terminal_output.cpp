@@ -55,16 +55,16 @@ void TerminalHost::SetUpColours(const TerminalOptions& options) {
 
 void TerminalHost::ChooseColours() {
   const TerminalColours wanted = colourWanted_ ? available_ : TerminalColours::None;
-  if (wanted == colours_ && writer_.rows() == rows_ && writer_.columns() == columns_) return;
+  if (wanted == colours_) return;
   colours_ = wanted;
   features_.colours = colours_;
   writer_.Start(features_, rows_, columns_);
   presented_ = false;  // everything drawn again in the new colours
 }
 
+// Fitting starts the writer afresh: everything is drawn again.
 void TerminalHost::Repaint() {
   FitToTerminal();
-  writer_.Forget();
   Draw();
 }
 
