@@ -8,12 +8,9 @@
 #include <span>
 #include <system_error>
 
-namespace {
+#include "platform/system_clock.h"
 
-std::int64_t ClockMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+namespace {
 
 // SDL's audio thread: takes what arrived, renders one buffer.
 void FillBuffer(void* userdata, Uint8* stream, int length) {
@@ -21,7 +18,7 @@ void FillBuffer(void* userdata, Uint8* stream, int length) {
   ToneRequest request;
   while (shared.queue.Pop(request)) shared.synth.Take(request);
   shared.synth.Render(std::span(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2),
-                      ClockMicros());
+                      MonotonicMicros());
 }
 
 // With no device open the device thread is the ring's only reader.
@@ -57,7 +54,7 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
       std::unique_lock lock(shared->mutex);
       for (;;) {
         if (shared->stopRequested) break;
-        const std::int64_t now = ClockMicros();
+        const std::int64_t now = MonotonicMicros();
         const std::int64_t closeAt = shared->silentFrom + Speaker::CloseAfterSilenceMicros;
         if (now >= closeAt) break;
         shared->changed.wait_for(lock, std::chrono::microseconds(closeAt - now));
@@ -109,7 +106,7 @@ void Speaker::Stop() {
 
 void Speaker::Tone(int frequency, std::int64_t durationMicros) {
   if (!shared_) return;
-  const std::int64_t now = ClockMicros();
+  const std::int64_t now = MonotonicMicros();
   bool wake;
   {
     std::lock_guard lock(shared_->mutex);
