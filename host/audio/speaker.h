@@ -21,7 +21,6 @@
 
 class Speaker {
  public:
-  static constexpr int BufferSamples = AudioBufferSamples;
   // Silence for this long closes the device; the close itself takes a
   // buffer or two, so the device is shut within three seconds.
   static constexpr std::int64_t CloseAfterSilenceMicros = 2500000;

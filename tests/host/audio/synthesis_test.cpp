@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/audio/speaker.h"
+#include "host/audio/audio_output.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
 #include "host/scripted/scripted_host.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int BufferSamples = Speaker::BufferSamples;
+constexpr int BufferSamples = AudioBufferSamples;
 constexpr double MicrosPerSample = 1e6 / AudioSampleRate;
 constexpr double TickMs = PcTickSeconds * 1000.0;
 
