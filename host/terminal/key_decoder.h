@@ -44,9 +44,10 @@ class KeyDecoder {
   bool InPaste() const { return inPaste_; }
 
  private:
+  // Decodes the keys pending_ holds, up to a sequence that is cut off.
+  void Decode(std::vector<KeyPress>& keys);
   // Decodes one key from the start of pending_; returns the bytes used, or 0
   // when the bytes so far are only the start of a sequence.
-  void Decode(std::vector<KeyPress>& keys);
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
