@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::uint8_t BlinkBit = 0x80;
-constexpr char32_t FullBlock = U'\u2588';
 
 // PC colours 0-7 among the terminal's: black, red, green, yellow, blue,
 // magenta, cyan, white.

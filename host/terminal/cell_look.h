@@ -20,6 +20,9 @@ enum class TerminalColours {
 constexpr std::uint32_t DefaultForeground = 0xFFFFFFFE;
 constexpr std::uint32_t DefaultBackground = 0xFFFFFFFF;
 
+// The glyph of the PC's full block, which shows only its foreground.
+constexpr char32_t FullBlock = U'\u2588';
+
 struct CellLook {
   char32_t glyph = U' ';
   // The terminal's colour number (0-255), 0xRRGGBB in true colour, or a default.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr char32_t FullBlock = U'\u2588';
-
 void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
 
 std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
