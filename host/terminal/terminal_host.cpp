@@ -41,14 +41,19 @@ termios crashModes{};
 char crashBytes[256];
 std::size_t crashByteCount = 0;
 
-// Async-signal-safe: tcsetattr and write only.
-void RestoreAfterCrash() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
-  for (std::size_t done = 0; done < crashByteCount;) {
-    ssize_t n = write(STDOUT_FILENO, crashBytes + done, crashByteCount - done);
+// All of the bytes to the terminal, through interruptions; async-signal-safe.
+void WriteAll(const char* bytes, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = write(STDOUT_FILENO, bytes + done, size - done);
     if (n <= 0 && errno != EINTR) break;
     if (n > 0) done += static_cast<std::size_t>(n);
   }
+}
+
+// Async-signal-safe: tcsetattr and write only.
+void RestoreAfterCrash() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
+  WriteAll(crashBytes, crashByteCount);
   // What went to standard error meanwhile (a sanitizer's report, say) now
   // reaches the terminal too.
   StderrCapture::EndAfterCrash();
@@ -151,13 +156,7 @@ void TerminalHost::SetUpModes() {
   leaveBytes_ += TerminalString("rmcup");
 }
 
-void TerminalHost::WriteRaw(const std::string& bytes) const {
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n <= 0 && errno != EINTR) break;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
-}
+void TerminalHost::WriteRaw(const std::string& bytes) const { WriteAll(bytes.data(), bytes.size()); }
 
 void TerminalHost::PrepareCrashRestore() {
   crashByteCount = std::min(leaveBytes_.size(), sizeof crashBytes);
