@@ -1,9 +1,9 @@
 // Turns what the terminal should show into the bytes that take it there from
 // what it shows, for terminals that follow ECMA-48 (xterm and its kind,
 // rxvt, the linux console, tmux, GNU screen): cursor moves, SGR, and erase
-// and repeat where the description offers them. It keeps what the terminal
-// shows and its current SGR between updates, so an update costs only what
-// changed: nothing is reset at its end.
+// and repeat where the terminal's description offers them. It keeps what
+// the terminal shows and its current SGR between updates, so an update costs
+// only what changed: nothing is reset at its end.
 #pragma once
 
 #include <span>
