@@ -163,6 +163,16 @@ void ScreenWriter::WriteCell(int row, int column, const CellLook& look, std::str
   cursorColumn_ = column + 1 < columns_ ? column + 1 : -1;
 }
 
+// Cells from to end (not included) erased in the current SGR to show look.
+void ScreenWriter::NoteErased(int row, int from, int end, const CellLook& look) {
+  for (int column = from; column < end; ++column) {
+    CellLook& shown = shown_[static_cast<std::size_t>(row * columns_ + column)];
+    shown = look;
+    shown.foreground = sgr_.foreground;
+    shown.background = sgr_.background;
+  }
+}
+
 // The cheapest way from the cursor to the cell: a position, a move forward,
 // or the cells between written again (they show what they should).
 ScreenWriter::Move ScreenWriter::MoveFor(int row, int column, std::span<const CellLook> wanted) const {
@@ -223,12 +233,7 @@ void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::str
         if (eraseCost < static_cast<std::size_t>(last - column + 1)) {
           out += sgr + "\x1b[K";
           sgr_ = next;
-          for (int c = column; c < columns_; ++c) {
-            CellLook& shown = shown_[at(c)];
-            shown = look;
-            shown.foreground = sgr_.foreground;
-            shown.background = sgr_.background;
-          }
+          NoteErased(row, column, columns_, look);
           column = columns_;
           break;
         }
@@ -244,12 +249,7 @@ void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::str
         if (sgr.size() + erase.size() + then.size() < static_cast<std::size_t>(needed)) {
           out += sgr + erase + then;
           sgr_ = next;
-          for (int c = column; c < column + needed; ++c) {
-            CellLook& shown = shown_[at(c)];
-            shown = look;
-            shown.foreground = sgr_.foreground;
-            shown.background = sgr_.background;
-          }
+          NoteErased(row, column, column + needed, look);
           // An erase leaves the cursor where it was; the move after it goes on.
           cursorColumn_ = more ? column + needed : column;
           column += needed;

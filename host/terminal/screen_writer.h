@@ -50,6 +50,7 @@ class ScreenWriter {
   };
   Move MoveFor(int row, int column, std::span<const CellLook> wanted) const;
   void WriteCell(int row, int column, const CellLook& look, std::string& out);
+  void NoteErased(int row, int from, int end, const CellLook& look);
   bool EraseShows(const CellLook& look) const;
 
   WriterFeatures features_;
