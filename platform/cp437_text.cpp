@@ -5,8 +5,6 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
-namespace {}  // namespace
-
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < cp437.size(); ++i) {
