@@ -117,15 +117,8 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, std::string
     // A file system that cannot claim blocks ahead is written all the same.
     if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) ok = Failed(reason, claimed);
   }
-  std::size_t at = 0;
-  while (ok && at < bytes.size()) {
-    const ssize_t written = pwrite(fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
-    if (written < 0) {
-      if (errno != EINTR) ok = Failed(reason);
-      continue;
-    }
-    at += static_cast<std::size_t>(written);
-  }
+  // Freshly opened, the file is written from its first byte.
+  if (ok && !WriteAll(fd, bytes)) ok = Failed(reason);
   if (ok && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = Failed(reason);
   if (ok && fsync(fd) != 0) ok = Failed(reason);
   if (close(fd) != 0 && ok) ok = Failed(reason);
