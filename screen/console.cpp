@@ -1,8 +1,6 @@
 // The console bound to a host, and the machine around it.
 #include "screen/console.h"
 
-#include <algorithm>
-
 #include "screen/console_state.h"
 
 namespace console_detail {
@@ -42,10 +40,9 @@ using console_detail::ConsoleState;
 // ---- Binding ---------------------------------------------------------------
 
 void AttachConsole(Host& host, std::string commandLine) {
-  console = ConsoleState{};
+  console = ConsoleState{};  // its cells blank, light grey on black
   console.host = &host;
   console.commandLine = std::move(commandLine);
-  console_detail::FillScreen(Cell{32, 7});
   console_detail::operationSerial = 0;
   console_detail::pollBudget = 1;
 }

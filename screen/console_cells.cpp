@@ -48,14 +48,10 @@ void NewLine() {
 
 }  // namespace
 
-void console_detail::FillScreen(Cell blank) {
-  std::fill(std::begin(console.cells), std::end(console.cells), blank);
-  ++console.screenSerial;
-}
-
 void ClearScreen() {
   PollEvents();
-  console_detail::FillScreen(Cell{32, CurrentAttribute()});
+  std::fill(std::begin(console.cells), std::end(console.cells), Cell{32, CurrentAttribute()});
+  ++console.screenSerial;
   console.row = 1;
   console.column = 1;
 }

@@ -99,9 +99,6 @@ extern ConsoleState console;
 // console.cpp: whether a host is attached (the detached console has none).
 bool Attached();
 
-// console_cells.cpp
-void FillScreen(Cell blank);
-
 // console_events.cpp
 // Takes the presses waiting at the host, in the order pressed.
 void TakePresses(Host& host);
