@@ -103,6 +103,9 @@ void ReleaseHeld(bool asking) {
 
 bool HandlerPending() { return !console.queue.empty(); }
 
+// A handler or the end of the run waits for the next delivery point.
+bool SomethingToDeliver() { return HandlerPending() || console.terminationPending; }
+
 void SetEventState(int event, EventState state) {
   EventEntry& entry = console.events[event];
   if (event == TimerEvent && entry.state == EventOff && state != EventOff) {
@@ -175,8 +178,6 @@ void console_detail::TakePresses(Host& host) {
 
 void console_detail::NoteTimerTick() { NoteOccurrence(TimerEvent); }
 
-bool console_detail::SomethingToDeliver() { return HandlerPending() || console.terminationPending; }
-
 void console_detail::SwitchEveryEventOff() {
   for (EventEntry& entry : console.events) {
     entry.state = EventOff;
@@ -208,7 +209,7 @@ void OnTermination(TerminationHandler handler) {
 std::string ReadKey() {
   PollEvents();
   if (console.keys.empty()) console_detail::LookAtHost(console.host->Now());
-  if (console.keys.empty() && console.lastReadKeyEmpty && !console_detail::SomethingToDeliver()) {
+  if (console.keys.empty() && console.lastReadKeyEmpty && !SomethingToDeliver()) {
     // A key loop that found nothing asks again: the next press held back
     // goes now, as if pressed this moment; with none held, the loop sleeps.
     if (console.held.empty()) {

@@ -103,8 +103,6 @@ bool Attached();
 // Takes the presses waiting at the host, in the order pressed.
 void TakePresses(Host& host);
 void NoteTimerTick();
-// A handler or the end of the run waits for the next delivery point.
-bool SomethingToDeliver();
 void SwitchEveryEventOff();
 
 // console_waiting.cpp
@@ -119,7 +117,5 @@ void LookAtHost(std::int64_t now);
 void Wait(std::int64_t deadline, bool forKey = false);
 // The sleep of a key loop that read nothing last time and nothing now.
 void WaitInKeyLoop();
-std::int64_t NextTickDeadline(std::int64_t now);
-float SecondsNow();
 
 }  // namespace console_detail

@@ -40,6 +40,14 @@ float SecondsOfTick(std::int64_t tick) {
   return static_cast<float>(std::round(seconds * 100.0) / 100.0);
 }
 
+// The monotonic time at which the PC clock next ticks.
+std::int64_t NextTickDeadline(std::int64_t now) {
+  const std::int64_t timeOfDay = console.host->TimeOfDay();
+  const std::int64_t next = TickOf(timeOfDay) + 1;
+  const std::int64_t boundary = (next * TickDenominator + TickNumerator - 1) / TickNumerator;
+  return now + std::max<std::int64_t>(boundary - timeOfDay, 1);
+}
+
 std::int64_t EventDeadline() {
   std::int64_t deadline = NextNoteDeadline(console.notes);
   if (console.events[console_detail::TimerEvent].state != EventOff) {
@@ -134,14 +142,6 @@ void console_detail::WaitInKeyLoop() {
 
 // ---- The clock ---------------------------------------------------------------
 
-// The monotonic time at which the PC clock next ticks.
-std::int64_t console_detail::NextTickDeadline(std::int64_t now) {
-  const std::int64_t timeOfDay = console.host->TimeOfDay();
-  const std::int64_t next = TickOf(timeOfDay) + 1;
-  const std::int64_t boundary = (next * TickDenominator + TickNumerator - 1) / TickNumerator;
-  return now + std::max<std::int64_t>(boundary - timeOfDay, 1);
-}
-
 float SecondsSinceMidnight() {
   PollEvents();
   console.timeOrChanceReadSinceEmptyRead = true;
@@ -151,7 +151,7 @@ float SecondsSinceMidnight() {
       console_detail::operationSerial == console.serialAfterSeconds + 1 && seconds == console.lastSeconds;
   console.clockSpins = spinning ? console.clockSpins + 1 : 0;
   if (console.clockSpins >= ClockSpinLimit) {
-    console_detail::Wait(console_detail::NextTickDeadline(console.host->Now()));
+    console_detail::Wait(NextTickDeadline(console.host->Now()));
     seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
     console.clockSpins = 0;
   }
