@@ -48,6 +48,14 @@ std::int64_t NextTickDeadline(std::int64_t now) {
   return now + std::max<std::int64_t>(boundary - timeOfDay, 1);
 }
 
+// The PC clock now, to hundredths; a key loop that reads it sleeps until
+// its next tick.
+float ReadClock() {
+  console.timeOrChanceReadSinceEmptyRead = true;
+  console.clockReadSinceEmptyRead = true;
+  return SecondsOfTick(TickOf(console.host->TimeOfDay()));
+}
+
 std::int64_t EventDeadline() {
   std::int64_t deadline = NextNoteDeadline(console.notes);
   if (console.events[console_detail::TimerEvent].state != EventOff) {
@@ -144,15 +152,13 @@ void console_detail::WaitInKeyLoop() {
 
 float SecondsSinceMidnight() {
   PollEvents();
-  console.timeOrChanceReadSinceEmptyRead = true;
-  console.clockReadSinceEmptyRead = true;
-  float seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
+  float seconds = ReadClock();
   const bool spinning =
       console_detail::operationSerial == console.serialAfterSeconds + 1 && seconds == console.lastSeconds;
   console.clockSpins = spinning ? console.clockSpins + 1 : 0;
   if (console.clockSpins >= ClockSpinLimit) {
     console_detail::Wait(NextTickDeadline(console.host->Now()));
-    seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
+    seconds = ReadClock();
     console.clockSpins = 0;
   }
   console.lastSeconds = seconds;
@@ -162,9 +168,7 @@ float SecondsSinceMidnight() {
 
 std::string TimeOfDayText() {
   PollEvents();
-  console.timeOrChanceReadSinceEmptyRead = true;
-  console.clockReadSinceEmptyRead = true;
-  const double seconds = SecondsOfTick(TickOf(console.host->TimeOfDay()));
+  const double seconds = ReadClock();
   auto whole = static_cast<long>(std::lround(seconds)) % 86400;
   char text[16];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
