@@ -32,6 +32,14 @@ namespace {
 
 void ReleaseHeld(bool asking);
 
+// The event's handler has started, or its press was dropped or left
+// remembered: a press of it handed over is taken, and the next may go.
+void ReleasedPressTaken(int event) {
+  if (console.releasedEvent != event) return;
+  console.releasedEvent = 0;
+  ReleaseHeld(false);
+}
+
 void Enqueue(int event) {
   console.queue.push_back(event);
   console.events[event].queued = true;
@@ -42,11 +50,7 @@ void Dequeue(int event) {
   auto& queue = console.queue;
   queue.erase(std::remove(queue.begin(), queue.end(), event), queue.end());
   console.events[event].queued = false;
-  if (console.releasedEvent == event) {
-    // The press is dropped or left remembered: either way it is taken.
-    console.releasedEvent = 0;
-    ReleaseHeld(false);
-  }
+  ReleasedPressTaken(event);
 }
 
 void NoteOccurrence(int event) {
@@ -142,10 +146,7 @@ void DeliverOne() {
   entry.queued = false;
   entry.occurred = false;
   entry.inHandler = true;
-  if (console.releasedEvent == event) {
-    console.releasedEvent = 0;
-    ReleaseHeld(false);
-  }
+  ReleasedPressTaken(event);
   if (entry.handler != nullptr) entry.handler();
   entry.inHandler = false;
   console.lastReadKeyEmpty = false;
