@@ -12,28 +12,42 @@
 
 namespace {
 
+enum class SignalRole {
+  Termination,  // noted; the run ends with 128 + the signal
+  Ignored,      // ignored while the host runs: the failing call reports it instead
+  Crash,        // the host's restore, then the signal's own death
+  JobControl,   // suspend, continue, resize: noted for the terminal host
+};
+
+struct SignalEntry {
+  int number;
+  SignalRole role;
+};
+
 // clang-format off
 constexpr SignalEntry NamedSignals[] = {
-    {SIGINT, "INT", SignalRole::Termination},      {SIGTERM, "TERM", SignalRole::Termination},
-    {SIGHUP, "HUP", SignalRole::Termination},      {SIGQUIT, "QUIT", SignalRole::Termination},
-    {SIGUSR1, "USR1", SignalRole::Termination},    {SIGUSR2, "USR2", SignalRole::Termination},
-    {SIGALRM, "ALRM", SignalRole::Termination},    {SIGVTALRM, "VTALRM", SignalRole::Termination},
-    {SIGPROF, "PROF", SignalRole::Termination},    {SIGIO, "IO", SignalRole::Termination},
-    {SIGPWR, "PWR", SignalRole::Termination},      {SIGXCPU, "XCPU", SignalRole::Termination},
-    {SIGSTKFLT, "STKFLT", SignalRole::Termination},
-    {SIGPIPE, "PIPE", SignalRole::Ignored},        {SIGXFSZ, "XFSZ", SignalRole::Ignored},
-    {SIGSEGV, "SEGV", SignalRole::Crash},          {SIGBUS, "BUS", SignalRole::Crash},
-    {SIGFPE, "FPE", SignalRole::Crash},            {SIGILL, "ILL", SignalRole::Crash},
-    {SIGABRT, "ABRT", SignalRole::Crash},          {SIGTRAP, "TRAP", SignalRole::Crash},
-    {SIGSYS, "SYS", SignalRole::Crash},
-    {SIGTSTP, "TSTP", SignalRole::JobControl},     {SIGCONT, "CONT", SignalRole::JobControl},
-    {SIGWINCH, "WINCH", SignalRole::JobControl},
+    {SIGINT, SignalRole::Termination},     {SIGTERM, SignalRole::Termination},
+    {SIGHUP, SignalRole::Termination},     {SIGQUIT, SignalRole::Termination},
+    {SIGUSR1, SignalRole::Termination},    {SIGUSR2, SignalRole::Termination},
+    {SIGALRM, SignalRole::Termination},    {SIGVTALRM, SignalRole::Termination},
+    {SIGPROF, SignalRole::Termination},    {SIGIO, SignalRole::Termination},
+    {SIGPWR, SignalRole::Termination},     {SIGXCPU, SignalRole::Termination},
+    {SIGSTKFLT, SignalRole::Termination},
+    {SIGPIPE, SignalRole::Ignored},        {SIGXFSZ, SignalRole::Ignored},
+    {SIGSEGV, SignalRole::Crash},          {SIGBUS, SignalRole::Crash},
+    {SIGFPE, SignalRole::Crash},           {SIGILL, SignalRole::Crash},
+    {SIGABRT, SignalRole::Crash},          {SIGTRAP, SignalRole::Crash},
+    {SIGSYS, SignalRole::Crash},
+    {SIGTSTP, SignalRole::JobControl},     {SIGCONT, SignalRole::JobControl},
+    {SIGWINCH, SignalRole::JobControl},
 };
 // clang-format on
 
+// Every signal a host takes over, the real-time ones included (they end a
+// process by default too).
 std::vector<SignalEntry> BuildTable() {
   std::vector<SignalEntry> table(std::begin(NamedSignals), std::end(NamedSignals));
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) table.push_back({number, "RT", SignalRole::Termination});
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) table.push_back({number, SignalRole::Termination});
   return table;
 }
 
@@ -97,11 +111,6 @@ void TerminateAfterRestore() {
 
 }  // namespace
 
-std::span<const SignalEntry> SignalTable() {
-  static const std::vector<SignalEntry> table = BuildTable();
-  return table;
-}
-
 void CatchSignals(const SignalCatching& options) {
   ReleaseSignals();
   int pipeEnds[2];
@@ -115,7 +124,8 @@ void CatchSignals(const SignalCatching& options) {
   crashRestore = options.crashRestore;
   catching = true;
 
-  for (const SignalEntry& entry : SignalTable()) {
+  static const std::vector<SignalEntry> table = BuildTable();
+  for (const SignalEntry& entry : table) {
     if (entry.role == SignalRole::JobControl && !options.jobControl) continue;
     struct sigaction previous {};
     sigaction(entry.number, nullptr, &previous);

@@ -5,25 +5,6 @@
 // give the machine back and then kill the process as they would have.
 #pragma once
 
-#include <span>
-
-enum class SignalRole {
-  Termination,  // noted; the run ends with 128 + the signal
-  Ignored,      // ignored while the host runs: the failing call reports it instead
-  Crash,        // the host's restore, then the signal's own death
-  JobControl,   // suspend, continue, resize: noted for the terminal host
-};
-
-struct SignalEntry {
-  int number;
-  const char* name;  // without "SIG"
-  SignalRole role;
-};
-
-// Every signal a host takes over, the real-time ones included (they end a
-// process by default too).
-std::span<const SignalEntry> SignalTable();
-
 struct SignalCatching {
   // Takes Ctrl+Z, the continue after it and resizes (the terminal).
   bool jobControl = false;
