@@ -11,6 +11,7 @@
 #include "host/window/window_keys.h"
 #include "host/window/x_connection.h"
 #include "host/window/x_updates.h"
+#include "platform/pc_display.h"
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 
@@ -87,12 +88,6 @@ void WindowHost::Restore() {
 std::int64_t WindowHost::Now() { return MonotonicMicros(); }
 
 std::int64_t WindowHost::TimeOfDay() { return LocalTimeOfDayMicros(); }
-
-bool WindowHost::BlinkShownAt(std::int64_t now) const { return (now / BlinkPhaseMicros) % 2 == 0; }
-
-std::int64_t WindowHost::NextBlinkTurn(std::int64_t now) const {
-  return (now / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
-}
 
 void WindowHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {

@@ -52,8 +52,6 @@ class WindowHost final : public Host {
 
  private:
   void Draw();
-  bool BlinkShownAt(std::int64_t now) const;
-  std::int64_t NextBlinkTurn(std::int64_t now) const;
 
   Cp437Font font_;
   const SdlLibrary* sdl_ = nullptr;

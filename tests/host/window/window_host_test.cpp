@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/window/text_renderer.h"
+#include "platform/pc_display.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(WindowHostTest, ABlinkingCellTurnsWhileTheProgramSleeps) {
   host.Present(ScreenView(cells.data(), ScreenCells), 0);
   const std::uint32_t first = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
   const int frames = host.framesDrawn();
-  const std::int64_t nextTurn = (host.Now() / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
+  const std::int64_t nextTurn = NextBlinkTurn(host.Now());
   host.Sleep(nextTurn + 20000);
   EXPECT_GT(host.framesDrawn(), frames);
   const std::uint32_t second = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
@@ -163,7 +164,7 @@ TEST_F(WindowHostTest, ABlinkTurnSendsOnlyTheBlinkingCells) {
   At(12, 33) = Cell{'!', 0x80 | 0x0E};
   host.Present(ScreenView(cells.data(), ScreenCells), 0);
   const int frames = host.framesDrawn();
-  const std::int64_t nextTurn = (host.Now() / BlinkPhaseMicros + 1) * BlinkPhaseMicros;
+  const std::int64_t nextTurn = NextBlinkTurn(host.Now());
   host.Sleep(nextTurn + 20000);
   ASSERT_GT(host.framesDrawn(), frames);
   ASSERT_EQ(host.lastUpdated().size(), 1u);
