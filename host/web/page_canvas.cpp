@@ -27,8 +27,8 @@ void CanvasPixels::DrawCell(const Cell& cell, int index, bool blinkShown) {
   const int row = index / ScreenColumns;
   const int column = index % ScreenColumns;
   const bool hidden = (cell.attribute & 0x80) != 0 && !blinkShown;
-  const std::uint32_t foreground = PagePalette[cell.attribute & 0x0F];
-  const std::uint32_t background = PagePalette[(cell.attribute >> 4) & 0x07];
+  const std::uint32_t foreground = PcPalette[cell.attribute & 0x0F];
+  const std::uint32_t background = PcPalette[(cell.attribute >> 4) & 0x07];
   const std::uint8_t* glyph = &glyphs_[static_cast<std::size_t>(cell.character) * P::CellHeight];
   for (int y = 0; y < P::CellHeight; ++y) {
     const unsigned bits = hidden ? 0u : glyph[y];

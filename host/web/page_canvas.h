@@ -11,22 +11,16 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pc_display.h"
 
 struct PageCanvas {
   static constexpr int CellWidth = 9;
   static constexpr int CellHeight = 16;
   static constexpr int Width = ScreenColumns * CellWidth;  // 720
   static constexpr int Height = ScreenRows * CellHeight;   // 400
-  // Half a blink cycle: blinking text shows for this long, then hides as long.
-  static constexpr std::int64_t BlinkPhaseMicros = 266667;
   // The glyph file: 256 glyphs of 16 rows, one byte a row, bit 7 leftmost.
   static constexpr std::size_t GlyphFileSize = 256 * CellHeight;
 };
-
-// The PC's 16 colours as 0xRRGGBB.
-constexpr std::array<std::uint32_t, 16> PagePalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // A rectangle of pixels; empty when width is 0.
 struct PixelRegion {

@@ -6,6 +6,7 @@
 
 #include "host/web/web_keys.h"
 #include "platform/file_system.h"
+#include "platform/pc_display.h"
 #include "platform/system_clock.h"
 
 // The page's side, in page_library.js.
@@ -38,12 +39,6 @@ std::string ReadGlyphFile(const std::string& path) {
   std::string bytes;
   if (!ReadFile(path, bytes)) bytes.clear();
   return bytes;
-}
-
-bool BlinkShownAt(std::int64_t now) { return (now / PageCanvas::BlinkPhaseMicros) % 2 == 0; }
-
-std::int64_t NextBlinkTurn(std::int64_t now) {
-  return (now / PageCanvas::BlinkPhaseMicros + 1) * PageCanvas::BlinkPhaseMicros;
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ void WebHost::Present(ScreenView cells, int border) {
   Draw(!canvas_.Blinking() || BlinkShownAt(Now()));
   if (border != border_) {
     border_ = border;
-    page_border(static_cast<int>(PagePalette[static_cast<std::size_t>(border & 15)]));
+    page_border(static_cast<int>(PcPalette[static_cast<std::size_t>(border & 15)]));
   }
 }
 

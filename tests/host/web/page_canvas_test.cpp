@@ -55,8 +55,20 @@ TEST_F(PageCanvasTest, EveryPixelAsTheWindowHostDrawsIt) {
   }
   EXPECT_EQ(PageCanvas::Width, CanvasWidth);
   EXPECT_EQ(PageCanvas::Height, CanvasHeight);
-  EXPECT_EQ(PageCanvas::BlinkPhaseMicros, BlinkPhaseMicros);
-  for (std::size_t c = 0; c < PagePalette.size(); ++c) EXPECT_EQ(PagePalette[c], PcPalette[c]) << c;
+}
+
+TEST_F(PageCanvasTest, ShowsThePcColours) {
+  // A full block in each foreground colour, on a background of each of the eight.
+  for (int colour = 0; colour < 16; ++colour) {
+    Put(1, colour + 1, 0xDB, colour);
+    Put(2, colour + 1, ' ', (colour & 7) << 4);
+  }
+  Draw();
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(canvas.PixelAt(colour * 9 + 4, 8), PcPalette[static_cast<std::size_t>(colour)]) << colour;
+    EXPECT_EQ(canvas.PixelAt(colour * 9 + 4, 16 + 8), PcPalette[static_cast<std::size_t>(colour & 7)]) << colour;
+  }
+  EXPECT_EQ(canvas.PixelAt(6 * 9 + 4, 8), 0xAA5500u);  // brown, not dark yellow
 }
 
 TEST_F(PageCanvasTest, DrawsOnlyWhatChanged) {
@@ -76,7 +88,7 @@ TEST_F(PageCanvasTest, ABlinkTurnRedrawsTheBlinkingCellsOnly) {
   EXPECT_EQ(Draw(true), (PixelRegion{0, 0, 720, 400}));
   EXPECT_TRUE(canvas.Blinking());
   EXPECT_EQ(Draw(false), (PixelRegion{0, 5 * 16, 9, 16}));
-  EXPECT_EQ(canvas.PixelAt(2, 5 * 16 + 10), PagePalette[1]);  // hidden: background only
+  EXPECT_EQ(canvas.PixelAt(2, 5 * 16 + 10), PcPalette[1]);  // hidden: background only
   EXPECT_EQ(Draw(false), PixelRegion{});
   EXPECT_EQ(Draw(true), (PixelRegion{0, 5 * 16, 9, 16}));
 }
