@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keyboard.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -19,14 +20,31 @@ struct NamedKey {
   KeyPress press;
 };
 
-constexpr std::array<NamedKey, 24> NamedKeys = {{
-    {"F1", FunctionKey(1)},      {"F2", FunctionKey(2)},    {"F3", FunctionKey(3)}, {"F4", FunctionKey(4)},
-    {"F5", FunctionKey(5)},      {"F6", FunctionKey(6)},    {"F7", FunctionKey(7)}, {"F8", FunctionKey(8)},
-    {"F9", FunctionKey(9)},      {"F10", FunctionKey(10)},  {"Enter", EnterKey},    {"Escape", EscKey},
-    {"Backspace", BackspaceKey}, {"Tab", CharKey(9)},       {"ArrowUp", UpKey},     {"ArrowDown", DownKey},
-    {"ArrowLeft", LeftKey},      {"ArrowRight", RightKey},  {"Home", HomeKey},      {"End", EndKey},
-    {"PageUp", PageUpKey},       {"PageDown", PageDownKey}, {"Insert", InsertKey},  {"Delete", DeleteKey},
+// The keys that type no text and take no shift.
+constexpr std::array<NamedKey, 3> NamedKeys = {{
+    {"Enter", EnterKey},
+    {"Escape", EscKey},
+    {"Backspace", BackspaceKey},
 }};
+
+struct NamedPcKey {
+  std::string_view name;
+  PcKey key;
+};
+
+// The keys whose PC code depends on Shift, Ctrl and Alt (F11 switches the
+// full screen).
+// clang-format off
+constexpr std::array<NamedPcKey, 21> NamedPcKeys = {{
+    {"F1", PcKey::F1},   {"F2", PcKey::F2},   {"F3", PcKey::F3},   {"F4", PcKey::F4},   {"F5", PcKey::F5},
+    {"F6", PcKey::F6},   {"F7", PcKey::F7},   {"F8", PcKey::F8},   {"F9", PcKey::F9},   {"F10", PcKey::F10},
+    {"F12", PcKey::F12},
+    {"ArrowUp", PcKey::Up},     {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"Home", PcKey::Home},      {"End", PcKey::End},            {"PageUp", PcKey::PageUp},
+    {"PageDown", PcKey::PageDown},  {"Insert", PcKey::Insert},  {"Delete", PcKey::Delete},
+}};
+// clang-format on
 
 // The one character the key types, if it types exactly one.
 std::optional<char32_t> SingleCharacter(std::string_view key) {
@@ -70,9 +88,13 @@ BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
   const bool alt = event.alt && !event.altGraph;
   if (event.meta) return {};  // the system's and the browser's own shortcuts
   if (event.key == "F11" || (event.key == "Enter" && alt)) return BrowserKeyMeaning{true, true, {}};
+  for (const NamedPcKey& named : NamedPcKeys) {
+    if (event.key == named.name) return Taken({PcKeyPress(named.key, StrongestShift(event.shift, ctrl, alt))});
+  }
   for (const NamedKey& named : NamedKeys) {
     if (event.key == named.name) return Taken({named.press});
   }
+  if (event.key == "Tab") return Taken({event.shift ? BackTabKey : CharKey(9)});
   if (alt) {
     if (const auto letter = LetterOf(event)) return Taken({ExtendedKey(LetterScanCodes[*letter])});
     if (const auto digit = DigitOf(event)) {

@@ -1,5 +1,6 @@
 // The browser's key-down events as the PC keyboard's key presses, by the
-// same rules as the window host's table: the keys that type no text, Ctrl
+// same rules as the window host's table: the keys that type no text (with
+// Shift, Ctrl or Alt as the PC's own codes, platform/pc_keyboard.h), Ctrl
 // and Alt with a letter or digit, and typed characters as code page 437
 // bytes.
 #pragma once

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/window/window_keys.h"
+#include "platform/pc_keyboard.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ INSTANTIATE_TEST_SUITE_P(
         BrowserCase{"PageDown", "PageDown", "PageDown", 0, true, {PageDownKey}, {SDLK_PAGEDOWN, KMOD_NONE, nullptr}},
         BrowserCase{"Insert", "Insert", "Insert", 0, true, {InsertKey}, {SDLK_INSERT, KMOD_NONE, nullptr}},
         BrowserCase{"Delete", "Delete", "Delete", 0, true, {DeleteKey}, {SDLK_DELETE, KMOD_NONE, nullptr}},
+        BrowserCase{"F12", "F12", "F12", 0, true, {ExtendedKey(134)}, {SDLK_F12, KMOD_NONE, nullptr}},
+        BrowserCase{"ShiftF4IsNotF4", "F4", "F4", Shift, true, {ExtendedKey(87)}, {SDLK_F4, KMOD_LSHIFT, nullptr}},
+        BrowserCase{"CtrlF5", "F5", "F5", Ctrl, true, {ExtendedKey(98)}, {SDLK_F5, KMOD_LCTRL, nullptr}},
+        BrowserCase{"AltF1", "F1", "F1", Alt, true, {ExtendedKey(104)}, {SDLK_F1, KMOD_LALT, nullptr}},
+        BrowserCase{"ShiftUpIsUp", "ArrowUp", "ArrowUp", Shift, true, {UpKey}, {SDLK_UP, KMOD_LSHIFT, nullptr}},
+        BrowserCase{
+            "CtrlLeft", "ArrowLeft", "ArrowLeft", Ctrl, true, {ExtendedKey(115)}, {SDLK_LEFT, KMOD_LCTRL, nullptr}},
+        BrowserCase{"AltDelete", "Delete", "Delete", Alt, true, {ExtendedKey(163)}, {SDLK_DELETE, KMOD_LALT, nullptr}},
+        BrowserCase{"AltGrF1IsF1",
+                    "F1",
+                    "F1",
+                    Ctrl | Alt | AltGraph,
+                    true,
+                    {FunctionKey(1)},
+                    {SDLK_F1, KMOD_RALT | KMOD_MODE, nullptr}},
+        BrowserCase{"ShiftTab", "Tab", "Tab", Shift, true, {BackTabKey}, {SDLK_TAB, KMOD_LSHIFT, nullptr}},
         BrowserCase{"CtrlA", "a", "KeyA", Ctrl, true, {CharKey(1)}, {SDLK_a, KMOD_LCTRL, nullptr}},
         BrowserCase{
             "CtrlShiftZ", "Z", "KeyZ", Ctrl | Shift, true, {CharKey(26)}, {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, nullptr}},
