@@ -193,14 +193,13 @@ void WindowHost::Draw() {
   const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
   // Canvas pixels to window pixels: whole-number scaling, centred.
   const auto show = [&](const SDL_Rect& from) {
-    SDL_Rect source = from;
-    SDL_Rect target{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale,
-                    from.h * place.scale};
-    const SDL_Rect shown = target;
+    const SDL_Rect shown{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale,
+                         from.h * place.scale};
+    SDL_Rect target = shown;  // the blit clips it
     if (place.scale == 1) {
-      sdl_->UpperBlit(canvas_, &source, surface, &target);
+      sdl_->UpperBlit(canvas_, &from, surface, &target);
     } else {
-      sdl_->UpperBlitScaled(canvas_, &source, surface, &target);
+      sdl_->UpperBlitScaled(canvas_, &from, surface, &target);
     }
     return shown;
   };
