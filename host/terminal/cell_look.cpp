@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::uint8_t BlinkBit = 0x80;
-
 // PC colours 0-7 among the terminal's: black, red, green, yellow, blue,
 // magenta, cyan, white.
 constexpr std::uint32_t AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -68,7 +66,7 @@ CellLook LookOfCell(Cell cell, TerminalColours colours, bool blinkShown) {
   CellLook look;
   const int foreground = cell.attribute & 15;
   const int background = (cell.attribute >> 4) & 7;
-  const bool hidden = (cell.attribute & BlinkBit) && !blinkShown;
+  const bool hidden = Blinks(cell) && !blinkShown;
   look.glyph = hidden || IsBlankCharacter(cell.character) ? U' ' : Cp437ToUnicode(cell.character);
   switch (colours) {
     case TerminalColours::None:

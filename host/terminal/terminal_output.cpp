@@ -140,6 +140,6 @@ void TerminalHost::Present(ScreenView cells, int border) {
   std::copy(cells.begin(), cells.end(), cells_.begin());
   border_ = border;
   presented_ = true;
-  blinking_ = std::any_of(cells_.begin(), cells_.end(), [](const Cell& cell) { return (cell.attribute & 0x80) != 0; });
+  blinking_ = AnyCellBlinks(cells_);
   Draw();
 }

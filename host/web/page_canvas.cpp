@@ -4,10 +4,6 @@
 
 namespace {
 
-// Line-drawing characters reach into the ninth pixel column; the others leave
-// it blank, as the PC's adapter does.
-bool RepeatsEighthColumn(int character) { return character >= 0xC0 && character <= 0xDF; }
-
 void PutPixel(std::uint8_t* out, std::uint32_t rgb) {
   out[0] = static_cast<std::uint8_t>(rgb >> 16);
   out[1] = static_cast<std::uint8_t>(rgb >> 8);
@@ -26,7 +22,7 @@ void CanvasPixels::DrawCell(const Cell& cell, int index, bool blinkShown) {
   using P = PageCanvas;
   const int row = index / ScreenColumns;
   const int column = index % ScreenColumns;
-  const bool hidden = (cell.attribute & 0x80) != 0 && !blinkShown;
+  const bool hidden = Blinks(cell) && !blinkShown;
   const std::uint32_t foreground = PcPalette[cell.attribute & 0x0F];
   const std::uint32_t background = PcPalette[(cell.attribute >> 4) & 0x07];
   const std::uint8_t* glyph = &glyphs_[static_cast<std::size_t>(cell.character) * P::CellHeight];
@@ -46,7 +42,7 @@ PixelRegion CanvasPixels::Draw(ScreenView cells, bool blinkShown) {
   bool blinking = false;
   for (int index = 0; index < ScreenCells; ++index) {
     const Cell& cell = cells[static_cast<std::size_t>(index)];
-    const bool blinks = (cell.attribute & 0x80) != 0;
+    const bool blinks = Blinks(cell);
     blinking = blinking || blinks;
     const bool blinkTurned = blinks && blinkShown != blinkShown_;
     if (drawnOnce_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)]) continue;

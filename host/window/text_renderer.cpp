@@ -6,16 +6,12 @@ namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000;
 
-// Line-drawing characters reach into the ninth pixel column; the others leave
-// it blank, as the PC's adapter does.
-bool RepeatsEighthColumn(int character) { return character >= 0xC0 && character <= 0xDF; }
-
 }  // namespace
 
 void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
   const int row = index / ScreenColumns;
   const int column = index % ScreenColumns;
-  const bool blinks = (cell.attribute & 0x80) != 0;
+  const bool blinks = Blinks(cell);
   const std::uint32_t foreground = Opaque | PcPalette[cell.attribute & 0x0F];
   const std::uint32_t background = Opaque | PcPalette[(cell.attribute >> 4) & 0x07];
   const bool hidden = blinks && !blinkShown;
@@ -32,10 +28,6 @@ void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkSh
 void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
   for (int index = 0; index < ScreenRows * ScreenColumns; ++index)
     RenderCell(cells[index], index, font, blinkShown, pixels);
-}
-
-bool AnyCellBlinks(const Cell* cells) {
-  return std::any_of(cells, cells + ScreenRows * ScreenColumns, [](const Cell& c) { return c.attribute & 0x80; });
 }
 
 CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight) {

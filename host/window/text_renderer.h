@@ -20,8 +20,6 @@ void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std:
 // The same for the one cell at index (row * ScreenColumns + column, from 0).
 void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels);
 
-bool AnyCellBlinks(const Cell* cells);
-
 // Where the canvas goes in a window of the given size: the largest whole
 // scale that fits (at least 1), centred.
 struct CanvasPlacement {

@@ -150,7 +150,7 @@ void WindowHost::Present(ScreenView cells, int border) {
     std::copy(cells.begin(), cells.end(), cells_.begin());
     if (border != border_) wholeWindow_ = true;
     border_ = border;
-    blinking_ = AnyCellBlinks(cells_.data());
+    blinking_ = AnyCellBlinks(cells_);
     dirty_ = true;
   }
   if (dirty_) Draw();
@@ -172,7 +172,7 @@ void WindowHost::Draw() {
     for (int column = 0; column < ScreenColumns; ++column) {
       const int index = row * ScreenColumns + column;
       const Cell& cell = cells_[static_cast<std::size_t>(index)];
-      const bool blinkTurned = (cell.attribute & 0x80) && blinkShown != blinkShown_;
+      const bool blinkTurned = Blinks(cell) && blinkShown != blinkShown_;
       if (canvasValid_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)]) continue;
       RenderCell(cell, index, font_, blinkShown, pixels_.data());
       if (first < 0) first = column;

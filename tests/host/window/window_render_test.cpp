@@ -151,9 +151,9 @@ TEST(WindowCells, BlinkingTextHidesInTheOffPhaseOnly) {
   canvas.Render(false);
   canvas.ExpectCell(5, 5, ' ', Colour(14), Colour(1), false);
   canvas.ExpectCell(5, 6, 'X', Colour(14), Colour(1), false);
-  EXPECT_TRUE(AnyCellBlinks(canvas.cells.data()));
+  EXPECT_TRUE(AnyCellBlinks(ScreenView(canvas.cells.data(), ScreenCells)));
   canvas.Put(5, 5, 'X', 0x1E);
-  EXPECT_FALSE(AnyCellBlinks(canvas.cells.data()));
+  EXPECT_FALSE(AnyCellBlinks(ScreenView(canvas.cells.data(), ScreenCells)));
 }
 
 TEST(WindowCanvas, ScalesByWholeNumbersAndCentres) {
