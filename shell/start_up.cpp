@@ -10,7 +10,6 @@
 #include "screen/console_helpers.h"
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
-#include "screen/windows.h"
 #include "screens/display_options.h"
 #include "screens/title_screen.h"
 #include "shell/event_handlers.h"
