@@ -131,7 +131,7 @@ void DrawPaymentAndSlogans(const ClosingState& state) {
 
 void DrawNotice(const ClosingState& state, std::string_view notice) {
   if (notice.empty()) return;
-  SetScheme(state, 15, 4, 0, 7);
+  SetScheme(state, White, Red, Black, LightGrey);
   Locate(ClosingNoticeRow, 1);
   PrintText(notice.substr(0, ScreenColumns));
 }
