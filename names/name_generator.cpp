@@ -27,6 +27,8 @@ char CapitalOf(char letter) {
   return letter;
 }
 
+char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::string DrawLetter(const LetterSet& set) {
@@ -39,8 +41,7 @@ std::string DrawLetter(const LetterSet& set) {
 std::string GenerateName(const std::string& pattern) {
   std::string name(pattern.size(), ' ');
   for (std::size_t j = 0; j < pattern.size(); ++j) {
-    char c = pattern[j];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const char c = LowerCase(pattern[j]);
     if (c == ConsonantSlot) {
       name[j] = DrawLetter(consonants)[0];
     } else if (c == VowelSlot) {
@@ -122,8 +123,6 @@ int NameAreaCapacity(int nameLength) {
 }
 
 namespace {
-
-char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // On x86-64 the batch of draws is built for the vector units the machine has
 // (AVX-512 does eight draws at once), chosen when the program loads; the
