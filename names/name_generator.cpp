@@ -209,7 +209,7 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
     letters.count = static_cast<std::uint32_t>(std::clamp<int>(set.count, 1, LetterCapacity));
     letters.inverse = InverseOf(letters.count);
     for (std::uint32_t k = 1; k <= letters.count; ++k) {
-      const char letter = set.letters[k].empty() ? ' ' : set.letters[k][0];
+      const char letter = set.letters[k][0];  // as DrawLetter(set)[0]: '\0' for an empty one
       letters.bytes[k] = bytesOf(letter);
       letters.bytes[LetterCapacity + 1 + k] = bytesOf(CapitalOf(letter));
       if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);

@@ -330,3 +330,15 @@ TEST_F(NameGeneratorTest, NameLineWriterWaitsAcrossBatches) {
   const std::string pattern(3, VowelSlot);
   EXPECT_EQ(LinesOfTheWriter(pattern, 7, 2000, true), LinesOfTheGenerator(pattern, 7, 2000, true));
 }
+
+// A letter left empty (a set counted past its letters) is written as
+// GenerateName writes it: the string's closing '\0', shown as a blank.
+TEST_F(NameGeneratorTest, NameLineWriterWritesAnEmptyLetterAsTheGeneratorDoes) {
+  consonants.letters[2].clear();
+  for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = k <= 2 ? -1 : 0;
+  const std::string pattern = {ConsonantSlot, VowelSlot, ConsonantSlot};
+  for (const bool utf8 : {false, true}) {
+    EXPECT_EQ(LinesOfTheWriter(pattern, 3, 200, utf8), LinesOfTheGenerator(pattern, 3, 200, utf8))
+        << (utf8 ? "in UTF-8" : "in the PC's bytes");
+  }
+}
