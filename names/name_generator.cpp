@@ -202,6 +202,7 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
   };
   const auto isOneByte = [](Bytes bytes) { return bytes >> 32 == 1; };
   const LetterSet* sets[2] = {&consonants, &vowels};
+  bool setIsOneByte[2] = {true, true};  // every letter of the set, and its capital
   for (int s = 0; s < 2; ++s) {
     const LetterSet& set = *sets[s];
     Letters& letters = letters_[s];
@@ -212,15 +213,11 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
       const char letter = set.letters[k][0];  // as DrawLetter(set)[0]: '\0' for an empty one
       letters.bytes[k] = bytesOf(letter);
       letters.bytes[LetterCapacity + 1 + k] = bytesOf(CapitalOf(letter));
+      setIsOneByte[s] =
+          setIsOneByte[s] && isOneByte(letters.bytes[k]) && isOneByte(letters.bytes[LetterCapacity + 1 + k]);
       if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
     }
   }
-  const auto setIsOneByte = [&](int s) {
-    for (std::uint32_t k = 1; k <= letters_[s].count; ++k) {
-      if (!isOneByte(letters_[s].bytes[k]) || !isOneByte(letters_[s].bytes[LetterCapacity + 1 + k])) return false;
-    }
-    return true;
-  };
   // Drawn letters are never spaces, so the capitals are those of the
   // pattern's words: the first character and each one after a space.
   for (std::size_t j = 0; j < pattern.size(); ++j) {
@@ -232,7 +229,7 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
       step.picksInUse = &picksInUse_[s];
       step.picked = picked_[s];
       step.letters = letters_[s].bytes.data() + (capital ? LetterCapacity + 1 : 0);
-      oneByteEach_ = oneByteEach_ && setIsOneByte(s);
+      oneByteEach_ = oneByteEach_ && setIsOneByte[s];
     } else {
       step.literal = bytesOf(capital ? CapitalOf(c) : c);
       oneByteEach_ = oneByteEach_ && isOneByte(step.literal);
