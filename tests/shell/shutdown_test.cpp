@@ -8,20 +8,16 @@
 #include <string>
 
 #include "config/settings_file.h"
+#include "file_bytes.h"
 #include "program_fixture.h"
 #include "screens/closing_screen.h"
 
 namespace {
 
 std::string Reported() {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* err = open_memstream(&text, &size);
+  std::FILE* err = std::tmpfile();
   ReportUnsavedSettings(err);
-  std::fclose(err);
-  std::string line(text, size);
-  std::free(text);
-  return line;
+  return ReadBack(err);
 }
 
 struct EndCase {
