@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "config/settings_file.h"
-#include "console_fixture.h"
 #include "file_bytes.h"
 #include "names/letter_sets.h"
 #include "program_fixture.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
 #include "platform/pc_clock.h"
 #include "program_fixture.h"
 
