@@ -46,6 +46,20 @@ constexpr KeyPress PcKeyPress(PcKey key, PcShift shift) {
 // Shift+Tab, the PC's back tab.
 constexpr KeyPress BackTabKey = ExtendedKey(15);
 
+// Alt with a letter key (0 for A to 25 for Z) or a digit key (0 to 9): the
+// key's scan code as an extended key; Alt+1 to Alt+9 are 120 to 128, Alt+0
+// is 129.
+constexpr KeyPress AltLetterKey(int letter) {
+  constexpr std::uint8_t ScanCodes[26] = {
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+  };
+  return ExtendedKey(ScanCodes[letter]);
+}
+constexpr KeyPress AltDigitKey(int digit) {
+  return ExtendedKey(static_cast<std::uint8_t>(digit == 0 ? 129 : 119 + digit));
+}
+
 constexpr PcShift StrongestShift(bool shift, bool ctrl, bool alt) {
   return alt ? PcShift::Alt : ctrl ? PcShift::Ctrl : shift ? PcShift::Shift : PcShift::None;
 }

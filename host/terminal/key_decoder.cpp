@@ -15,19 +15,11 @@ bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
 bool IsFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
-// The PC's scan codes of the letter and digit keys, which Alt sends as
-// extended keys.
-constexpr std::uint8_t LetterScanCodes[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
-};
-constexpr std::uint8_t AltDigitOneScanCode = 120;  // Alt+1 to Alt+9, then Alt+0 is 129
-
+// Alt with a letter or digit, which Meta sends as Esc and the character.
 std::optional<KeyPress> AltKey(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return ExtendedKey(LetterScanCodes[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return ExtendedKey(LetterScanCodes[c - 'A']);
-  if (c >= '1' && c <= '9') return ExtendedKey(static_cast<unsigned char>(AltDigitOneScanCode + (c - '1')));
-  if (c == '0') return ExtendedKey(static_cast<unsigned char>(AltDigitOneScanCode + 9));
+  if (c >= 'a' && c <= 'z') return AltLetterKey(c - 'a');
+  if (c >= 'A' && c <= 'Z') return AltLetterKey(c - 'A');
+  if (c >= '0' && c <= '9') return AltDigitKey(c - '0');
   return std::nullopt;
 }
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-// PC scan codes of the letters a to z with Alt held.
-constexpr unsigned char LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
-
 struct NamedKey {
   std::string_view name;
   KeyPress press;
@@ -96,11 +91,8 @@ BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
   }
   if (event.key == "Tab") return Taken({event.shift ? BackTabKey : CharKey(9)});
   if (alt) {
-    if (const auto letter = LetterOf(event)) return Taken({ExtendedKey(LetterScanCodes[*letter])});
-    if (const auto digit = DigitOf(event)) {
-      const int number = *digit == 0 ? 10 : *digit;
-      return Taken({ExtendedKey(static_cast<unsigned char>(AltDigitBase + number - 1))});
-    }
+    if (const auto letter = LetterOf(event)) return Taken({AltLetterKey(*letter)});
+    if (const auto digit = DigitOf(event)) return Taken({AltDigitKey(*digit)});
   }
   if (ctrl) {
     if (const auto letter = LetterOf(event)) return Taken({CharKey(static_cast<unsigned char>(*letter + 1))});

@@ -6,11 +6,6 @@
 
 namespace {
 
-// PC scan codes of the letters a to z and the digits 1 to 9, 0 with Alt held.
-constexpr unsigned char LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr unsigned char AltDigitBase = 120;  // Alt+1; Alt+0 is 129
-
 bool AltHeld(Uint16 modifiers) {
   return (modifiers & KMOD_LALT) != 0 || ((modifiers & KMOD_RALT) && !(modifiers & KMOD_MODE));
 }
@@ -49,13 +44,10 @@ std::optional<KeyPress> KeyOfKeyDown(SDL_Keycode key, Uint16 modifiers) {
     default: break;
   }
   if (key >= SDLK_a && key <= SDLK_z) {
-    if (AltHeld(modifiers)) return ExtendedKey(LetterScanCodes[key - SDLK_a]);
+    if (AltHeld(modifiers)) return AltLetterKey(key - SDLK_a);
     if (CtrlHeld(modifiers)) return CharKey(static_cast<unsigned char>(key - SDLK_a + 1));
   }
-  if (key >= SDLK_0 && key <= SDLK_9 && AltHeld(modifiers)) {
-    const int digit = key == SDLK_0 ? 10 : key - SDLK_0;
-    return ExtendedKey(static_cast<unsigned char>(AltDigitBase + digit - 1));
-  }
+  if (key >= SDLK_0 && key <= SDLK_9 && AltHeld(modifiers)) return AltDigitKey(key - SDLK_0);
   return std::nullopt;
 }
 
