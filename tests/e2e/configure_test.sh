@@ -9,7 +9,6 @@ filled_anew() { # filled_anew <previous name area>
   [[ $(screen_row 24) =~ $names_row && $(name_area) != "$1" ]]
 }
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 to_main_screen
 tm send-keys F4

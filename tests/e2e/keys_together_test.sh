@@ -4,7 +4,6 @@
 # move twenty steps, and F7 with y quits.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 to_main_screen
 tm send-keys Left

@@ -4,7 +4,6 @@
 # as it was.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" || fail "no title screen prompt"
 row_starts_with 1 "QUORBLIX - the name maker for aliens, monsters and planets." || fail "no title on row 1"

@@ -41,7 +41,6 @@ grep -qvxE '.{4}' names && fail "pattern 3 has four slots: $(head -1 names)"
 cmp -s quorblix.cnf before.cnf || fail "quorblix.cnf was changed"
 
 # In the terminal: the names are printed and the terminal is left as it was.
-wait_until 5 screen_has '$' || fail "the shell did not start"
 run_in_pane "clear; stty -g >before; '$QUORBLIX' --names 'xv' --all-letters --count 3 --seed 1; echo \$? >status; stty -g >after"
 wait_until 5 file_exists "$WORK/after" || fail "--names in the terminal did not end"
 [[ $(cat status) == 0 ]] || fail "status $(cat status) in the terminal"

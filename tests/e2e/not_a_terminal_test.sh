@@ -46,8 +46,6 @@ for entry in "${refusals[@]}"; do
   [[ ! -s "$WORK/out" ]] || fail "[$arguments] wrote to standard output"
 done
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
-
 # Each command line runs quorblix with stdin or stdout that is not the terminal.
 cases=(
   "'$QUORBLIX' </dev/null >/dev/null 2>err; echo \$? >status"

@@ -5,7 +5,6 @@
 # paste whose end never comes ends after a second and the keys act again.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 to_greeting || fail "no greeting"
 press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"

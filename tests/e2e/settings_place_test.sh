@@ -21,7 +21,6 @@ rm -r "$XDG_CONFIG_HOME"
 # usual, then says once, on the shell's screen, why nothing was saved.
 mkdir -p "$XDG_CONFIG_HOME"
 echo "in the way" >"$XDG_CONFIG_HOME/quorblix"
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 to_main_screen
 quit_program

@@ -4,7 +4,6 @@
 # border, the word lists their heading and none of their entries.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 tm resize-window -x 80 -y 24
 start_program
 wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" || fail "no title screen at 80x24"

@@ -8,8 +8,6 @@ source "$(dirname "$0")/tmux_lib.sh" "$1"
 steady_screen() { screen_text | sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/'; }
 screen_is() { [[ $(steady_screen) == "$1" ]]; }
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
-
 # 1. The word lists, and the instructions shipped beside the binary.
 [[ -s "$(dirname "$QUORBLIX")/quorblix.doc" ]] || fail "no quorblix.doc beside the binary"
 start_program

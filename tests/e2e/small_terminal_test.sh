@@ -3,7 +3,6 @@
 # Ctrl+C still works, and the screen comes back whole once it is large enough.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 tm resize-window -x 80 -y 23
 start_program
 wait_until 5 screen_has "quorblix needs a terminal of at least 80x24; this one is 80x23. Ctrl+C quits." ||

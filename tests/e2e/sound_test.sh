@@ -10,7 +10,6 @@ TONES=${TONE_SEGMENTS:?the path of tone_segments}
 RECORDING=$WORK/sound.raw
 REAL=$QUORBLIX
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 run_in_pane "export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='$RECORDING'"
 
 # quit_run LETTERS: to the main screen, Esc, "y", the closing screen and its

@@ -4,7 +4,6 @@
 # a terminal too small gets a notice, a larger one the screen centred.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 run_in_pane "bind 'set enable-bracketed-paste off'"
 # Everything written to the pane, for the modes sent.
 tm pipe-pane -o "cat >>'$WORK/output'"

@@ -3,8 +3,6 @@
 # a crash gives the terminal back too and dies of the same signal.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
-
 expect_run_ends_with() {
   local how=$1 expected=$2
   start_program

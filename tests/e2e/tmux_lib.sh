@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests: a private tmux server with one 80x25 pane
-# running an interactive shell in a temporary directory, with the user's
-# configuration directory in it ($WORK/config), never the real ~/.config.
+# running an interactive shell (its prompt waited for) in a temporary
+# directory, with the user's configuration directory in it ($WORK/config),
+# never the real ~/.config.
 #   source tmux_lib.sh <path-to-quorblix>
 set -euo pipefail
 
@@ -118,3 +119,6 @@ RUN
 
 program_state() { awk '{print $3}' "/proc/$(cat "$WORK/pid")/stat"; }
 program_is_stopped() { [[ $(program_state) == T ]]; }
+
+# The shell takes what the tests type once its prompt is up.
+wait_until 5 screen_has '$' || fail "the shell did not start"

@@ -4,7 +4,6 @@
 # still asks.
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
-wait_until 5 screen_has '$' || fail "the shell did not start"
 start_program
 to_greeting || fail "no greeting"
 press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
