@@ -6,8 +6,7 @@
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 start_program
-to_greeting || fail "no greeting"
-press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+to_main_screen
 tm send-keys Left
 wait_until 5 row_starts_with 7 "│ " || fail "no Custom pattern row"
 

@@ -8,8 +8,7 @@ start_program
 wait_until 5 screen_has "quorblix needs a terminal of at least 80x24; this one is 80x23. Ctrl+C quits." ||
   fail "no notice in an 80x23 terminal"
 tm resize-window -x 80 -y 25
-to_greeting || fail "no greeting at 80x25"
-press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+to_main_screen
 whole=$(screen_text)
 
 # Keys that would ask to quit and say yes, and fill names; then a resize,

@@ -5,8 +5,7 @@
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 start_program
-to_greeting || fail "no greeting"
-press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
+to_main_screen
 before=$(screen_row 7)
 
 unknown=(
@@ -45,9 +44,5 @@ tm send-keys n
 wait_until 5 bash -c "! tmux -L '$SOCKET' capture-pane -p | grep -qF 'QUIT?'" || fail "n did not answer the question"
 row_is 7 "$before" || fail "row 7 changed: $(screen_row 7)"
 
-tm send-keys Escape
-wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
-tm send-keys y
-past_closing_screen || fail "the program did not end"
-[[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+quit_program
 echo "unknown_keys_test: passed"
