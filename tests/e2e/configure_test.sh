@@ -4,9 +4,8 @@
 source "$(dirname "$0")/tmux_lib.sh" "$1"
 
 name_area() { screen_text | sed -n '9,24p' | cut -c2-79; }
-names_row='^│([A-Z][a-z]{4} ){12}[A-Z][a-z]{4} │$'
 filled_anew() { # filled_anew <previous name area>
-  [[ $(screen_row 24) =~ $names_row && $(name_area) != "$1" ]]
+  row_matches 24 "$names_row" && [[ $(name_area) != "$1" ]]
 }
 
 start_program
@@ -34,7 +33,7 @@ for fill in 1 2 3 4 5; do
   wait_until 5 filled_anew "$previous" || fail "fill $fill did not happen"
   previous=$(name_area)
   for row in $(seq 9 24); do
-    [[ $(screen_row "$row") =~ $names_row ]] || fail "fill $fill: row $row is not a row of names"
+    row_matches "$row" "$names_row" || fail "fill $fill: row $row is not a row of names"
   done
   [[ $previous != *[bB]* ]] || fail "fill $fill drew the letter b, which was switched off"
 done

@@ -8,8 +8,7 @@ start_program
 wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" || fail "no title screen prompt"
 row_starts_with 1 "QUORBLIX - the name maker for aliens, monsters and planets." || fail "no title on row 1"
 # Keys typed before the spinner first moves on are discarded.
-wait_until 5 bash -c "! tmux -L '$SOCKET' capture-pane -p | sed -n 6p | grep -qF 'BEGIN-/'" ||
-  fail "the spinner does not turn"
+wait_until 5 not row_has 6 'BEGIN-/' || fail "the spinner does not turn"
 tm send-keys Space
 wait_until 5 screen_has "Press a key to begin." || fail "no greeting"
 press_until 10 Space screen_has "Pick a pattern with arrow keys" || fail "no main screen after the greeting"
@@ -17,11 +16,9 @@ row_starts_with 7 "│cvccv " || fail "row 7 does not show the first pattern"
 
 tm send-keys Enter
 # Thirteen five-letter names, capitalised, one space apart, on every row.
-names_row='^│([A-Z][a-z]{4} ){12}[A-Z][a-z]{4} │$'
-wait_until 5 bash -c "tmux -L '$SOCKET' capture-pane -p | sed -n 24p | grep -qE '$names_row'" ||
-  fail "the name area was not filled"
+wait_until 5 row_matches 24 "$names_row" || fail "the name area was not filled"
 for row in $(seq 9 24); do
-  [[ $(screen_row "$row") =~ $names_row ]] || fail "row $row is not a row of names"
+  row_matches "$row" "$names_row" || fail "row $row is not a row of names"
 done
 
 tm send-keys Escape
@@ -32,8 +29,7 @@ wait_until 5 screen_has "Press a key to go back to your own planet." || fail "no
 # the first second, in which keys are dropped, is surely over.
 for change in 1 2; do
   box=$(screen_row 10)
-  wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 10p) != '$box' ]]" ||
-    fail "the address box did not change"
+  wait_until 5 not row_is 10 "$box" || fail "the address box did not change"
 done
 [[ ! -e $WORK/after ]] || fail "the closing screen did not wait for a key"
 tm send-keys F9  # an ordinary key here: every key event is off

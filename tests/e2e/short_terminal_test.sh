@@ -14,17 +14,16 @@ to_main_screen
 row_starts_with 1 "┌────" || fail "the main screen's top border is cut: $(screen_row 1)"
 row_starts_with 2 "│" && screen_has "QUORBLIX - the name maker" || fail "no title line on row 2"
 tm send-keys Enter
-names_row='^│([A-Z][a-z]{4} ){12}[A-Z][a-z]{4} │$'
-wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed -n 24p) =~ $names_row ]]" ||
-  fail "the fill did not reach row 24: $(screen_row 24)"
+wait_until 5 row_matches 24 "$names_row" || fail "the fill did not reach row 24: $(screen_row 24)"
+# The screen but row 2, which holds the clock.
+clockless_screen_is() { [[ $(screen_text | sed 2d) == "$1" ]]; }
 main=$(screen_text | sed 2d)
 
 tm send-keys F4
 wait_until 5 row_starts_with 5 "consonants:" || fail "F4 did not open the configure screen"
 wait_until 2 row_starts_with 24 "Use arrow keys and ◄─┘, then hit ESC when finished." || fail "no help line on row 24"
 tm send-keys Escape
-wait_until 5 bash -c "[[ \$(tmux -L '$SOCKET' capture-pane -p | sed 2d) == \"\$0\" ]]" "$main" ||
-  fail "Esc did not bring the main screen back"
+wait_until 5 clockless_screen_is "$main" || fail "Esc did not bring the main screen back"
 
 tm send-keys F5
 wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "F5 showed no instructions"

@@ -26,7 +26,7 @@ screen_has "Zaddick/Zombie" || fail "the titles are incomplete"
 tm send-keys F9 Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the titles"
 tm send-keys F5
-wait_until 5 bash -c "tmux -L '$SOCKET' capture-pane -p | sed -n 4p | grep -q INSTRUCTIONS" || fail "F5 showed no instructions"
+wait_until 5 row_has 4 INSTRUCTIONS || fail "F5 showed no instructions"
 wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "the shipped instructions are not shown"
 tm send-keys Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the instructions"

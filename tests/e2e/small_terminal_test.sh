@@ -19,7 +19,9 @@ tm send-keys Escape
 tm send-keys y
 tm send-keys Enter
 tm resize-window -x 40 -y 23
-wait_until 5 bash -c "tmux -L '$SOCKET' capture-pane -p | tr -s ' \n' ' ' | grep -qF 'quorblix needs a terminal of at least 80x24; this one is 40x23. Ctrl+C quits.'" ||
+# The screen's words with the line ends and runs of blanks between them as one blank.
+words_have() { [[ $(screen_text | tr -s ' \n' ' ') == *"$1"* ]]; }
+wait_until 5 words_have "quorblix needs a terminal of at least 80x24; this one is 40x23. Ctrl+C quits." ||
   fail "the notice does not say it all in 40 columns"
 [[ -d /proc/$(cat "$WORK/pid") && ! -s "$WORK/status" ]] || fail "keys typed while too small ended the run"
 

@@ -92,6 +92,12 @@ quit_program() {
 screen_row() { screen_text | sed -n "$1p"; }
 row_is() { [[ $(screen_row "$1") == "$2" ]]; }
 row_starts_with() { [[ $(screen_row "$1") == "$2"* ]]; }
+row_has() { [[ $(screen_row "$1") == *"$2"* ]]; }
+row_matches() { [[ $(screen_row "$1") =~ $2 ]]; }
+# A row of the filled name area: thirteen capitalised five-letter names.
+names_row='^│([A-Z][a-z]{4} ){12}[A-Z][a-z]{4} │$'
+# not <command...>: succeeds when the command fails (for wait_until).
+not() { ! "$@"; }
 screen_has() { screen_text | grep -qF -- "$1"; }
 screen_has_glyphs() { screen_text | LC_ALL=C grep -q '[^ -~]'; }
 file_exists() { [[ -s "$1" ]]; }

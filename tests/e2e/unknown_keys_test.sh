@@ -41,7 +41,7 @@ wait_until 5 screen_has "QUIT?" || fail "Esc after the sequences did not ask whe
 [[ -d /proc/$(cat "$WORK/pid") ]] || fail "the program ended"
 [[ ! -s "$WORK/status" ]] || fail "the run ended with status $(cat "$WORK/status")"
 tm send-keys n
-wait_until 5 bash -c "! tmux -L '$SOCKET' capture-pane -p | grep -qF 'QUIT?'" || fail "n did not answer the question"
+wait_until 5 not screen_has "QUIT?" || fail "n did not answer the question"
 row_is 7 "$before" || fail "row 7 changed: $(screen_row 7)"
 
 quit_program
