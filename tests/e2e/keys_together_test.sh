@@ -17,5 +17,5 @@ tm send-keys Left Left Left Left Left Left Left Left Left Left Left Left Left Le
 wait_until 5 row_starts_with 7 "│vcvvc " || fail "twenty Lefts in one write did not move twenty steps"
 tm send-keys F7 y
 past_closing_screen || fail "F7 and y in one write did not quit"
-[[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+expect_status 0
 echo "keys_together_test: passed"

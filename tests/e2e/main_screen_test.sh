@@ -34,7 +34,7 @@ done
 [[ ! -e $WORK/after ]] || fail "the closing screen did not wait for a key"
 tm send-keys F9  # an ordinary key here: every key event is off
 wait_until 5 file_exists "$WORK/after" || fail "the program did not end"
-[[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+expect_status 0
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 alternate_screen_is 0 || fail "still on the alternate screen"
 [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "the cursor was not shown again"

@@ -58,7 +58,7 @@ for command in "${cases[@]}"; do
   rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"
   run_in_pane "stty -g >before; $command; stty -g >after"
   wait_until 5 file_exists "$WORK/after" || fail "[$command] did not end"
-  [[ $(cat "$WORK/status") == 1 ]] || fail "[$command] status $(cat "$WORK/status"), expected 1"
+  expect_status 1 "[$command]"
   [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[$command] stderr is not one line: $(cat "$WORK/err")"
   grep -q terminal "$WORK/err" || fail "[$command] stderr does not say why: $(cat "$WORK/err")"
   [[ ! -s "$WORK/out" ]] || fail "[$command] wrote to standard output"

@@ -34,7 +34,7 @@ tm resize-window -x 80 -y 23
 wait_until 5 screen_has "this one is 80x23" || fail "no notice after shrinking again"
 tm send-keys C-c
 wait_until 5 file_exists "$WORK/after" || fail "Ctrl+C did not end the program while too small"
-[[ $(cat "$WORK/status") == 130 ]] || fail "status $(cat "$WORK/status"), expected 130"
+expect_status 130
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 alternate_screen_is 0 || fail "still on the alternate screen"
 echo "small_terminal_test: passed"

@@ -36,7 +36,7 @@ quit_run() {
   ! screen_has "ALSA" || fail "a library's message reached the screen"
   tm send-keys y
   past_closing_screen || fail "the program did not end"
-  [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+  expect_status 0
 }
 
 thread_count() { ls "/proc/$1/task" | wc -l; }

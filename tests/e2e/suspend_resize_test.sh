@@ -45,6 +45,6 @@ wait_until 5 row_is "$row" "$line" || fail "the screen did not come back at 80x2
 
 tm send-keys C-c
 wait_until 5 file_exists "$WORK/after" || fail "Ctrl+C did not end the program"
-[[ $(cat "$WORK/status") == 130 ]] || fail "status $(cat "$WORK/status"), expected 130"
+expect_status 130
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 echo "suspend_resize_test: passed"

@@ -16,7 +16,7 @@ expect_run_ends_with() {
     kill "-$how" "$(cat "$WORK/pid")"
   fi
   wait_until 5 file_exists "$WORK/after" || fail "$how: the program did not end"
-  [[ $(cat "$WORK/status") == "$expected" ]] || fail "$how: status $(cat "$WORK/status"), expected $expected"
+  expect_status "$expected" "$how"
   cmp -s "$WORK/before" "$WORK/after" || fail "$how: terminal settings changed"
   alternate_screen_is 0 || fail "$how: still on the alternate screen"
   [[ $(pane_format '#{cursor_flag}') == 1 ]] || fail "$how: the cursor was not shown again"

@@ -85,7 +85,7 @@ quit_program() {
   wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
   tm send-keys y
   past_closing_screen || fail "the program did not end"
-  [[ $(cat "$WORK/status") == 0 ]] || fail "status $(cat "$WORK/status"), expected 0"
+  expect_status 0
   cmp -s "$WORK/before" "$WORK/after" || fail "terminal settings changed"
 }
 
@@ -121,6 +121,12 @@ RUN
   local arguments=""
   for argument in "$@"; do arguments+=" '$argument'"; done
   run_in_pane "clear; ${START_ENVIRONMENT:-} bash run.sh '$QUORBLIX'$arguments"
+}
+
+# expect_status <status> [what]: the run ended with that exit status, else
+# the test fails, naming what was run.
+expect_status() {
+  [[ $(cat "$WORK/status") == "$1" ]] || fail "${2:+$2: }status $(cat "$WORK/status"), expected $1"
 }
 
 program_state() { awk '{print $3}' "/proc/$(cat "$WORK/pid")/stat"; }
