@@ -27,7 +27,10 @@ output = open(sys.argv[1], "rb").read()
 sys.exit(0 if b"\x1b[?2004h" in output and not modes_left_set(output) else 1)
 PY
 }
-wait_until 5 modes_given_back || { cat -v "$WORK/output" | tail -c 600 >&2; fail; }; : || fail "screen modes left set while stopped (or bracketed paste never asked for)"
+wait_until 5 modes_given_back || {
+  cat -v "$WORK/output" | tail -c 600 >&2
+  fail "screen modes left set while stopped (or bracketed paste never asked for)"
+}
 run_in_pane "stty -g >stopped; fg"
 wait_until 5 file_exists "$WORK/stopped" || fail "the shell did not take the command while stopped"
 cmp -s "$WORK/before" "$WORK/stopped" || fail "terminal settings while stopped differ from before"
