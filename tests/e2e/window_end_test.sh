@@ -13,10 +13,9 @@ start_game() {
   (cd "$WORK/run" && exec env HOME="$WORK/run" XDG_CONFIG_HOME="$WORK/run/config" SDL_AUDIODRIVER=dummy \
     "$QUORBLIX" --window </dev/null >"$WORK/out" 2>"$WORK/err") &
   GAME_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
+  await_window
   for _ in $(seq 100); do
-    import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null &&
-      [[ $(head -c 3 "$WORK/shot.rgb" | od -An -tx1 | tr -d ' \n') == 0000aa ]] && return 0
+    shoot && [[ $(head -c 3 "$WORK/shot.rgb" | od -An -tx1 | tr -d ' \n') == 0000aa ]] && return 0
     sleep 0.1
   done
   fail "no title screen"

@@ -10,7 +10,7 @@ start_display
 cd "$WORK"
 SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
+await_window
 
 # cell ROW COLUMN CHARACTER-CODEPOINT FOREGROUND BACKGROUND: the cell's 9x16
 # pixels in the screenshot are the Unifont glyph in those colours (the ninth
@@ -46,7 +46,6 @@ for wanted_cell in sys.argv[3:]:
 sys.exit(0 if ok else 1)
 PY
 
-shoot() { import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null; }
 # wait_for DESCRIPTION CELL...: until the screenshot matches (each CELL as for check.py).
 wait_for() {
   local what=$1

@@ -12,7 +12,7 @@ echo "in the way" >"$XDG_CONFIG_HOME/quorblix"
 cd "$WORK"
 SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
+await_window
 
 # cell_is ROW COLUMN FOREGROUND BACKGROUND: the top left pixel of the cell
 # and the cell's colours as they stand in the screenshot.
@@ -28,7 +28,7 @@ for y in range(16):
 sys.exit(0 if colours == {sys.argv[4], sys.argv[5]} else 1)
 PY
 cell_is() {
-  import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null && "$PY" "$WORK/cell.py" "$WORK/shot.rgb" "$@"
+  shoot && "$PY" "$WORK/cell.py" "$WORK/shot.rgb" "$@"
 }
 # press_until KEY CELL...: presses the key, slowly, until the cell shows.
 press_until() {

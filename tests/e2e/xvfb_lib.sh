@@ -1,7 +1,8 @@
 # Shared by the window's end-to-end tests: a temporary directory with the
 # user's configuration directory in it ($WORK/config, never the real
-# ~/.config), a private X server started by start_display, and the game's
-# process ($GAME_PID) and the server ended with the test however it ends.
+# ~/.config), a private X server started by start_display, the game's
+# window found and shot, and the game's process ($GAME_PID) and the server
+# ended with the test however it ends.
 #   source xvfb_lib.sh <path-to-quorblix>
 set -euo pipefail
 
@@ -28,6 +29,15 @@ start_display() {
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
   export DISPLAY=:$(cat "$WORK/display")
 }
+
+# await_window: waits (20 s at most) for the game's window and sets WINDOW
+# to its id.
+await_window() {
+  WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
+}
+
+# shoot: the window's pixels, 8 bits a channel, into $WORK/shot.rgb.
+shoot() { import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null; }
 
 # await_game <what>: waits (10 s at most, else fails with "<what>") for the
 # game to end and sets status to its exit status.
