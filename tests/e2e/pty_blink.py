@@ -14,8 +14,7 @@ QUORBLIX = os.path.abspath(sys.argv[1])
 
 run = Run(QUORBLIX, environment={"SDL_AUDIODRIVER": "dummy"})
 try:
-    run.wait_for("Press a key to begin", press=b" ")
-    run.wait_for("Pick a pattern with arrow keys", press=b" ")
+    run.to_main_screen()
     os.write(run.master, b"\x1b")
     run.wait_for("QUIT?")
     turns, shown = [], True

@@ -27,14 +27,6 @@ def read_for(run, seconds):
         run.read(0.05)
 
 
-def wait_for_bytes(run, data, seconds=5):
-    deadline = time.monotonic() + seconds
-    while data not in run.raw:
-        if time.monotonic() > deadline:
-            raise AssertionError(f"never sent {data!r}")
-        run.read(0.1)
-
-
 failures = 0
 
 
@@ -43,7 +35,7 @@ def check(name, rows, columns, grow_to, then_by_hand, asks, asks_back):
     run = Run(QUORBLIX, rows=rows, columns=columns)
     try:
         if asks:
-            wait_for_bytes(run, asks)
+            run.wait_until(lambda: asks in run.raw, 5, f"sent {asks!r}")
         else:
             run.wait_for("PRESS SPACE BAR TO BEGIN")
         if grow_to:
