@@ -1,12 +1,9 @@
 """Runs quorblix on a pseudo-terminal whose output a terminal emulator (pyte)
 reads, for the end-to-end checks that look at colours or at the bytes sent."""
-import fcntl
 import os
 import pty
 import re
 import select
-import struct
-import sys
 import tempfile
 import termios
 import time
@@ -94,11 +91,11 @@ class Run(Terminal):
             env = {"PATH": "/usr/bin:/bin", "TERM": term, "LANG": "C.UTF-8"}
             env.update(environment or {})
             os.execve(quorblix, [quorblix, *arguments], env)
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        termios.tcsetwinsize(self.master, (rows, columns))
 
     def resize(self, rows, columns):
         self.screen.resize(rows, columns)
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        termios.tcsetwinsize(self.master, (rows, columns))
 
     def wait_for(self, text, seconds=10, press=None):
         """Reads until the screen shows text, pressing a key every 0.3 s
