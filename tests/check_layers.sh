@@ -39,6 +39,9 @@ project_folder() {
   esac
 }
 
+# The top folders the table names, whose sources are checked.
+mapfile -t roots < <(for folder in "${!allowed[@]}"; do echo "${folder%%/*}"; done | sort -u)
+
 status=0
 while IFS= read -r file; do
   folder=$(project_folder "$file")
@@ -49,12 +52,12 @@ while IFS= read -r file; do
   fi
   while IFS= read -r included; do
     target=$(project_folder "$included")
-    case $target in platform | app | shell | config | names | screens | state | screen | host/*) ;; *) continue ;; esac
+    [[ -n $target && -n ${allowed[$target]+set} ]] || continue
     [ "$target" = "$folder" ] && continue
     if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
       echo "$file: $folder must not include $included" >&2
       status=1
     fi
   done < <(sed -nE 's/^#include "([^"]+)".*/\1/p' "$file")
-done < <(find platform host screen state screens names config shell app desktop \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+done < <(find "${roots[@]}" \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $status
