@@ -24,6 +24,7 @@
 #include "names/name_generator.h"
 #include "screen/console.h"
 #include "shell/names_command.h"
+#include "spread.h"
 
 namespace {
 
@@ -53,17 +54,8 @@ std::string CommandOutput(const NamesRequest& request) {
   return bytes;
 }
 
-struct Spread {
-  double min, median, max;
-};
-
-Spread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2], values.back()};
-}
-
 void Report(const char* what, const std::vector<double>& seconds, double scale, const char* unit) {
-  const Spread s = SpreadOf(seconds);
+  const bench::Spread s = bench::SpreadOf(seconds);
   std::printf("  %-44s %8.2f %8.2f %8.2f %s\n", what, s.min * scale, s.median * scale, s.max * scale, unit);
 }
 
