@@ -104,7 +104,8 @@ class Program {
     return total;
   }
 
-  // Waits until the output holds the text, up to a limit; false if it never did.
+  // Waits until the output since the last ForgetOutput holds the text, up to
+  // a limit; false if it never did.
   bool WaitFor(std::string_view text, double seconds) {
     const auto start = Clock::now();
     while (output_.find(text) == std::string::npos) {
@@ -112,6 +113,10 @@ class Program {
       ReadFor(50);
     }
     return true;
+  }
+  // The same, throwing when the text never came.
+  void Expect(std::string_view text, double seconds) {
+    if (!WaitFor(text, seconds)) throw std::runtime_error("never saw \"" + std::string(text) + "\"");
   }
 
   // Writes the bytes as a key press; returns the microseconds until the

@@ -14,7 +14,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pty_program.h"
@@ -34,11 +33,6 @@ struct Figures {
   std::vector<double> wakeUpsPerTick, processorMicrosPerSecond, bytesPerSecond;
 };
 std::map<std::string, Figures> figures;
-
-// Waits until the output since the last ForgetOutput holds the text.
-void Expect(Program& program, std::string_view text, double seconds) {
-  if (!program.WaitFor(text, seconds)) throw std::runtime_error("never saw \"" + std::string(text) + "\"");
-}
 
 void Measure(Program& program, const std::string& what, double seconds) {
   const long long nanos = program.ProcessorNanos();
@@ -66,25 +60,25 @@ int main(int argc, char** argv) {
   try {
     for (int round = 0; round < rounds && status == 0; ++round) {
       Program program(std::filesystem::absolute(argv[1]).c_str(), directory);
-      Expect(program, "PRESS SPACE BAR TO BEGIN-", 5);
+      program.Expect("PRESS SPACE BAR TO BEGIN-", 5);
       program.Drain(SettleSeconds);
       Measure(program, order[0], seconds);
 
       program.ForgetOutput();
       program.Type(" ");
-      Expect(program, "Press a key to begin", 3);
+      program.Expect("Press a key to begin", 3);
       program.Drain(1.5);  // the greeting's pause drops keys
       program.ForgetOutput();
       program.Type(" ");
-      Expect(program, "Configure", 3);
+      program.Expect("Configure", 3);
       program.Drain(1);
       Measure(program, order[1], seconds);
 
       program.ForgetOutput();
       program.Type("\x1b");
-      Expect(program, "QUIT?", 3);
+      program.Expect("QUIT?", 3);
       program.Type("y");
-      Expect(program, "your own planet", 3);
+      program.Expect("your own planet", 3);
       program.Drain(SettleSeconds);
       Measure(program, order[2], seconds);
 

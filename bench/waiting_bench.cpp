@@ -45,10 +45,6 @@ Waiting Measure(Program& program, double seconds) {
   return waiting;
 }
 
-void Expect(Program& program, const std::string& text, double seconds) {
-  if (!program.WaitFor(text, seconds)) throw std::runtime_error("never saw \"" + text + "\"");
-}
-
 struct Screen {
   const char* name;
   const char* key;    // as xterm sends it
@@ -85,7 +81,7 @@ int main(int argc, char** argv) {
       Waiting reference;
       {
         Program clock(std::filesystem::absolute(argv[2]).c_str(), directory);
-        Expect(clock, "ncurses clock", 3);
+        clock.Expect("ncurses clock", 3);
         clock.Drain(1);
         reference = Measure(clock, seconds);
       }
@@ -97,12 +93,12 @@ int main(int argc, char** argv) {
       program.Drain(1.5);  // the greeting's pause drops keys
       program.ForgetOutput();
       program.Type(" ");
-      Expect(program, "Configure", 3);
+      program.Expect("Configure", 3);
       for (const Screen& screen : Screens) {
         if (*screen.key != '\0') {
           program.ForgetOutput();
           program.Type(screen.key);
-          Expect(program, screen.shows, 3);
+          program.Expect(screen.shows, 3);
         }
         program.Drain(SettleSeconds);
         const Waiting waiting = Measure(program, seconds);
