@@ -89,11 +89,7 @@ int main(int argc, char** argv) {
       referenceMicros.push_back(reference.processorMicrosPerSecond);
 
       Program program(std::filesystem::absolute(argv[1]).c_str(), directory);
-      pty_bench::ReachGreeting(program);
-      program.Drain(1.5);  // the greeting's pause drops keys
-      program.ForgetOutput();
-      program.Type(" ");
-      program.Expect("Configure", 3);
+      pty_bench::ReachMainScreen(program);
       for (const Screen& screen : Screens) {
         if (*screen.key != '\0') {
           program.ForgetOutput();
