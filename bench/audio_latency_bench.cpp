@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/audio/audio_output.h"
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
 #include "spread.h"

@@ -8,6 +8,7 @@
 #include <span>
 #include <system_error>
 
+#include "host/audio/audio_output.h"
 #include "platform/system_clock.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <mutex>
 #include <thread>
 
-#include "host/audio/audio_output.h"
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
 
