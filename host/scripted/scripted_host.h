@@ -59,7 +59,8 @@ class ScriptedHost final : public Host {
 
   std::int64_t now() const { return now_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
-  const std::vector<std::pair<int, bool>>& textModes() const { return textModes_; }
+  // The colour switch of each text mode selected, in order.
+  const std::vector<bool>& textModes() const { return textModes_; }
   int presents() const { return presents_; }
   // Called with the host after every present, for checks of what was shown.
   std::function<void(const ScriptedHost&)> onPresent;
@@ -78,7 +79,7 @@ class ScriptedHost final : public Host {
   void Busy() override { now_ += busyMicros; }
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return monochrome; }
-  void SelectTextMode(bool colourSwitch) override { textModes_.emplace_back(0, colourSwitch); }
+  void SelectTextMode(bool colourSwitch) override { textModes_.push_back(colourSwitch); }
   std::optional<int> RunEnd() override {
     if (signal_ == 0) return std::nullopt;
     return 128 + signal_;
@@ -103,7 +104,7 @@ class ScriptedHost final : public Host {
   std::deque<Item> items_;
   std::deque<KeyPress> keys_;
   std::vector<ToneRecord> tones_;
-  std::vector<std::pair<int, bool>> textModes_;
+  std::vector<bool> textModes_;
   Cell presented_[ScreenCells];
   int presents_ = 0;
   int sleeps_ = 0;

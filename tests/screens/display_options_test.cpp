@@ -28,7 +28,7 @@ TEST_F(ConsoleTest, CommandLineLettersChooseColoursAndSound) {
     EXPECT_EQ(options.sound, c.sound) << '"' << c.commandLine << '"';
     // Grey shades are asked for exactly when the schemes are monochrome.
     ASSERT_EQ(machine.textModes().size(), 1u);
-    EXPECT_EQ(machine.textModes()[0], (std::pair<int, bool>{0, c.colour != 0})) << c.commandLine;
+    EXPECT_EQ(machine.textModes()[0], c.colour != 0) << c.commandLine;
   }
 }
 

@@ -44,7 +44,7 @@ TEST(MainScreen, AWholeRunEndsWithStatusZeroOnAClearedScreen) {
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(ReadCell(row, column), (Cell{32, 7}));
   }
   ASSERT_FALSE(host.textModes().empty());
-  EXPECT_EQ(host.textModes().back(), (std::pair<int, bool>{0, true}));
+  EXPECT_TRUE(host.textModes().back());
 }
 
 TEST(MainScreen, TheGreetingCarriesTheTitleLineThenTheMainScreenFollows) {
@@ -262,7 +262,7 @@ TEST(MainScreen, AMonochromeRunUsesOnlyWhiteGreyAndBlack) {
   host.Type("Q").After(1.1).Then(checkAll);
   EXPECT_EQ(RunScripted(host, "m"), std::nullopt);
   EXPECT_EQ(checks, 2);
-  EXPECT_EQ(host.textModes().back(), (std::pair<int, bool>{0, false}));
+  EXPECT_FALSE(host.textModes().back());
 }
 
 TEST(MainScreen, AColourlessTerminalGivesMonochromeUnlessCIsGiven) {
