@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "generator_lines.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/cp437.h"
 #include "platform/cp437_text.h"
@@ -277,22 +278,6 @@ TEST_F(NameGeneratorTest, OverlongPatternStaysInsideTheArea) {
 
 // The lines GenerateName and CapitaliseName give one name after another, in
 // the PC's bytes or in UTF-8.
-std::string LinesOfTheGenerator(const std::string& pattern, double seed, int count, bool utf8) {
-  Randomize(seed);
-  std::string lines;
-  for (int i = 0; i < count; ++i) {
-    std::string name = GenerateName(pattern);
-    CapitaliseName(name);
-    if (utf8) {
-      AppendCp437AsUtf8(lines, name);
-    } else {
-      lines += name;
-    }
-    lines += '\n';
-  }
-  return lines;
-}
-
 std::string LinesOfTheWriter(const std::string& pattern, double seed, int count, bool utf8) {
   NameLineWriter writer(pattern, utf8, RandomStateOfSeed(seed));
   std::string lines(static_cast<std::size_t>(count) * writer.MaxLineBytes(), '\0');

@@ -12,6 +12,7 @@
 
 #include "config/settings_file.h"
 #include "file_bytes.h"
+#include "generator_lines.h"
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
@@ -66,15 +67,7 @@ void WriteSettingsFileWith(Set set) {
 std::string ExpectedNames(const std::string& pattern, double seed, int count) {
   ScriptedHost host;
   AttachConsole(host);
-  Randomize(seed);
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    std::string name = GenerateName(pattern);
-    CapitaliseName(name);
-    AppendCp437AsUtf8(text, name);
-    text += '\n';
-  }
-  return text;
+  return LinesOfTheGenerator(pattern, seed, count, true);
 }
 
 class NamesCommandTest : public ::testing::Test {
