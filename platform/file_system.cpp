@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -45,19 +44,80 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The path with its symbolic links followed to the file they name, which
-// need not exist yet. Nothing when the links cannot be read or loop.
-std::optional<std::string> FollowLinks(std::string path) {
-  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return std::nullopt;
-    link.resize(static_cast<std::size_t>(length));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+// Why a save through a link, or over something that is no file, is refused.
+constexpr const char* ForeignLink = "a symbolic link another user made";
+constexpr const char* ForeignTarget = "a symbolic link to another user's file";
+constexpr const char* NotARegularFile = "not a regular file";
+
+// Where a save writes: a name in an open folder, reached from the path by
+// following its symbolic links one at a time.
+struct Place {
+  int folder = -1;
+  std::string name;
+  bool throughLink = false;
+  bool exists = false;
+  struct stat status {};  // the name's own, when it exists
+
+  Place() = default;
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (folder >= 0) close(folder);
   }
-  return std::nullopt;
+};
+
+bool Refused(std::string* reason, const char* why) {
+  if (reason != nullptr) *reason = why;
+  return false;
+}
+
+// Opens the folder of path's last name and follows the links from there. A
+// link is followed only where it may be trusted: the player made it, or its
+// folder is writable by its owner alone (no other user could have put it
+// there). The folders on the way are opened by the kernel, with its own
+// protection for links in shared folders.
+bool FindPlace(const std::string& path, Place& place, std::string* reason) {
+  place.folder = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (place.folder < 0) return Failed(reason);
+  place.name = BaseOf(path);
+  for (int depth = 0;; ++depth) {
+    if (place.name.empty()) return Failed(reason, EISDIR);
+    struct stat status {};
+    if (fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return Failed(reason);
+      return true;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      place.exists = true;
+      place.status = status;
+      return true;
+    }
+    if (depth == MaxLinkDepth) return Failed(reason, ELOOP);
+    struct stat folder {};
+    if (fstat(place.folder, &folder) != 0) return Failed(reason);
+    if (status.st_uid != geteuid() && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Refused(reason, ForeignLink);
+    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+    const ssize_t length = readlinkat(place.folder, place.name.c_str(), link.data(), link.size());
+    if (length < 0) return Failed(reason);
+    if (length == 0 || static_cast<std::size_t>(length) >= link.size()) return Failed(reason, ENOENT);
+    link.resize(static_cast<std::size_t>(length));
+    // Absolute or from the link's own folder.
+    const int next = openat(place.folder, DirectoryOf(link).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) return Failed(reason);
+    close(place.folder);
+    place.folder = next;
+    place.name = BaseOf(link);
+    place.throughLink = true;
+  }
+}
+
+// Only a regular file is replaced; one reached through a link must be the
+// player's own.
+bool MayReplace(const Place& place, const struct stat& status, std::string* reason) {
+  if (S_ISDIR(status.st_mode)) return Failed(reason, EISDIR);
+  if (!S_ISREG(status.st_mode)) return Refused(reason, NotARegularFile);
+  if (place.throughLink && status.st_uid != geteuid()) return Refused(reason, ForeignTarget);
+  return true;
 }
 
 // True for "<base>.<digits>.tmp", with the digits as a process id.
@@ -78,14 +138,19 @@ bool IsTemporaryName(std::string_view name, std::string_view base, pid_t& owner)
 
 // Removes temporary files of ours whose writer is gone: killed mid-write.
 // One that belongs to a live process is another writer's and stays.
-void RemoveStaleTemporaries(const std::string& directory, const std::string& base) {
-  DIR* folder = opendir(directory.c_str());
-  if (folder == nullptr) return;
+void RemoveStaleTemporaries(int folderFd, const std::string& base) {
+  const int listed = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* folder = fdopendir(listed);
+  if (folder == nullptr) {
+    close(listed);
+    return;
+  }
   const pid_t self = getpid();
   while (const dirent* entry = readdir(folder)) {
     pid_t owner = 0;
     if (!IsTemporaryName(entry->d_name, base, owner)) continue;
-    if (owner == self || (kill(owner, 0) != 0 && errno == ESRCH)) unlinkat(dirfd(folder), entry->d_name, 0);
+    if (owner == self || (kill(owner, 0) != 0 && errno == ESRCH)) unlinkat(folderFd, entry->d_name, 0);
   }
   closedir(folder);
 }
@@ -105,13 +170,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Rewrites the file in place, for a directory that takes no new file: the
 // blocks the new bytes need are claimed first, so that a full disk fails
 // the write before any old byte is overwritten; then the bytes, the new
-// length and a flush to the disk.
-bool RewriteInPlace(const std::string& path, std::string_view bytes, std::string* reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// length (no tail of a longer old file stays) and a flush to the disk. The
+// checks are made on the file as opened, never through a link.
+bool RewriteInPlace(const Place& place, std::string_view bytes, std::string* reason) {
+  const int fd = openat(place.folder, place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Failed(reason);
   struct stat status {};
   bool ok = fstat(fd, &status) == 0 || Failed(reason);
-  if (ok && !S_ISREG(status.st_mode)) ok = Failed(reason, EINVAL);
+  if (ok) ok = MayReplace(place, status, reason);
   if (ok && static_cast<off_t>(bytes.size()) > status.st_size) {
     const int claimed = posix_fallocate(fd, status.st_size, static_cast<off_t>(bytes.size()) - status.st_size);
     // A file system that cannot claim blocks ahead is written all the same.
@@ -123,13 +189,6 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, std::string
   if (ok && fsync(fd) != 0) ok = Failed(reason);
   if (close(fd) != 0 && ok) ok = Failed(reason);
   return ok;
-}
-
-void SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 }  // namespace
@@ -175,39 +234,34 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* reason) 
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason) {
   IgnoreFileSizeSignal();
-  const std::optional<std::string> target = FollowLinks(path);
-  if (!target) return Failed(reason, ELOOP);
+  Place place;
+  if (!FindPlace(path, place, reason)) return false;
+  if (place.exists && !MayReplace(place, place.status, reason)) return false;
   // A file we may not write stays as it is, as it would with a write in place.
-  const bool exists = faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0;
-  if (exists && faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return Failed(reason);
-  const std::string base = BaseOf(*target);
-  if (base.empty()) return Failed(reason, EISDIR);
-  const std::string directory = DirectoryOf(*target);
-  RemoveStaleTemporaries(directory, base);
+  if (place.exists && faccessat(place.folder, place.name.c_str(), W_OK, AT_EACCESS) != 0) return Failed(reason);
+  RemoveStaleTemporaries(place.folder, place.name);
 
-  const std::string temporary = directory + "/" + base + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const std::string temporary = place.name + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
+  const int fd = openat(place.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int refused = errno;
     // A directory that takes no new file may still hold a file we may write.
-    struct stat old {};
-    if ((refused == EACCES || refused == EPERM) && exists && stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-      return RewriteInPlace(*target, bytes, reason);
-    }
+    if ((refused == EACCES || refused == EPERM) && place.exists) return RewriteInPlace(place, bytes, reason);
     return Failed(reason, refused);
   }
   // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  if (stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  if (place.exists) fchmod(fd, place.status.st_mode & 07777);
   bool ok = WriteAll(fd, bytes) || Failed(reason);
   if (ok && fsync(fd) != 0) ok = Failed(reason);
   if (close(fd) != 0 && ok) ok = Failed(reason);
-  if (ok && rename(temporary.c_str(), target->c_str()) != 0) ok = Failed(reason);
+  // The rename swaps names in the folder: it writes through no link, and in
+  // a shared folder the kernel keeps it from replacing another user's entry.
+  if (ok && renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0) ok = Failed(reason);
   if (!ok) {
-    unlink(temporary.c_str());
+    unlinkat(place.folder, temporary.c_str(), 0);
     return false;
   }
-  SyncDirectory(directory);
+  fsync(place.folder);
   return true;
 }
 

@@ -19,14 +19,19 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* reason =
 // Replaces the file at path with bytes, whole or not at all. The bytes go to
 // a new file in the same directory ("<name>.<pid>.tmp"), which is flushed to
 // the disk and renamed over the old one; the directory is flushed after.
-// Where path is a symbolic link, the file it points to is replaced and the
-// link stays. On any error the new file is removed and the old one is left
-// as it was; so is a file this process may not write. Temporary files of
-// this naming left by a process that died mid-write are removed by the next
-// call in that directory; one of a live process is left to it.
+// Only a regular file is replaced: a directory, a pipe, a device or a socket
+// in its place is left alone and the call fails. Where path is a symbolic
+// link, the file it points to is replaced and the link stays, but only where
+// the link is the player's own (or stands in a folder no other user may
+// write) and the file it names, when there is one, is a regular file the
+// player owns; otherwise link and file are left alone and the call fails.
+// On any error the new file is removed and the old one is left as it was;
+// so is a file this process may not write. Temporary files of this naming
+// left by a process that died mid-write are removed by the next call in
+// that directory; one of a live process is left to it.
 // A directory that refuses the new file while the old one may be written
 // gets the old one rewritten in place and flushed, its new size claimed on
-// the disk before any byte is overwritten.
+// the disk before any byte is overwritten, no byte of a longer old file left.
 // Sets SIGXFSZ to be ignored when it is at its default, so that a file size
 // limit fails the write instead of killing the program.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
