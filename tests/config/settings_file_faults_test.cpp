@@ -1,6 +1,7 @@
 // The settings file on the real file system when things go wrong: a file
 // size limit, a full disk, a place the program may not write, what may stand
 // in the file's place, symbolic links, and a writer killed at random moments.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,12 +206,13 @@ TEST_P(SettingsInTheWay, FailsAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Things, SettingsInTheWay,
-    ::testing::Values(InTheWayCase{"ADirectory", [] { fs::create_directory(SettingsFileName); }, "Is a directory"},
-                      InTheWayCase{"ALinkLoop", [] { fs::create_symlink(SettingsFileName, SettingsFileName); },
-                                   "Too many levels of symbolic links"},
-                      InTheWayCase{"ALinkIntoNowhere",
-                                   [] { fs::create_symlink("no-such-directory/settings.cnf", SettingsFileName); },
-                                   "No such file or directory"}),
+    ::testing::Values(
+        InTheWayCase{"ADirectory", [] { fs::create_directory(SettingsFileName); }, "Is a directory"},
+        InTheWayCase{"ALinkLoop", [] { fs::create_symlink(SettingsFileName, SettingsFileName); },
+                     "Too many levels of symbolic links"},
+        InTheWayCase{"ALinkIntoNowhere", [] { fs::create_symlink("no-such-directory/settings.cnf", SettingsFileName); },
+                     "No such file or directory"},
+        InTheWayCase{"APipe", [] { EXPECT_EQ(mkfifo(SettingsFileName, 0600), 0); }, "not a regular file"}),
     [](const ::testing::TestParamInfo<InTheWayCase>& info) { return info.param.name; });
 
 // A full disk: a small tmpfs filled up, in a mount namespace of the
@@ -419,6 +422,167 @@ TEST(SettingsFaults, KilledWritersLeaveAWholeFile) {
   EXPECT_GT(replaced, 0);
   RecordProperty("kills_mid_write", leftovers);
   RecordProperty("kills_after_a_replacement", replaced);
+}
+
+// ---- Links and other users ---------------------------------------------------------
+
+// Two users besides root; as root may take any user id, no account is needed.
+constexpr uid_t Player = 64101;
+constexpr uid_t Other = 64102;
+
+void OwnedBy(const fs::path& path, uid_t user) { ASSERT_EQ(lchown(path.c_str(), user, user), 0) << path; }
+
+// The player's save, in a child that is the player alone: its message.
+std::string SaveAs(uid_t user, const fs::path& directory) {
+  return InChild(false, [&] {
+    if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return std::string("no user");
+    if (chdir(directory.c_str()) != 0) return std::string("no chdir");
+    StoreNew();
+    WriteSettings();
+    return UnsavedSettingsMessage();
+  });
+}
+
+// What stands at a path, without following a last link: its type, the link's
+// text or the file's bytes, its owner.
+std::string WhatStands(const fs::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return "nothing";
+  const std::string owner = " of " + std::to_string(status.st_uid);
+  if (S_ISLNK(status.st_mode)) return "link to " + fs::read_symlink(path).string() + owner;
+  if (S_ISREG(status.st_mode)) return "file '" + FileBytes(path) + "'" + owner;
+  if (S_ISFIFO(status.st_mode)) return "pipe" + owner;
+  if (S_ISCHR(status.st_mode)) return "device" + owner;
+  return "other" + owner;
+}
+
+struct SharedCase {
+  const char* name;
+  // Makes quorblix.cnf in the shared folder, as root; the path of the thing
+  // the save may replace.
+  std::function<fs::path(const fs::path& shared, const fs::path& home)> make;
+  const char* reason;  // "" when the save replaces it
+};
+void PrintTo(const SharedCase& c, std::ostream* out) { *out << c.name; }
+
+// A sticky folder every user may write (as /tmp is), and the player's own
+// folder beside it. The save goes through a link only where that cannot
+// write to what the player did not mean.
+class SettingsInASharedFolder : public FreshDirectory, public ::testing::WithParamInterface<SharedCase> {};
+
+TEST_P(SettingsInASharedFolder, FollowsOnlyThePlayersOwnLinksToThePlayersOwnFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as two users needs root";
+  const fs::path shared = directory_ / "shared";
+  const fs::path home = directory_ / "home";
+  fs::create_directory(shared);
+  fs::create_directory(home);
+  fs::permissions(directory_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  OwnedBy(home, Player);
+  const fs::path link = shared / SettingsFileName;
+  const fs::path target = GetParam().make(shared, home);
+  const std::string linkBefore = WhatStands(link);
+  const std::string targetBefore = WhatStands(target);
+  const std::string newBytes = NewBytes();
+
+  const std::string message = SaveAs(Player, shared);
+
+  const bool saved = GetParam().reason[0] == '\0';
+  EXPECT_EQ(message, saved ? "" : "could not save the settings to " + link.string() + ": " + GetParam().reason);
+  EXPECT_EQ(WhatStands(link), linkBefore);
+  if (saved) {
+    EXPECT_EQ(FileBytes(target), newBytes);
+  } else {
+    EXPECT_EQ(WhatStands(target), targetBefore);
+  }
+}
+
+// The player's file, and a link to it owned by the given user.
+fs::path LinkToPlayersNotes(const fs::path& shared, const fs::path& home, uid_t linkOwner) {
+  Put(home / "notes.txt", "the player's notes");
+  OwnedBy(home / "notes.txt", Player);
+  fs::create_symlink(home / "notes.txt", shared / SettingsFileName);
+  OwnedBy(shared / SettingsFileName, linkOwner);
+  return home / "notes.txt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
+                         ::testing::Values(SharedCase{"AnotherUsersLinkToThePlayersFile",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        return LinkToPlayersNotes(shared, home, Other);
+                                                      },
+                                                      "a symbolic link another user made"},
+                                           SharedCase{"ThePlayersOwnLinkToAFileInADotfilesFolder",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        return LinkToPlayersNotes(shared, home, Player);
+                                                      },
+                                                      ""},
+                                           SharedCase{"ThePlayersOwnLinkToAFileNotYetThere",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        fs::create_symlink(home / "new.cnf", shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return home / "new.cnf";
+                                                      },
+                                                      ""},
+                                           SharedCase{"ThePlayersOwnLinkToAnotherUsersFile",
+                                                      [](const fs::path& shared, const fs::path&) {
+                                                        Put(shared / "theirs.txt", "another user's file");
+                                                        fs::permissions(shared / "theirs.txt", fs::perms::all);
+                                                        OwnedBy(shared / "theirs.txt", Other);
+                                                        fs::create_symlink("theirs.txt", shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return shared / "theirs.txt";
+                                                      },
+                                                      "a symbolic link to another user's file"},
+                                           SharedCase{"AnotherUsersLinkInAFolderOnlyItsOwnerMayWrite",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        // The player's own folder: a link there was put there by the
+                                                        // player or root.
+                                                        Put(home / "notes.txt", "the player's notes");
+                                                        OwnedBy(home / "notes.txt", Player);
+                                                        fs::create_symlink("notes.txt", home / "linked.cnf");
+                                                        fs::create_symlink(home / "linked.cnf",
+                                                                           shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return home / "notes.txt";
+                                                      },
+                                                      ""},
+                                           SharedCase{"ThePlayersOwnLinkToAPipe",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        EXPECT_EQ(mkfifo((home / "pipe").c_str(), 0666), 0);
+                                                        OwnedBy(home / "pipe", Player);
+                                                        fs::create_symlink(home / "pipe", shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return home / "pipe";
+                                                      },
+                                                      "not a regular file"},
+                                           SharedCase{"ThePlayersOwnLinkToTheNullDevice",
+                                                      [](const fs::path& shared, const fs::path&) {
+                                                        fs::create_symlink("/dev/null", shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return fs::path("/dev/null");
+                                                      },
+                                                      "not a regular file"}),
+                         [](const ::testing::TestParamInfo<SharedCase>& info) { return info.param.name; });
+
+// As root, whom no permission stops: a link of root's own to a device node
+// leaves the node a device.
+class SettingsAsRoot : public FreshDirectory {};
+
+TEST_F(SettingsAsRoot, ALinkToADeviceLeavesTheDeviceAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  const fs::path device = directory_ / "null";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no device nodes here";
+  fs::create_symlink(device, directory_ / SettingsFileName);
+  const std::string message = InChild(false, [&] {
+    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
+    StoreNew();
+    WriteSettings();
+    return UnsavedSettingsMessage();
+  });
+  EXPECT_EQ(message,
+            "could not save the settings to " + (directory_ / SettingsFileName).string() + ": not a regular file");
+  EXPECT_EQ(WhatStands(device), "device of 0");
 }
 
 }  // namespace
