@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -15,11 +16,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -567,9 +570,9 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
 
 // As root, whom no permission stops: a link of root's own to a device node
 // leaves the node a device.
-class SettingsAsRoot : public FreshDirectory {};
+class SettingsOnTheDisk : public FreshDirectory {};
 
-TEST_F(SettingsAsRoot, ALinkToADeviceLeavesTheDeviceAlone) {
+TEST_F(SettingsOnTheDisk, ALinkToADeviceLeavesTheDeviceAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
   const fs::path device = directory_ / "null";
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no device nodes here";
@@ -583,6 +586,95 @@ TEST_F(SettingsAsRoot, ALinkToADeviceLeavesTheDeviceAlone) {
   EXPECT_EQ(message,
             "could not save the settings to " + (directory_ / SettingsFileName).string() + ": not a regular file");
   EXPECT_EQ(WhatStands(device), "device of 0");
+}
+
+// A directory that takes no new file: the file rewritten in place with fewer
+// bytes than it had keeps none of the old ones after them.
+TEST_F(SettingsOnTheDisk, ARewriteInPlaceLeavesNoOldTail) {
+  const std::string longer = NewBytes();
+  const std::string shorter = OldBytes();
+  ASSERT_LT(shorter.size(), longer.size());
+  const fs::path file = directory_ / SettingsFileName;
+  Put(file, longer);
+  fs::permissions(file, ReadWrite);
+  fs::permissions(directory_, ReadExecute);
+  const std::string message = InChild(true, [&] {
+    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
+    StoreOld();
+    WriteSettings();
+    return UnsavedSettingsMessage();
+  });
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(FileBytes(file), shorter);
+}
+
+// The save's system calls as strace sees them, attached to a child that
+// saves once it is traced: the new file is flushed before the rename puts it
+// in the old one's place.
+TEST_F(SettingsOnTheDisk, TheNewFileIsOnTheDiskBeforeItReplacesTheOldOne) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const fs::path place = directory_ / "place";
+  fs::create_directory(place);
+  Put(place / SettingsFileName, OldBytes());
+  const std::string log = (directory_ / "trace").string();
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(go[1]);
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1 || chdir(place.c_str()) != 0) _exit(2);
+    StoreNew();
+    WriteSettings();
+    _exit(UnsavedSettingsMessage().empty() ? 0 : 1);
+  }
+  close(go[0]);
+  const std::string traced = std::to_string(child);
+  const pid_t tracer = fork();
+  if (tracer == 0) {
+    execlp("strace", "strace", "-qq", "-y", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2", "-o", log.c_str(),
+           "-p", traced.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Attached once the child's status names a tracer.
+  const auto attached = [&] {
+    std::ifstream status("/proc/" + traced + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("TracerPid:")) return line.find_first_not_of("\t 0", 10) != std::string::npos;
+    }
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!attached() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const bool wasAttached = attached();
+  ASSERT_EQ(write(go[1], "x", 1), 1);
+  close(go[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  waitpid(tracer, nullptr, 0);
+  ASSERT_TRUE(wasAttached) << "strace did not attach";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(FileBytes(place / SettingsFileName), NewBytes());
+
+  const std::regex flush(R"((fsync|fdatasync)\(\d+<[^>]*/quorblix\.cnf\.\d+\.tmp>\) = 0)");
+  const std::regex replace(R"(rename\w*\(.*quorblix\.cnf\.\d+\.tmp".*quorblix\.cnf"\) = 0)");
+  std::ifstream trace(log);
+  std::string calls;
+  bool flushed = false;
+  bool replaced = false;
+  for (std::string line; std::getline(trace, line);) {
+    calls += line + "\n";
+    if (std::regex_search(line, flush)) flushed = true;
+    if (std::regex_search(line, replace)) {
+      replaced = true;
+      EXPECT_TRUE(flushed) << "renamed before a flush:\n" << calls;
+      break;
+    }
+  }
+  EXPECT_TRUE(replaced) << "no rename seen:\n" << calls;
 }
 
 }  // namespace
