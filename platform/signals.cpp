@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -53,6 +54,7 @@ std::vector<SignalEntry> BuildTable() {
 
 struct Caught {
   int number;
+  SignalRole role;
   struct sigaction previous;
 };
 std::vector<Caught> caught;
@@ -62,7 +64,10 @@ bool catching = false;
 // Written by the handlers, read by the program's thread.
 int wakeRead = -1;
 int wakeWrite = -1;
-volatile sig_atomic_t terminationSignal = 0;
+// Set once: a second signal, even one that interrupts the handler of the
+// first, leaves the first one's number.
+std::atomic<int> terminationSignal = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use it");
 volatile sig_atomic_t suspendRequested = 0;
 volatile sig_atomic_t continuedSinceSuspendRequest = 0;
 volatile sig_atomic_t repaintRequested = 0;
@@ -84,8 +89,9 @@ extern "C" void NoteSignal(int number) {
     repaintRequested = 1;
   } else if (number == SIGWINCH) {
     repaintRequested = 1;
-  } else if (terminationSignal == 0) {
-    terminationSignal = number;
+  } else {
+    int none = 0;
+    terminationSignal.compare_exchange_strong(none, number);
   }
   Wake();
   errno = savedErrno;
@@ -146,7 +152,7 @@ void CatchSignals(const SignalCatching& options) {
         break;
     }
     sigaction(entry.number, &action, nullptr);
-    caught.push_back({entry.number, previous});
+    caught.push_back({entry.number, entry.role, previous});
   }
   previousTerminate = std::set_terminate(TerminateAfterRestore);
 }
@@ -155,7 +161,17 @@ void ReleaseSignals() {
   if (!catching) return;
   catching = false;
   crashRestore = nullptr;
-  for (const Caught& entry : caught) sigaction(entry.number, &entry.previous, nullptr);
+  // Once the run is ending for a signal, another one until the exit is
+  // ignored: the status stays the first one's and nothing kills the process
+  // after the terminal was given back.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool ending = terminationSignal != 0;
+  for (const Caught& entry : caught) {
+    const bool keepIgnored = ending && entry.role == SignalRole::Termination;
+    sigaction(entry.number, keepIgnored ? &ignore : &entry.previous, nullptr);
+  }
   caught.clear();
   std::set_terminate(previousTerminate);
   previousTerminate = nullptr;
@@ -167,7 +183,8 @@ void ReleaseSignals() {
 int TerminationSignal() { return terminationSignal; }
 
 void NoteTermination(int number) {
-  if (terminationSignal == 0) terminationSignal = number;
+  int none = 0;
+  terminationSignal.compare_exchange_strong(none, number);
 }
 
 int SignalWakeDescriptor() { return wakeRead; }

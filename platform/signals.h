@@ -18,10 +18,14 @@ struct SignalCatching {
 // stays ignored. Throws std::runtime_error when the wake-up pipe cannot be
 // had. One catching at a time per process.
 void CatchSignals(const SignalCatching& catching);
-// Puts back the actions as they were; safe to call without a catch.
+// Puts back the actions as they were; safe to call without a catch. Once a
+// termination signal has come, the termination signals are left ignored
+// instead, so that one more before the exit neither kills the process nor
+// changes its status.
 void ReleaseSignals();
 
-// The first termination signal since CatchSignals, or 0.
+// The first termination signal since CatchSignals, or 0: later ones never
+// replace it.
 int TerminationSignal();
 // Ends the run as if the signal had come (a terminal that has gone away).
 void NoteTermination(int number);

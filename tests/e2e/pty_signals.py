@@ -1,7 +1,9 @@
 """Every signal the program takes over, sent to the real program on a
 pseudo-terminal once its title screen is up: the exit status or the death,
 the terminal's modes as they were, every screen mode it set given back, and
-the settings written or not, as the table says.
+the settings written or not, as the table says. Then a second signal while
+the run ends, which leaves the first one's status, and a hang-up ignored
+when the program started (nohup), which it keeps ignoring.
 
     pty_signals.py <path-to-quorblix>
 """
@@ -94,16 +96,51 @@ def title_up(run):
     return "PRESS SPACE BAR TO BEGIN-" in run.text()
 
 
+def pending(pid, number):
+    """Whether the signal waits to be delivered to the process or one of its threads."""
+    bit = 1 << (number - 1)
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("SigPnd:", "ShdPnd:")) and int(line.split()[1], 16) & bit:
+                        return True
+        except FileNotFoundError:
+            pass
+    return False
+
+
+def second_signal_while_ending(run, first, second):
+    """Sends first; once the program has taken it, sends second over and over
+    until the program has ended."""
+    os.kill(run.pid, first)
+    deadline = time.monotonic() + 20
+    while pending(run.pid, first) and time.monotonic() < deadline:
+        pass
+    sent = 0
+    while run.poll() is None and time.monotonic() < deadline:
+        os.kill(run.pid, second)
+        sent += 1
+        if sent % 64 == 0:
+            run.read()
+
+
 failures = []
 runs = {name: Run() for name, _ in TABLE}
 runs["Ctrl+C with a file size limit of 0"] = Run(limit_file_size=True)
 VANISHED = "the terminal gone, SIGHUP ignored"
 runs[VANISHED] = Run(ignore_hangup=True)
+SECOND = "SIGTERM, then SIGINT until the end"
+runs[SECOND] = Run()
+NOHUP = "SIGHUP ignored at the start (nohup), then Ctrl+C"
+runs[NOHUP] = Run(ignore_hangup=True)
 try:
     for run in wait(runs.values(), 20, title_up):
         failures.append(f"{next(n for n, r in runs.items() if r is run)}: no title screen")
     for name, role in TABLE:
         os.kill(runs[name].pid, getattr(signal, name))
+    os.kill(runs[NOHUP].pid, signal.SIGHUP)
+    second_signal_while_ending(runs[SECOND], signal.SIGTERM, signal.SIGINT)
     # An ignored signal leaves the run going: it then ends with Ctrl+C.
     time.sleep(0.5)
     for name, role in TABLE:
@@ -112,6 +149,7 @@ try:
                 failures.append(f"{name}: the program ended")
             os.write(runs[name].master, b"\x03")
     os.write(runs["Ctrl+C with a file size limit of 0"].master, b"\x03")
+    os.write(runs[NOHUP].master, b"\x03")
     # The terminal emulator goes away: the program sees its terminal hang up.
     os.close(runs[VANISHED].master)
     runs[VANISHED].master = None
@@ -120,6 +158,8 @@ try:
     expected = {name: role for name, role in TABLE}
     expected["Ctrl+C with a file size limit of 0"] = IGNORED
     expected[VANISHED] = ORDERLY
+    expected[SECOND] = ORDERLY
+    expected[NOHUP] = ORDERLY
     for name, run in runs.items():
         role = expected[name]
         status = run.poll()
@@ -134,6 +174,10 @@ try:
             want = ("exit", 130)
         elif name == VANISHED:
             want = ("exit", 128 + signal.SIGHUP)
+        elif name == SECOND:
+            want = ("exit", 128 + signal.SIGTERM)
+        elif name == NOHUP:
+            want = ("exit", 128 + signal.SIGINT)
         else:
             want = ("exit", 128 + getattr(signal, name))
         got = ("signal", os.WTERMSIG(status)) if os.WIFSIGNALED(status) else ("exit", os.WEXITSTATUS(status))
