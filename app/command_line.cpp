@@ -5,6 +5,7 @@
 
 #include "names/letter_sets.h"
 #include "platform/cp437_text.h"
+#include "platform/utf8.h"
 
 const std::string_view GameHelp =
     "Usage: quorblix [--window] [--terminal-colours] [letters...]\n"
@@ -66,11 +67,24 @@ struct Refused {
   std::string message;
 };
 
-// A word of the command line in a message: in single quotes, with control
-// bytes shown as '?' so that none reaches the terminal.
+// A word of the command line in a message: in single quotes, with every
+// control character (C0, DEL and the C1 controls from U+0080 to U+009F, as
+// the 8-bit CSI) and every byte that is not UTF-8 shown as '?', so that
+// none reaches the terminal.
 std::string Quoted(std::string_view word) {
   std::string text = "'";
-  for (const char c : word) text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  for (std::size_t i = 0; i < word.size();) {
+    const std::size_t start = i;
+    const std::optional<char32_t> c = NextUtf8Character(word, i);
+    if (!c) {
+      text += '?';
+      i = start + 1;
+    } else if (*c < 0x20 || (*c >= 0x7F && *c <= 0x9F)) {
+      text += '?';
+    } else {
+      text += word.substr(start, i - start);
+    }
+  }
   return text + "'";
 }
 

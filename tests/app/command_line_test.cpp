@@ -166,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TheFirstOptionDecides", {"--silent", "--help"}, "quorblix: unknown option '--silent'" + GameHint},
         RefusalCase{
             "ControlBytesNotSentToTheTerminal", {"--a\x1b[2J\x7F"}, "quorblix: unknown option '--a?[2J?'" + GameHint},
+        // U+009B, the 8-bit CSI, as UTF-8 and as a bare byte; U+00A0 and on are characters.
+        RefusalCase{"C1ControlsNotSentToTheTerminal",
+                    {"--a\xC2\x9B"
+                     "2J\x9B"
+                     "2J\xC2\x80\xC2\x9F\xC2\xA0\u00E9"},
+                    "quorblix: unknown option '--a?2J?2J?\?\u00A0\u00E9'" + GameHint},
         RefusalCase{"GameFlagWithAValue", {"--window=yes"}, "quorblix: --window takes no value" + GameHint},
         RefusalCase{"NamesWithAValueIsNotTheCommand", {"--names=3"}, "quorblix: unknown option '--names=3'" + GameHint},
         RefusalCase{"CountZero",
@@ -213,7 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "NotUtf8",
             {"--names", "c\xFFv"},
-            "quorblix --names: the pattern 'c\xFFv' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
+            "quorblix --names: the pattern 'c?v' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
+        // An overlong form of "A" is no character.
+        RefusalCase{
+            "OverlongUtf8",
+            {"--names", "\xC1\x81"},
+            "quorblix --names: the pattern '?\?' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
         RefusalCase{"NoPlaceInTheCodePage",
                     {"--names", "c\u20ACv"},
                     "quorblix --names: the pattern 'c\u20ACv' is not UTF-8 or holds a character the PC cannot show" +
@@ -310,8 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SeedTooLarge", {"--names", "--seed", "9007199254740993"}},
         BadCase{"UnknownOption", {"--names", "--colour"}}, BadCase{"FlagWithAValue", {"--names", "--cp437=yes"}},
         BadCase{"TwoPatterns", {"--names", "cv", "vc"}}, BadCase{"NotUtf8", {"--names", "c\xFFv"}},
-        BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}}, BadCase{"ControlCharacter", {"--names", "c\tv"}},
-        BadCase{"SlotPicture", {"--names", "c\u263A"}},
+        BadCase{"OverlongUtf8", {"--names", "\xC1\x81"}}, BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}},
+        BadCase{"ControlCharacter", {"--names", "c\tv"}}, BadCase{"SlotPicture", {"--names", "c\u263A"}},
         BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
         BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
         BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
