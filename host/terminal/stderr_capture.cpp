@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -59,19 +60,30 @@ std::string ReadKept(int kept, long limit, long& more) {
   return text;
 }
 
-// The sound library complains at length on a machine without a sound card;
-// the speaker is silent there, as it should be, so its lines are dropped.
-std::string WithoutSoundLibraryComplaints(const std::string& text) {
-  std::string kept;
+constexpr std::string_view SoundLibraryPrefix = "ALSA lib ";
+
+// What is shown of the kept messages: whole lines, each once (a library
+// that complains at every tone says so once). The sound library's
+// complaints on a machine without a sound card are dropped: the speaker is
+// silent there, as it should be. A line cut short (a file size limit stops
+// the kept file mid-line) is dropped when it is one of those, and ended
+// otherwise, so that no line after it is glued to it.
+std::string ShownMessages(const std::string& text) {
+  std::string shown;
+  std::set<std::string_view> seen;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
+    const std::size_t newline = text.find('\n', start);
+    const bool whole = newline != std::string::npos;
+    const std::size_t end = whole ? newline : text.size();
     const std::string_view line(text.data() + start, end - start);
-    if (!line.starts_with("ALSA lib ")) kept += line;
-    start = end;
+    start = whole ? end + 1 : end;
+    if (line.starts_with(SoundLibraryPrefix) || (!whole && SoundLibraryPrefix.starts_with(line))) continue;
+    if (!seen.insert(line).second) continue;
+    shown += line;
+    shown += '\n';
   }
-  return kept;
+  return shown;
 }
 
 }  // namespace
@@ -114,10 +126,10 @@ void StderrCapture::End() {
   close(saved);
   if (kept < 0) return;
   long more = 0;
-  const std::string shown = WithoutSoundLibraryComplaints(ReadKept(kept, KeptLimit, more));
+  const std::string shown = ShownMessages(ReadKept(kept, KeptLimit, more));
   WriteAll(STDERR_FILENO, shown.data(), static_cast<long>(shown.size()));
   if (more > 0) {
-    const std::string note = "\n(" + std::to_string(more) + " more bytes of messages left out)\n";
+    const std::string note = "(" + std::to_string(more) + " more bytes of messages left out)\n";
     WriteAll(STDERR_FILENO, note.data(), static_cast<long>(note.size()));
   }
   close(kept);

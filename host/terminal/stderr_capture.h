@@ -14,9 +14,9 @@ class StderrCapture {
 
   // Captures only when standard error is a terminal, unless told otherwise.
   void Begin(bool onlyIfTerminal = true);
-  // Restores standard error and shows what was kept (at most KeptLimit bytes),
-  // less the sound library's complaints about a missing sound card. Safe to
-  // call without a Begin, and twice.
+  // Restores standard error and shows what was kept (at most KeptLimit bytes)
+  // as whole lines, each once, less the sound library's complaints about a
+  // missing sound card. Safe to call without a Begin, and twice.
   void End();
 
   // The same, for a crash handler: async-signal-safe, no limit.

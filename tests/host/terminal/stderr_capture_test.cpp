@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "child_process.h"
 #include "file_bytes.h"
 
 namespace {
@@ -55,6 +58,59 @@ TEST_F(StderrCaptureTest, DropsTheSoundLibrarysComplaintsAboutAMissingCard) {
   Complain("also kept, with ALSA lib inside\n");
   capture.End();
   EXPECT_EQ(Terminal(), "kept\nalso kept, with ALSA lib inside\n");
+}
+
+// Nothing shown after the run is glued to a message the kept file cut short.
+TEST_F(StderrCaptureTest, ShowsWholeLinesEachOnce) {
+  struct Case {
+    const char* kept;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a library: cut sh", "a library: cut sh\n"},
+      {"kept\nALSA li", "kept\n"},
+      {"kept\nALSA lib pcm.c:2666:(snd_pc", "kept\n"},
+      {"A", ""},
+      {"ftruncate() failed: File too large\nALSA lib x\nftruncate() failed: File too large\nother\n",
+       "ftruncate() failed: File too large\nother\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ftruncate(STDERR_FILENO, 0), 0);
+    ASSERT_EQ(lseek(STDERR_FILENO, 0, SEEK_SET), 0);
+    capture.Begin(false);
+    Complain(c.kept);
+    capture.End();
+    Complain("quorblix: could not save the settings\n");
+    EXPECT_EQ(Terminal(), std::string(c.shown) + "quorblix: could not save the settings\n") << c.kept;
+  }
+}
+
+// As under `ulimit -f`: the kept file stops mid-line, here 7 bytes into a
+// sound library line ("ALSA li"), and the program's own line after the run
+// still stands alone.
+TEST_F(StderrCaptureTest, AFileSizeLimitCutsNoLineIntoTheNext) {
+  constexpr std::size_t Limit = 4096;
+  const std::string sound = "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n";
+  const std::string first = "ftruncate() failed: File too large\n";
+  std::string second = "another library: a message";
+  while ((Limit - first.size() - second.size() - 1) % sound.size() != 7) second += '.';
+  second += '\n';
+  const std::string result = InChild(false, [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{Limit, Limit};
+    if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return std::string("no limit");
+    StderrCapture kept;
+    kept.Begin(false);
+    Complain(first);
+    Complain(second);
+    for (std::size_t written = 0; written < 2 * Limit; written += sound.size()) Complain(sound);
+    kept.End();
+    Complain("quorblix: could not save the settings\n");
+    std::fflush(stderr);
+    return std::string("done");
+  });
+  ASSERT_EQ(result, "done");
+  EXPECT_EQ(Terminal(), first + second + "quorblix: could not save the settings\n");
 }
 
 TEST_F(StderrCaptureTest, LeavesStandardErrorThatIsNoTerminalAlone) {
