@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/pc_clock.h"
 #include "program_fixture.h"
 #include "screen/shipped_files.h"
@@ -379,6 +380,36 @@ TEST(InstructionsRun, LeftInTheViewerMovesTheBarOnceItCloses) {
   EXPECT_EQ(RunScripted(host), 0);
   EXPECT_TRUE(checked);
   ResetShippedFileDirectories();
+}
+
+// The instructions that come with the program: a heading at the top of every
+// page after the first, no line wider than the screen, and the words a
+// player needs to find the settings and the other ways to play.
+TEST(ShippedInstructions, KeepTheirPagesAndSayWhereThingsAre) {
+  const std::string text = FileBytes(std::filesystem::path(QUORBLIX_SOURCE_DIR) / "data" / "quorblix.doc");
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  std::vector<std::string> pages;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 80u) << "line " << i + 1;
+    if (i % InstructionsTextRows == 0) pages.emplace_back();
+    pages.back() += lines[i] + "\n";
+  }
+  ASSERT_EQ(pages.size(), 7u);
+  for (std::size_t page = 1; page < pages.size(); ++page) {
+    EXPECT_TRUE(pages[page].starts_with("\xC4\xC4\xC4 ")) << "page " << page + 1 << ":\n" << pages[page];
+  }
+  for (const char* words : {"current directory", "~/.config/quorblix/", "$XDG_CONFIG_HOME", "Delete it"}) {
+    EXPECT_NE(pages[5].find(words), std::string::npos) << words;
+  }
+  for (const char* words : {"--window", "--names", "web page"}) {
+    EXPECT_NE(pages[6].find(words), std::string::npos) << words;
+  }
 }
 
 }  // namespace
