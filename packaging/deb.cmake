@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "makes up names for aliens on a PC text screen")
 set(CPACK_PACKAGE_DESCRIPTION "Pick a name pattern of consonants and vowels, press Enter, and an 80 by
 25 text screen fills with fresh, capitalised names built from the letters
-that are switched on. Keyboard only, in any terminal of at least 80 by 25
+that are switched on. Keyboard only, in any terminal of at least 80 by 24
 or in a window of its own.")
 set(CPACK_PACKAGE_CONTACT "quorblix developers <quorblix@users.noreply.invalid>" CACHE STRING "The package's maintainer")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
