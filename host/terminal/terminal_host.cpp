@@ -90,7 +90,8 @@ TerminalHost::TerminalHost(TerminalOptions options) {
   const char* type = std::getenv("TERM");
   if (!LoadTerminalDescription(nullptr) || TerminalString("cup") != Ecma48CursorPosition) {
     FreeTerminalDescription();
-    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type ? type : "") + "\"");
+    throw std::runtime_error(std::string("cannot drive a terminal of type \"") + (type ? type : "") +
+                             "\" (try 'quorblix --window', or 'quorblix --names' for names on standard output)");
   }
   SetUpModes();
   SetUpKeys();

@@ -65,4 +65,18 @@ for command in "${cases[@]}"; do
   cmp -s "$WORK/before" "$WORK/after" || fail "[$command] terminal settings changed"
   alternate_screen_is 0 || fail "[$command] took over the screen"
 done
+# A terminal the game cannot drive (no cursor addressing, or no description
+# at all): one line that says so and names the ways to play without it.
+for type in dumb no-such-terminal; do
+  rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"
+  run_in_pane "stty -g >before; TERM=$type '$QUORBLIX' 2>err; echo \$? >status; stty -g >after"
+  wait_until 5 file_exists "$WORK/after" || fail "[TERM=$type] did not end"
+  expect_status 1 "[TERM=$type]"
+  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[TERM=$type] stderr is not one line: $(cat "$WORK/err")"
+  for words in "\"$type\"" "quorblix --window" "quorblix --names"; do
+    grep -qF -- "$words" "$WORK/err" || fail "[TERM=$type] stderr does not say $words: $(cat "$WORK/err")"
+  done
+  cmp -s "$WORK/before" "$WORK/after" || fail "[TERM=$type] terminal settings changed"
+  alternate_screen_is 0 || fail "[TERM=$type] took over the screen"
+done
 echo "not_a_terminal_test: passed"
