@@ -65,6 +65,7 @@ namespace {
 
 struct Refused {
   std::string message;
+  bool aboutNames = false;  // said as --names' refusal, whichever mode was read
 };
 
 // A word of the command line in a message: in single quotes, with every
@@ -140,6 +141,16 @@ bool ReadGameOption(const OptionWord& option, CommandLine& line) {
   return false;
 }
 
+// The refusal for a game's option that came before --names.
+std::string GameOptionWithNames(const std::vector<std::string>& words, std::string_view names) {
+  std::string_view game;
+  for (const std::string& word : words) {
+    if (word == names) break;
+    if (word.starts_with("--")) game = SplitOption(word).name;
+  }
+  return std::string(game) + " is the game's option and does not go with --names";
+}
+
 // Options come first and need no terminal; every other word is part of the
 // command line the game reads its letters from. "--" ends the options. Help
 // and the version answer at once, whatever follows them.
@@ -157,7 +168,9 @@ void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
         continue;
       }
       if (word.starts_with("--")) {
-        if (!ReadGameOption(SplitOption(word), line)) throw Refused{"unknown option " + Quoted(word)};
+        const OptionWord option = SplitOption(word);
+        if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
+        if (!ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
         continue;
       }
     }
@@ -192,14 +205,37 @@ void ReadPattern(std::string_view given, NamesRequest& request) {
   request.pattern = pattern;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A word made of the game's letters alone (M, C, S, in either case), as one
+// would start the game with.
+bool IsGameLetters(std::string_view word) {
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (UpperCase(c) != 'M' && UpperCase(c) != 'C' && UpperCase(c) != 'S') return false;
+  }
+  return true;
+}
+
 // Options and one PATTERN in any order; "--" ends the options, for a pattern
-// that starts with "--".
+// that starts with "-". A word of a dash and a letter is an option, as -h is.
+// Before --names, a word of the game's letters alone is taken for them, not
+// for a pattern, and refused.
 void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
   NamesRequest& request = line.names;
   std::optional<std::string_view> pattern;
   bool optionsEnded = false;
+  bool afterNames = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    if (!optionsEnded && word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1])) {
+      if (word != "-h") throw Refused{"unknown option " + Quoted(word)};
+      line.action = Action::Help;
+      continue;
+    }
+    if (!afterNames && !optionsEnded && IsGameLetters(word)) {
+      throw Refused{"the game's letters (" + Quoted(word) + ") do not go with --names; a PATTERN goes after it"};
+    }
     if (!optionsEnded && word.starts_with("--")) {
       if (word == "--") {
         optionsEnded = true;
@@ -210,8 +246,11 @@ void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
         request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
       } else if (option.name == "--seed") {
         request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
+      } else if (option.name == "--window" || option.name == "--terminal-colours") {
+        throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
       } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
                  option.name == "--names") {
+        if (option.name == "--names") afterNames = true;
         TakesNoValue(option);
         if (option.name == "--all-letters") request.allLetters = true;
         if (option.name == "--cp437") request.cp437 = true;
@@ -246,7 +285,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
       ReadGameWords(words, line);
     }
   } catch (const Refused& refused) {
-    const bool names = line.mode == Mode::Names;
+    const bool names = line.mode == Mode::Names || refused.aboutNames;
     line = CommandLine{};
     line.mode = names ? Mode::Names : Mode::Game;
     line.action = Action::Refuse;
