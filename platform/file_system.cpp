@@ -82,23 +82,26 @@ bool FindPlace(const std::string& path, Place& place, std::string* reason) {
   place.name = BaseOf(path);
   for (int depth = 0;; ++depth) {
     if (place.name.empty()) return Failed(reason, EISDIR);
+    // The name itself, held open: what is looked at is what is read.
+    const int entry = openat(place.folder, place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (entry < 0) return errno == ENOENT || Failed(reason);
     struct stat status {};
-    if (fstatat(place.folder, place.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT) return Failed(reason);
-      return true;
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      place.exists = true;
+    const bool known = fstat(entry, &status) == 0 || Failed(reason);
+    if (!known || !S_ISLNK(status.st_mode)) {
+      close(entry);
+      place.exists = known;
       place.status = status;
-      return true;
+      return known;
     }
+    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+    const ssize_t length = readlinkat(entry, "", link.data(), link.size());
+    const int readError = errno;
+    close(entry);
     if (depth == MaxLinkDepth) return Failed(reason, ELOOP);
     struct stat folder {};
     if (fstat(place.folder, &folder) != 0) return Failed(reason);
     if (status.st_uid != geteuid() && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Refused(reason, ForeignLink);
-    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-    const ssize_t length = readlinkat(place.folder, place.name.c_str(), link.data(), link.size());
-    if (length < 0) return Failed(reason);
+    if (length < 0) return Failed(reason, readError);
     if (length == 0 || static_cast<std::size_t>(length) >= link.size()) return Failed(reason, ENOENT);
     link.resize(static_cast<std::size_t>(length));
     // Absolute or from the link's own folder.
