@@ -73,8 +73,8 @@ bool Refused(std::string* reason, const char* why) {
 
 // Opens the folder of path's last name and follows the links from there. A
 // link is followed only where it may be trusted: the player made it, or its
-// folder is writable by its owner alone (no other user could have put it
-// there). The folders on the way are opened by the kernel, with its own
+// folder is writable by no one but the player or root (no other user could
+// have put it there). The folders on the way are opened by the kernel, with its own
 // protection for links in shared folders.
 bool FindPlace(const std::string& path, Place& place, std::string* reason) {
   place.folder = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -100,7 +100,9 @@ bool FindPlace(const std::string& path, Place& place, std::string* reason) {
     if (depth == MaxLinkDepth) return Failed(reason, ELOOP);
     struct stat folder {};
     if (fstat(place.folder, &folder) != 0) return Failed(reason);
-    if (status.st_uid != geteuid() && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Refused(reason, ForeignLink);
+    const bool folderOfOurs =
+        (folder.st_uid == geteuid() || folder.st_uid == 0) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (status.st_uid != geteuid() && !folderOfOurs) return Refused(reason, ForeignLink);
     if (length < 0) return Failed(reason, readError);
     if (length == 0 || static_cast<std::size_t>(length) >= link.size()) return Failed(reason, ENOENT);
     link.resize(static_cast<std::size_t>(length));

@@ -537,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
                                                         return shared / "theirs.txt";
                                                       },
                                                       "a symbolic link to another user's file"},
-                                           SharedCase{"AnotherUsersLinkInAFolderOnlyItsOwnerMayWrite",
+                                           SharedCase{"RootsLinkInAFolderOnlyThePlayerMayWrite",
                                                       [](const fs::path& shared, const fs::path& home) {
                                                         // The player's own folder: a link there was put there by the
                                                         // player or root.
@@ -550,6 +550,23 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
                                                         return home / "notes.txt";
                                                       },
                                                       ""},
+                                           SharedCase{"AnotherUsersLinkInTheirOwnFolder",
+                                                      [](const fs::path& shared, const fs::path& home) {
+                                                        // Writable by its owner alone, but that owner is not the
+                                                        // player.
+                                                        const fs::path theirs = shared / "theirs";
+                                                        fs::create_directory(theirs);
+                                                        OwnedBy(theirs, Other);
+                                                        Put(home / "notes.txt", "the player's notes");
+                                                        OwnedBy(home / "notes.txt", Player);
+                                                        fs::create_symlink(home / "notes.txt", theirs / "linked.cnf");
+                                                        OwnedBy(theirs / "linked.cnf", Other);
+                                                        fs::create_symlink(theirs / "linked.cnf",
+                                                                           shared / SettingsFileName);
+                                                        OwnedBy(shared / SettingsFileName, Player);
+                                                        return home / "notes.txt";
+                                                      },
+                                                      "a symbolic link another user made"},
                                            SharedCase{"ThePlayersOwnLinkToAPipe",
                                                       [](const fs::path& shared, const fs::path& home) {
                                                         EXPECT_EQ(mkfifo((home / "pipe").c_str(), 0666), 0);
