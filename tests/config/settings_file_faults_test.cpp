@@ -662,8 +662,11 @@ TEST_F(SettingsOnTheDisk, TheNewFileIsOnTheDiskBeforeItReplacesTheOldOne) {
     }
     return false;
   };
+  // strace ends at once where it may not trace (no ptrace in a container).
+  bool tracerGone = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!attached() && std::chrono::steady_clock::now() < deadline) {
+  while (!attached() && !tracerGone && std::chrono::steady_clock::now() < deadline) {
+    tracerGone = waitpid(tracer, nullptr, WNOHANG) == tracer;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const bool wasAttached = attached();
@@ -671,7 +674,8 @@ TEST_F(SettingsOnTheDisk, TheNewFileIsOnTheDiskBeforeItReplacesTheOldOne) {
   close(go[1]);
   int status = 0;
   waitpid(child, &status, 0);
-  waitpid(tracer, nullptr, 0);
+  if (!tracerGone) waitpid(tracer, nullptr, 0);
+  if (!wasAttached && tracerGone) GTEST_SKIP() << "strace cannot trace a process here";
   ASSERT_TRUE(wasAttached) << "strace did not attach";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_EQ(FileBytes(place / SettingsFileName), NewBytes());
