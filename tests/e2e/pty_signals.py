@@ -99,7 +99,11 @@ def title_up(run):
 def pending(pid, number):
     """Whether the signal waits to be delivered to the process or one of its threads."""
     bit = 1 << (number - 1)
-    for task in os.listdir(f"/proc/{pid}/task"):
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return False
+    for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/status") as status:
                 for line in status:
