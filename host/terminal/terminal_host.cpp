@@ -124,6 +124,7 @@ TerminalHost::TerminalHost(TerminalOptions options) {
     askedToGrow_ = true;
     WriteRaw(ResizeRequest(std::max(rows_, ScreenRows), std::max(columns_, ScreenColumns)));
   }
+  AskColours(options);
   stderrCapture_.Begin();
   speaker_.Start();
 }
