@@ -405,8 +405,9 @@ std::size_t KeyDecoder::DecodeControlString(std::vector<KeyPress>& keys) {
   if (stop != 0) {
     const std::size_t used = std::min(stop, p.size());
     // Kept only as far as shows that it is too long to be an answer.
-    if (string_.size() <= LongestAnswer)
+    if (string_.size() <= LongestAnswer) {
       string_.append(p.substr(0, std::min(used, LongestAnswer + 1 - string_.size())));
+    }
     return used;
   }
   if (p[0] != Esc) {
