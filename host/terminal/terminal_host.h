@@ -86,7 +86,8 @@ class TerminalHost final : public Host {
   void DrawSizeNotice();
 
   // terminal_query.cpp
-  void AskColours(const TerminalOptions& options);
+  void PrepareColourQuestion(const TerminalOptions& options);
+  void AskColoursWhenWanted();
   ColourAnswers AskTerminal(std::string_view question, std::int64_t deadline);
 
   // terminal_input.cpp
@@ -107,6 +108,7 @@ class TerminalHost final : public Host {
   TerminalColours available_ = TerminalColours::None;  // the most the terminal shows
   bool colourWanted_ = true;                           // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
+  bool colourQuestionDue_ = false;  // the terminal is to be asked for more colours once they are wanted
   WriterFeatures features_;
   ScreenWriter writer_;
   std::vector<CellLook> frame_;  // what the terminal is to show, row by row

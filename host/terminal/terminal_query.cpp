@@ -11,14 +11,20 @@
 
 // A terminal whose description says 8 or 16 colours may take 256 or direct
 // ones (xterm under TERM=xterm, a terminal reached over ssh without
-// COLORTERM): it is asked, and what it answers it takes is used. One that
-// does not answer is sent no colour its description does not list.
-void TerminalHost::AskColours(const TerminalOptions& options) {
+// COLORTERM): it is asked, once the program first wants colours (never under
+// NO_COLOR without the colour switch), and what it answers it takes is used.
+// One that does not answer is sent no colour its description does not list.
+void TerminalHost::PrepareColourQuestion(const TerminalOptions& options) {
   const char* type = std::getenv("TERM");
-  if (options.themeColours || (available_ != TerminalColours::Eight && available_ != TerminalColours::Sixteen) ||
-      !MayAskColours(type != nullptr ? type : "")) {
-    return;
-  }
+  colourQuestionDue_ = !options.themeColours &&
+                       (available_ == TerminalColours::Eight || available_ == TerminalColours::Sixteen) &&
+                       MayAskColours(type != nullptr ? type : "");
+  AskColoursWhenWanted();
+}
+
+void TerminalHost::AskColoursWhenWanted() {
+  if (!colourQuestionDue_ || !colourWanted_ || !active_) return;
+  colourQuestionDue_ = false;
   const std::int64_t deadline = Now() + ColourAnswerDelayMicros;
   ColourAnswers answers = AskTerminal(ColourQuestion(), deadline);
   // Only a terminal that reports its rendition is set a colour to report.

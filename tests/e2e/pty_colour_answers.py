@@ -25,13 +25,15 @@ class ModelTerminal(Run):
     background it reports after a direct one and one of the 256 were set),
     device attributes; all at once when held (late) until release()."""
 
-    def __init__(self, capabilities=None, rendition=None, attributes=True, attributes_first=False, hold=False):
+    def __init__(self, capabilities=None, rendition=None, attributes=True, attributes_first=False, hold=False,
+                 arguments=(), environment=None):
         self.capabilities, self.rendition, self.attributes = capabilities, rendition, attributes
         self.attributes_first, self.hold, self.answers_late = attributes_first, hold, hold
         self.scanned, self.background, self.held = 0, "0", b""
+        self.reported_rendition = False  # a rendition report went to the program in time
         self.questions = []
         self.late = False  # the program had drawn before the model answered: it was too slow
-        super().__init__(QUORBLIX, "xterm")
+        super().__init__(QUORBLIX, "xterm", arguments, environment)
 
     def answer(self, data):
         if self.hold:
@@ -58,6 +60,7 @@ class ModelTerminal(Run):
                 self.questions.append("rendition")
                 if self.rendition is not None:
                     replies += b"\x1bP1$r" + self.background.encode() + b"m\x1b\\"
+                    self.reported_rendition = not self.hold
             elif attributes:
                 self.questions.append("attributes")
                 if b"\x1b[2J" in self.raw[match.end():]:
@@ -88,10 +91,12 @@ class ModelTerminal(Run):
 DIRECT = ("55ff55", "aa00aa", False, b"38;2;85;255;85")
 CUBE = ("5fff5f", "af00af", False, b"38;5;83")
 EIGHT = ("green", "magenta", True, None)
+MONOCHROME = ("default", "default", True, None)
+XTERM = dict(rendition="direct")
 
 CASES = [
     # name, model terminal, expected look
-    ("reports a direct rendition (xterm)", dict(rendition="direct"), DIRECT),
+    ("reports a direct rendition (xterm)", XTERM, DIRECT),
     ("has the RGB flag", dict(capabilities={"RGB": "8/8/8"}), DIRECT),
     ("has 256 colours", dict(capabilities={"colors": "256"}), CUBE),
     ("reports a rendition of the 256", dict(capabilities={}, rendition="256"), CUBE),
@@ -101,6 +106,10 @@ CASES = [
     ("answers nothing", dict(attributes=False), EIGHT),
     ("answers the device attributes first", dict(capabilities={"RGB": "8/8/8"}, attributes_first=True), EIGHT),
     ("answers late", dict(capabilities={"RGB": "8/8/8"}, rendition="direct", hold=True), EIGHT),
+    # Asked only where the program wants the PC's colours.
+    ("--terminal-colours", dict(XTERM, arguments=("--terminal-colours",)), EIGHT),
+    ("NO_COLOR", dict(XTERM, environment={"NO_COLOR": "1"}), MONOCHROME),
+    ("NO_COLOR and the C letter", dict(XTERM, environment={"NO_COLOR": "1"}, arguments=("c",)), DIRECT),
 ]
 
 
@@ -116,8 +125,7 @@ def check(run, look):
         raise AssertionError(f"cell shows {(cell.fg, cell.bg, cell.bold)}, expected {look[:3]}")
     if sent and not re.search(rb"\x1b\[[0-9;]*" + re.escape(sent) + rb"[;m]", run.raw):
         raise AssertionError(f"light green not sent as {sent!r}")
-    reported = run.rendition is not None and not run.answers_late
-    raw = run.raw.replace(RENDITION_QUESTION, b"", 1) if reported else run.raw
+    raw = run.raw.replace(RENDITION_QUESTION, b"", 1) if run.reported_rendition else run.raw
     if not sent and RICH_COLOUR.search(raw):
         raise AssertionError(f"a colour of the 256 or a direct one sent: {RICH_COLOUR.search(raw).group()!r}")
 
@@ -160,7 +168,9 @@ for name, model, look in CASES:
                 continue  # the model answered after the program had stopped waiting: a loaded machine
             # The rendition question follows where the rendition was reported and RGB not said.
             expected = ["capabilities", "capabilities", "rendition", "attributes"]
-            if model.get("rendition") and not run.answers_late and "RGB" not in (run.capabilities or {}):
+            if look is MONOCHROME or "--terminal-colours" in model.get("arguments", ()):
+                expected = []
+            elif model.get("rendition") and not run.answers_late and "RGB" not in (run.capabilities or {}):
                 expected += ["rendition", "attributes"]
             if run.questions != expected:
                 raise AssertionError(f"questions asked: {run.questions}")
