@@ -3,15 +3,20 @@
 // from at least one byte; after the escape delay nothing waits; and after a
 // quiet spell a key typed is that key, whatever came before it (a paste
 // whose end marker was lost ends once no byte has come for the paste delay).
+// The terminal's answers to questions are no keys: an answer that arrives
+// whole while nothing waits, outside a paste, changes no key, and every
+// answer the decoder keeps is a whole control string or device attributes.
 //
 // The input, after one byte of choices (bit 0: the decoder knows a terminal
 // description's key strings), is a run of pieces: a head byte, then as many
 // bytes as its low five bits say. Bit 7 of the head puts the escape delay
-// before the piece, bit 6 the paste delay.
+// before the piece, bit 6 the paste delay; bit 5 a whole answer
+// before the piece (where nothing waits).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +39,24 @@ KeyDecoder::KeyStrings DescriptionStrings() {
           {"\x1b[2~", InsertKey},      {"\x1b[Z", ExtendedKey(15)}};
 }
 
+// Answers of the kinds terminals send to the terminal host's questions.
+constexpr std::string_view Answers[] = {
+    "\x1bP1+r524742=382F382F38\x1b\\",   "\x1bP0+r\x1b\\",     "\x1bP1$r0;48:2::1:2:3m\x1b\\",
+    "\x1bP1+r636F6C6F7273=323536\x1b\\", "\x1b[?64;1;2;6;22c", "\x1bP>|XTerm(379)\x1b\\",
+};
+
 enum class Quiet { None, EscapeDelay, PasteDelay };
 
 struct Piece {
   Quiet before = Quiet::None;
+  bool answerBefore = false;
   std::string_view bytes;
 };
+
+bool IsWholeAnswer(std::string_view answer) {
+  if (answer.starts_with("\x1b[?")) return answer.ends_with('c');
+  return answer.starts_with("\x1bP") && answer.ends_with("\x1b\\");
+}
 
 // The decoder is told of a quiet spell as the terminal host tells it: the
 // escape delay when bytes wait, the paste delay inside a paste.
@@ -68,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t head = data[at++];
     const std::size_t length = std::min<std::size_t>(head & 0x1F, size - at);
     const Quiet before = (head & 0x40) != 0 ? Quiet::PasteDelay : (head & 0x80) != 0 ? Quiet::EscapeDelay : Quiet::None;
-    pieces.push_back({before, std::string_view(reinterpret_cast<const char*>(data + at), length)});
+    pieces.push_back({before, (head & 0x20) != 0, std::string_view(reinterpret_cast<const char*>(data + at), length)});
     at += length;
     bytesIn += length;
   }
@@ -99,6 +116,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char byte : pieces[i].bytes) byByte.Feed(std::string_view(&byte, 1), byByteKeys);
   }
   Check(keys == wholeKeys, "the keys depend on how the bytes were cut into reads");
+  for (const std::string& answer : byPiece.TakeAnswers()) Check(IsWholeAnswer(answer), "an answer kept is not whole");
+
+  // The same pieces with whole answers among them.
+  KeyDecoder answered = makeDecoder();
+  std::vector<KeyPress> answeredKeys;
+  std::size_t answersSent = 0;
+  for (const Piece& piece : pieces) {
+    Pause(answered, piece.before, answeredKeys);
+    if (piece.answerBefore && !answered.InPaste() && !answered.Waiting()) {
+      answered.Feed(Answers[answersSent++ % std::size(Answers)], answeredKeys);
+    }
+    answered.Feed(piece.bytes, answeredKeys);
+  }
+  Check(answeredKeys == keys, "an answer changed the keys");
   Check(byByteKeys == wholeKeys, "the keys differ when the bytes come one at a time");
 
   // After the escape delay no byte waits for more, and no key came from nothing.

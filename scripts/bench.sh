@@ -45,6 +45,7 @@ run terminal_bench "$B/bench/terminal_bench" "$B/quorblix" "$B/bench/ncurses_clo
 run waiting_bench "$B/bench/waiting_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$rounds"
 run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds" "$rounds"
 run startup_bench "$B/bench/startup_bench" "$B/quorblix" "$B/bench/ncurses_frame" "$starts"
+run colour_question_bench "$B/bench/colour_question_bench" "$B/quorblix" "$starts"
 run console_bench "$B/bench/console_bench" "${gbench[@]}"
 run names_command_bench "$B/bench/names_command_bench" "${names[@]}"
 run names_memory "$ROOT/bench/names_memory.sh" "$B/quorblix"

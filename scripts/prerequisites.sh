@@ -42,6 +42,7 @@ TEST_PACKAGES=(
   "cmd tmux:tmux"
   "cmd Xvfb:xvfb"
   "cmd xdotool:xdotool"
+  "cmd xterm:xterm"
   "cmd import:imagemagick"
   "file /usr/lib/python3/dist-packages/Xlib/__init__.py:python3-xlib"
   "file /usr/lib/python3/dist-packages/pyte/__init__.py:python3-pyte"

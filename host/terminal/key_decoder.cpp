@@ -10,6 +10,9 @@ namespace {
 
 constexpr char Esc = '\x1b';
 constexpr std::string_view PasteEnd = "\x1b[201~";
+// Answers longer than this answer nothing the host asks; at most this many wait to be taken.
+constexpr std::size_t LongestAnswer = 256;
+constexpr std::size_t MostAnswers = 16;
 
 bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
@@ -21,6 +24,13 @@ std::optional<KeyPress> AltKey(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return AltLetterKey(c - 'A');
   if (c >= '0' && c <= '9') return AltDigitKey(c - '0');
   return std::nullopt;
+}
+
+// Primary device attributes, the answer to CSI c: ESC [ ? digits and ; c.
+bool IsDeviceAttributes(std::string_view sequence) {
+  if (sequence.size() < 4 || !sequence.starts_with("\x1b[?") || !sequence.ends_with('c')) return false;
+  return std::all_of(sequence.begin() + 3, sequence.end() - 1,
+                     [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
 }
 
 // What one sequence stands for: a key of the PC's table with the shift
@@ -235,8 +245,15 @@ void KeyDecoder::Decode(std::vector<KeyPress>& keys) {
 void KeyDecoder::TimeOut(std::vector<KeyPress>& keys) {
   // Inside a paste the end marker may still be on its way, however long.
   if (inPaste_) return;
+  if (inString_) {
+    // A control string cut off is dropped, an Esc that may have begun its end with it.
+    inString_ = false;
+    pending_.clear();
+    return;
+  }
   if (pending_ == "\x1b") keys.push_back(EscKey);
   if (pending_ == "\x1bO") keys.push_back(*AltKey('O'));
+  if (pending_ == "\x1bP") keys.push_back(*AltKey('P'));
   if (pending_ == "\x1b\x1b") keys.insert(keys.end(), {EscKey, EscKey});
   pending_.clear();
 }
@@ -250,6 +267,7 @@ void KeyDecoder::PasteTimeOut(std::vector<KeyPress>& keys) {
 }
 
 std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
+  if (inString_) return DecodeControlString(keys);
   if (inPaste_) {
     if (pending_[0] == Esc) {
       if (pending_.starts_with(PasteEnd)) {
@@ -282,6 +300,7 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
     if (bytes.starts_with(p)) return 0;  // the start of a string the description lists
   }
   const unsigned char second = static_cast<unsigned char>(p[1]);
+  if (second == 'P') return StartControlString(keys);
 
   // Esc before a sequence is Meta or Alt held with its key.
   const bool metaPrefix = second == static_cast<unsigned char>(Esc);
@@ -303,6 +322,7 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
     bool pasteStart = false;
     const std::size_t used = DecodeSequence(sequence, decoded, pasteStart);
     if (used == 0) return 0;
+    if (!metaPrefix && IsDeviceAttributes(p.substr(0, used))) NoteAnswer(p.substr(0, used));
     if (pasteStart) {
       inPaste_ = true;
     } else {
@@ -354,4 +374,52 @@ std::size_t KeyDecoder::DecodeCharacter(std::vector<KeyPress>& keys) {
   }
   if (auto byte = Cp437FromUnicode(code)) keys.push_back(CharKey(*byte));
   return length;
+}
+
+std::vector<std::string> KeyDecoder::TakeAnswers() { return std::exchange(answers_, {}); }
+
+void KeyDecoder::NoteAnswer(std::string_view answer) {
+  if (answers_.size() < MostAnswers && answer.size() <= LongestAnswer) answers_.emplace_back(answer);
+}
+
+// A terminal's control string begins with a parameter or an intermediate
+// byte ("1$r", "0+r", ">|"); ESC P then anything else is Alt+P.
+std::size_t KeyDecoder::StartControlString(std::vector<KeyPress>& keys) {
+  const std::string_view p = pending_;
+  if (p.size() < 3) return 0;
+  const unsigned char third = static_cast<unsigned char>(p[2]);
+  if (IsParameter(third) || IsIntermediate(third)) {
+    inString_ = true;
+    string_ = "\x1bP";
+    return 2;
+  }
+  keys.push_back(*AltKey('P'));
+  return 2;
+}
+
+// The string's bytes are no keys. It ends at ST (ESC \\); CAN or SUB cancel
+// it, and any other Esc cuts it off and begins a sequence of its own.
+std::size_t KeyDecoder::DecodeControlString(std::vector<KeyPress>& keys) {
+  const std::string_view p = pending_;
+  const std::size_t stop = p.find_first_of("\x1b\x18\x1a");
+  if (stop != 0) {
+    const std::size_t used = std::min(stop, p.size());
+    // Kept only as far as shows that it is too long to be an answer.
+    if (string_.size() <= LongestAnswer) {
+      string_.append(p.substr(0, std::min(used, LongestAnswer + 1 - string_.size())));
+    }
+    return used;
+  }
+  if (p[0] != Esc) {
+    inString_ = false;
+    return 1;
+  }
+  if (p.size() < 2) return 0;
+  inString_ = false;
+  if (p[1] == '\\') {
+    string_ += "\x1b\\";
+    NoteAnswer(string_);
+    return 2;
+  }
+  return DecodeEscape(keys);
 }

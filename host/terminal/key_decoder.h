@@ -5,7 +5,9 @@
 // PC gives them, or nothing; Esc then a letter or a digit becomes the PC's
 // Alt key, Esc before a sequence the Alt form of its key; and a bracketed
 // paste is typed as its characters without line ends, tabs or any other
-// character that would act as a control key.
+// character that would act as a control key. What the terminal sends in
+// answer to a question (a device control string, its device attributes) is
+// no key: it is kept for the host to read.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +41,14 @@ class KeyDecoder {
   void PasteTimeOut(std::vector<KeyPress>& keys);
 
   // True while bytes wait for the rest of their sequence, for the escape delay.
-  bool Waiting() const { return !inPaste_ && !pending_.empty(); }
+  bool Waiting() const { return inString_ || (!inPaste_ && !pending_.empty()); }
   // True inside a bracketed paste, for the paste delay.
   bool InPaste() const { return inPaste_; }
+
+  // The terminal's answers since the last call, oldest first, each whole:
+  // device control strings (ESC P ... ESC \) and primary device attributes
+  // (ESC [ ? ... c). Only the first few are kept until taken.
+  std::vector<std::string> TakeAnswers();
 
  private:
   // Decodes the keys pending_ holds, up to a sequence that is cut off.
@@ -51,8 +58,16 @@ class KeyDecoder {
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
+  // ESC P at the start of pending_ begins a device control string, or is Alt+P.
+  std::size_t StartControlString(std::vector<KeyPress>& keys);
+  // Inside a device control string, up to its end (ST).
+  std::size_t DecodeControlString(std::vector<KeyPress>& keys);
+  void NoteAnswer(std::string_view answer);
 
   KeyStrings keyStrings_;
   std::string pending_;
   bool inPaste_ = false;
+  bool inString_ = false;
+  std::string string_;  // the device control string so far, from its ESC P
+  std::vector<std::string> answers_;
 };

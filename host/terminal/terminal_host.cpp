@@ -125,6 +125,7 @@ TerminalHost::TerminalHost(TerminalOptions options) {
     askedToGrow_ = true;
     WriteRaw(ResizeRequest(std::max(rows_, ScreenRows), std::max(columns_, ScreenColumns)));
   }
+  PrepareColourQuestion(options);
   stderrCapture_.Begin();
   speaker_.Start();
 }
@@ -247,6 +248,7 @@ bool TerminalHost::MonochromeDisplay() { return available_ == TerminalColours::N
 // terminal that has colours shows them.
 void TerminalHost::SelectTextMode(bool colourSwitch) {
   colourWanted_ = colourSwitch;
+  AskColoursWhenWanted();
   ChooseColours();
 }
 

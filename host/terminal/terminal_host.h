@@ -10,6 +10,7 @@
 //                     suspend and giving the terminal back
 // terminal_output.cpp colours, drawing, blink, resizing and the size notice
 // terminal_input.cpp  reading and decoding the keys
+// terminal_query.cpp  asking the terminal for the colours its description leaves out
 #pragma once
 
 #include <termios.h>
@@ -22,6 +23,7 @@
 
 #include "host/audio/speaker.h"
 #include "host/terminal/cell_look.h"
+#include "host/terminal/colour_query.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_writer.h"
 #include "host/terminal/stderr_capture.h"
@@ -64,6 +66,8 @@ class TerminalHost final : public Host {
   // Below this the game is held behind a notice; at 24 rows it plays in a
   // view of 24 of its 25 rows.
   static constexpr int LeastRows = ScreenRows - 1;
+  // How long the start waits at most for a terminal's answers about its colours.
+  static constexpr std::int64_t ColourAnswerDelayMicros = 100000;
 
   // terminal_host.cpp
   void SetUpModes();
@@ -80,6 +84,11 @@ class TerminalHost final : public Host {
   bool TooSmall() const;
   void Draw();
   void DrawSizeNotice();
+
+  // terminal_query.cpp
+  void PrepareColourQuestion(const TerminalOptions& options);
+  void AskColoursWhenWanted();
+  ColourAnswers AskTerminal(std::string_view question, std::int64_t deadline);
 
   // terminal_input.cpp
   void SetUpKeys();
@@ -99,6 +108,7 @@ class TerminalHost final : public Host {
   TerminalColours available_ = TerminalColours::None;  // the most the terminal shows
   bool colourWanted_ = true;                           // NO_COLOR, then the program's choice of text mode
   TerminalColours colours_ = TerminalColours::None;
+  bool colourQuestionDue_ = false;  // the terminal is to be asked for more colours once they are wanted
   WriterFeatures features_;
   ScreenWriter writer_;
   std::vector<CellLook> frame_;  // what the terminal is to show, row by row

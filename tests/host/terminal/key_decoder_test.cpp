@@ -117,6 +117,78 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"KeysAfterAPasteAsBefore", "\x1b[200~a\x1b[201~\r\x1b[A", {A, EnterKey, UpKey}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
+// The terminal's answers to the host's questions: no key comes of them,
+// however they are cut into reads; the whole ones are kept for the host.
+// How the reads end: complete (nothing waits), waiting for more, or followed
+// by the escape delay.
+enum class Ending { Complete, Waits, TimedOut };
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> reads;
+  std::vector<KeyPress> keys;
+  std::vector<std::string> answers;
+  Ending ending = Ending::Complete;
+};
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyDecoderAnswers : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(KeyDecoderAnswers, AreNoKeys) {
+  const AnswerCase& c = GetParam();
+  KeyDecoder decoder;
+  std::vector<KeyPress> keys;
+  for (const std::string& read : c.reads) decoder.Feed(read, keys);
+  if (c.ending == Ending::TimedOut) decoder.TimeOut(keys);
+  EXPECT_EQ(keys, c.keys);
+  EXPECT_EQ(decoder.TakeAnswers(), c.answers);
+  EXPECT_TRUE(decoder.TakeAnswers().empty()) << "answers are taken once";
+  EXPECT_EQ(decoder.Waiting(), c.ending == Ending::Waits);
+
+  KeyDecoder byByte;
+  std::vector<KeyPress> byByteKeys;
+  for (const std::string& read : c.reads) {
+    for (char byte : read) byByte.Feed(std::string(1, byte), byByteKeys);
+  }
+  if (c.ending == Ending::TimedOut) byByte.TimeOut(byByteKeys);
+  EXPECT_EQ(byByteKeys, c.keys) << "one byte a read";
+  EXPECT_EQ(byByte.TakeAnswers(), c.answers) << "one byte a read";
+}
+
+const std::string RgbAnswer = "\x1bP1+r524742=382F382F38\x1b\\";
+const std::string RenditionAnswer = "\x1bP1$r0;48:2::1:2:3m\x1b\\";
+const std::string Attributes = "\x1b[?64;1;2;6;22c";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, KeyDecoderAnswers,
+    testing::Values(
+        AnswerCase{"CapabilityAnswer", {RgbAnswer}, {}, {RgbAnswer}},
+        AnswerCase{"RenditionAnswerBetweenKeys", {"a" + RenditionAnswer + "b"}, {A, CharKey('b')}, {RenditionAnswer}},
+        AnswerCase{"DeviceAttributes", {Attributes + "\r"}, {EnterKey}, {Attributes}},
+        AnswerCase{"AnswersInTheOrderTheyCame",
+                   {"\x1bP0+r\x1b\\" + RenditionAnswer + Attributes},
+                   {},
+                   {"\x1bP0+r\x1b\\", RenditionAnswer, Attributes}},
+        AnswerCase{"SplitAnswer", {"\x1bP1+r5247", "42=382F382F38\x1b", "\\a"}, {A}, {RgbAnswer}},
+        AnswerCase{"SplitAtItsStart", {"\x1b", "P", "0+r", "\x1b\\"}, {}, {"\x1bP0+r\x1b\\"}},
+        AnswerCase{"PartialAnswerWaits", {"\x1bP1+r5247"}, {}, {}, Ending::Waits},
+        AnswerCase{"PartialAnswerDropped", {"\x1bP1+r5247"}, {}, {}, Ending::TimedOut},
+        AnswerCase{"PartialAnswerEndingInEscIsNoEscKey", {"\x1bP1+r52", "\x1b"}, {}, {}, Ending::TimedOut},
+        AnswerCase{"KeyAfterAPartialAnswer", {"\x1bP1$r0;4\x1b[A"}, {UpKey}, {}},
+        AnswerCase{"CancelledAnswer",
+                   {"\x1bP1+r52\x18"
+                    "a\x1bP1$r0\x1a"
+                    "b"},
+                   {A, CharKey('b')},
+                   {}},
+        AnswerCase{"UnknownControlStrings",
+                   {"\x1bP>|XTerm(379)\x1b\\\x1bP!|00000000\x1b\\x"},
+                   {CharKey('x')},
+                   {"\x1bP>|XTerm(379)\x1b\\", "\x1bP!|00000000\x1b\\"}},
+        AnswerCase{"TooLongToBeAnAnswer", {"\x1bP1+r" + std::string(300, '4') + "\x1b\\a"}, {A}, {}},
+        AnswerCase{"AltShiftPIsStillAltP", {"\x1bP"}, {ExtendedKey(25)}, {}, Ending::TimedOut},
+        AnswerCase{"AltShiftPThenALetter", {"\x1bPa"}, {ExtendedKey(25), A}, {}}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyDecoder, SequenceSplitAcrossReads) {
   KeyDecoder decoder;
   std::vector<KeyPress> keys;
