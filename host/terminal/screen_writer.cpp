@@ -9,8 +9,6 @@ namespace {
 
 void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
 
-std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 void AppendParameter(std::string& parameters, const std::string& one) {
   if (!parameters.empty()) parameters += ';';
   parameters += one;
@@ -258,11 +256,12 @@ void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::str
       }
       WriteCell(row, column, look, out);
       ++column;
-      // The same glyph again: repeated by the terminal.
+      // The same glyph again: repeated by the terminal. Only an ASCII one:
+      // tmux and others repeat nothing else (as ncurses knows).
       const int again = needed - 1;
-      if (again > 0 && features_.repeatCharacter) {
+      if (again > 0 && features_.repeatCharacter && look.glyph < 0x80) {
         const std::string repeat = "\x1b[" + std::to_string(again) + "b";
-        if (repeat.size() < static_cast<std::size_t>(again) * Utf8Length(look.glyph)) {
+        if (repeat.size() < static_cast<std::size_t>(again)) {
           out += repeat;
           for (int c = column; c < column + again; ++c) shown_[at(c)] = shown_[at(column - 1)];
           column += again;
