@@ -23,7 +23,9 @@ namespace {
 class ModelTerminal {
  public:
   ModelTerminal(int rows, int columns, bool backColourErase = true)
-      : rows_(rows), columns_(columns), backColourErase_(backColourErase),
+      : rows_(rows),
+        columns_(columns),
+        backColourErase_(backColourErase),
         cells_(static_cast<std::size_t>(rows * columns)) {}
 
   void Feed(const std::string& bytes) {
@@ -272,7 +274,6 @@ TEST(ScreenWriter, AClockTickIsThePositionAndTheDigit) {
   EXPECT_EQ(after, "\x1b[2;78H\x1b[38;5;227m8") << "the colour was changed since";
 }
 
-
 // A writer and the model terminal it draws on.
 struct Drawing {
   explicit Drawing(const WriterFeatures& features) : terminal(Rows, Columns, features.backColourErase) {
@@ -381,8 +382,8 @@ TEST(ScreenWriter, AFullBlockBetweenDarkAndBrightIsRedrawn) {
       drawing.Show(frame);
       const CellLook& shown = drawing.terminal.At(7, 20);
       EXPECT_EQ(shown.glyph, FullBlock);
-      EXPECT_EQ(shown.bold, attribute >= 8) << "colours " << static_cast<int>(features.colours) << ", attribute "
-                                            << attribute;
+      EXPECT_EQ(shown.bold, attribute >= 8)
+          << "colours " << static_cast<int>(features.colours) << ", attribute " << attribute;
       EXPECT_EQ(shown.foreground, frame[At(7, 20)].foreground);
     }
   }
