@@ -101,7 +101,7 @@ class ModelTerminal {
           for (int k = 0; k < First(n, 1); ++k) Put(again);
         }
         break;
-      case 'm': Sgr(parameters.empty() ? std::vector<int>{0} : n); break;
+      case 'm': Sgr(n); break;  // no parameter: -1, a reset
       default: FAIL() << "unexpected CSI final " << final;
     }
   }
