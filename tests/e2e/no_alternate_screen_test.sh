@@ -1,0 +1,51 @@
+# A terminal whose description has no alternate screen (xterm-256color
+# without smcup and rmcup, compiled into a terminfo folder of the test's
+# own): the program draws on the one screen, and after a quit, after Ctrl+C
+# and while suspended the shell goes on from the start of the last row, on a
+# line cleared in the terminal's own colours.
+source "$(dirname "$0")/tmux_lib.sh" "$1"
+
+infocmp -1 -x xterm-256color | grep -v -E '^\s(smcup|rmcup)=' |
+  sed 's/^xterm-256color|/quorblix-no-alternate|/' >"$WORK/no-alternate.src"
+tic -x -o "$WORK/terminfo" "$WORK/no-alternate.src" 2>/dev/null
+[[ -z $(TERMINFO=$WORK/terminfo tput -T quorblix-no-alternate smcup) ]] || fail "the description still has smcup"
+START_ENVIRONMENT="TERMINFO='$WORK/terminfo' TERM=quorblix-no-alternate"
+
+# The cursor just after a prompt at the start of the last row, on a row that
+# shows nothing else, in no colour (capture-pane -e would show one).
+prompt_on_last_row() {
+  [[ $(pane_format '#{cursor_y},#{cursor_x}') == 24,2 ]] || return 1
+  [[ $(tm capture-pane -p -e -S 24 -E 24) == '$' ]]
+}
+
+# A quit: the picture was on the one screen.
+start_program
+to_main_screen
+alternate_screen_is 0 || fail "the terminal was switched to its alternate screen"
+quit_program
+wait_until 5 prompt_on_last_row || fail "after a quit the prompt is not alone at the start of the last row"
+
+# Ctrl+C: status 130.
+start_program
+to_main_screen
+tm send-keys C-c
+wait_until 10 file_exists "$WORK/after" || fail "Ctrl+C did not end the run"
+expect_status 130
+wait_until 5 prompt_on_last_row || fail "after Ctrl+C the prompt is not alone at the start of the last row"
+
+# Ctrl+Z: the shell's note of the stopped job follows the cleared last row,
+# which a new line has moved up; fg brings the picture back.
+start_program
+to_main_screen
+tm send-keys C-z
+wait_until 5 program_is_stopped || fail "Ctrl+Z did not stop the program"
+stopped_after_cleared_row() {
+  local row
+  row=$(screen_text | grep -n '^\[1\]+ *Stopped' | tail -1 | cut -d: -f1)
+  [[ -n $row ]] && ((row > 1)) && [[ -z $(screen_row $((row - 1)) | tr -d ' ') ]]
+}
+wait_until 5 stopped_after_cleared_row || fail "the stopped job's note does not follow a cleared last row"
+run_in_pane "fg"
+wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "fg did not bring the picture back"
+quit_program
+echo "no_alternate_screen_test: passed"
