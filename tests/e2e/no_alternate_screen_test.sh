@@ -11,11 +11,26 @@ tic -x -o "$WORK/terminfo" "$WORK/no-alternate.src" 2>/dev/null
 [[ -z $(TERMINFO=$WORK/terminfo tput -T quorblix-no-alternate smcup) ]] || fail "the description still has smcup"
 START_ENVIRONMENT="TERMINFO='$WORK/terminfo' TERM=quorblix-no-alternate"
 
+# Everything written to the pane, to see the colours of erased cells by
+# (capture-pane leaves them out).
+tm pipe-pane -o "cat >>'$WORK/recording'"
 # The cursor just after a prompt at the start of the last row, on a row that
-# shows nothing else, in no colour (capture-pane -e would show one).
+# shows nothing else, all of it in the terminal's own colours.
+last_row_plain() {
+  /usr/bin/python3 - "$WORK/recording" "$(dirname "$0")" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+from pane_cells import render
+screen = render(open(sys.argv[1], "rb").read(), 25, 80)
+row = screen.buffer[24]
+cells = [row[column] for column in range(80)]
+sys.exit(0 if all(c.bg == "default" and c.fg == "default" and not c.reverse for c in cells) else 1)
+PY
+}
 prompt_on_last_row() {
   [[ $(pane_format '#{cursor_y},#{cursor_x}') == 24,2 ]] || return 1
-  [[ $(tm capture-pane -p -e -S 24 -E 24) == '$' ]]
+  [[ $(tm capture-pane -p -e -S 24 -E 24) == '$' ]] || return 1
+  last_row_plain
 }
 
 # A quit: the picture was on the one screen.
