@@ -1,4 +1,4 @@
-# A terminal whose description has no alternate screen (xterm-256color
+# A terminal whose terminfo entry has no alternate screen (xterm-256color
 # without smcup and rmcup, compiled into a terminfo folder of the test's
 # own): the program draws on the one screen, and after a quit, after Ctrl+C
 # and while suspended the shell goes on from the start of the last row, on a
@@ -8,7 +8,7 @@ source "$(dirname "$0")/tmux_lib.sh" "$1"
 infocmp -1 -x xterm-256color | grep -v -E '^\s(smcup|rmcup)=' |
   sed 's/^xterm-256color|/quorblix-no-alternate|/' >"$WORK/no-alternate.src"
 tic -x -o "$WORK/terminfo" "$WORK/no-alternate.src" 2>/dev/null
-[[ -z $(TERMINFO=$WORK/terminfo tput -T quorblix-no-alternate smcup) ]] || fail "the description still has smcup"
+[[ -z $(TERMINFO=$WORK/terminfo tput -T quorblix-no-alternate smcup) ]] || fail "the terminfo entry still has smcup"
 START_ENVIRONMENT="TERMINFO='$WORK/terminfo' TERM=quorblix-no-alternate"
 
 # Everything written to the pane, to see the colours of erased cells by
