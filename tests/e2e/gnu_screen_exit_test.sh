@@ -1,8 +1,8 @@
 # GNU screen has no alternate screen unless told to: the program's last
 # screen stays after a run, and the shell must go on from the start of the
 # last row, on a cleared line, after a quit and after Ctrl+C alike. The run
-# is in a detached screen session of its own (80 by 24: the 24-row view),
-# read back with hardcopy.
+# is in a detached screen session of its own (80 by 24 as screen starts one
+# without a display: the 24-row view), read back with hardcopy.
 set -euo pipefail
 
 QUORBLIX=$(realpath "$1")
@@ -66,9 +66,9 @@ press_until() {
 
 screen_has() { screen_text | grep -qF -- "$1"; }
 file_exists() { [[ -s "$1" ]]; }
-# The last row of the window holds only the shell's prompt: it starts at the
-# row's first column.
-prompt_on_last_row() { [[ $(screen_text | sed -n '24s/ *$//p') == '$' ]]; }
+# The last row of the window (hardcopy writes every row) holds only the
+# shell's prompt: it starts at the row's first column.
+prompt_on_last_row() { [[ $(screen_text | tail -n 1 | sed 's/ *$//') == '$' ]]; }
 
 cat >"$WORK/screenrc" <<'CONF'
 startup_message off
