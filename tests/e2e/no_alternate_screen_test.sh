@@ -49,11 +49,12 @@ expect_status 130
 wait_until 5 prompt_on_last_row || fail "after Ctrl+C the prompt is not alone at the start of the last row"
 
 # Ctrl+Z: the shell's note of the stopped job follows the cleared last row,
-# which a new line has moved up; fg brings the picture back.
-start_program
+# which a new line has moved up; fg brings the picture back, and a quit from
+# there ends as the first. The program is the shell's job itself, not a
+# script around it that a Ctrl+Z would stop before the program has written.
+run_in_pane "clear; $START_ENVIRONMENT '$QUORBLIX'"
 to_main_screen
 tm send-keys C-z
-wait_until 5 program_is_stopped || fail "Ctrl+Z did not stop the program"
 stopped_after_cleared_row() {
   local row
   row=$(screen_text | grep -n '^\[1\]+ *Stopped' | tail -1 | cut -d: -f1)
@@ -62,5 +63,16 @@ stopped_after_cleared_row() {
 wait_until 5 stopped_after_cleared_row || fail "the stopped job's note does not follow a cleared last row"
 run_in_pane "fg"
 wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "fg did not bring the picture back"
-quit_program
+tm send-keys Escape
+wait_until 5 screen_has "QUIT?" || fail "Esc did not ask whether to quit"
+tm send-keys y
+wait_until 5 screen_has "Press a key to go back to your own planet." || fail "no closing screen"
+# The address box takes a new pattern every second: after its second change
+# the first second, in which keys are dropped, is over, and one key ends the run.
+for change in 1 2; do
+  box=$(screen_row 10)
+  wait_until 5 not row_is 10 "$box" || fail "the address box did not change"
+done
+tm send-keys F9
+wait_until 10 prompt_on_last_row || fail "after a resumed run the prompt is not alone at the start of the last row"
 echo "no_alternate_screen_test: passed"
