@@ -40,6 +40,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   "file /usr/include/gtest/gtest.h:libgtest-dev"
   "cmd tmux:tmux"
+  "cmd screen:screen"
   "cmd Xvfb:xvfb"
   "cmd xdotool:xdotool"
   "cmd xterm:xterm"

@@ -9,8 +9,6 @@ namespace {
 
 void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
 
-std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 void AppendParameter(std::string& parameters, const std::string& one) {
   if (!parameters.empty()) parameters += ';';
   parameters += one;
@@ -38,10 +36,16 @@ std::string Cup(int row, int column) {
   return out + "H";
 }
 
-std::string Forward(int count) {
-  if (count == 1) return "\x1b[C";
-  return "\x1b[" + std::to_string(count) + "C";
+// ESC [ count final. Strings here are built by appending: GCC 12 takes a
+// literal put before a string for an overlapping copy and warns.
+std::string Csi(int count, char final) {
+  std::string out = "\x1b[";
+  AppendNumber(out, static_cast<std::uint32_t>(count));
+  out += final;
+  return out;
 }
+
+std::string Forward(int count) { return count == 1 ? std::string("\x1b[C") : Csi(count, 'C'); }
 
 bool IsBlank(const CellLook& look) { return look.glyph == U' '; }
 
@@ -195,9 +199,10 @@ ScreenWriter::Move ScreenWriter::MoveFor(int row, int column, std::span<const Ce
       move.sgrAfter = state;
     }
   } else if (cursorRow_ == row && column == 0) {
-    move.bytes = "\r";
+    move.bytes.assign(1, '\r');
   } else if (cursorRow_ == row) {
-    const std::string back = "\r" + Forward(column);
+    std::string back = "\r";
+    back += Forward(column);
     if (back.size() < move.bytes.size()) move.bytes = back;
   }
   return move;
@@ -243,7 +248,7 @@ void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::str
       if (needed >= 2 && features_.eraseCharacters && EraseShows(look)) {
         Sgr next;
         const std::string sgr = SgrFor(sgr_, look, next);
-        const std::string erase = "\x1b[" + std::to_string(needed) + "X";
+        const std::string erase = Csi(needed, 'X');
         const bool more = column + needed <= last;
         const std::string then = more ? Forward(needed) : std::string();
         if (sgr.size() + erase.size() + then.size() < static_cast<std::size_t>(needed)) {
@@ -258,11 +263,12 @@ void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::str
       }
       WriteCell(row, column, look, out);
       ++column;
-      // The same glyph again: repeated by the terminal.
+      // The same glyph again: repeated by the terminal. Only an ASCII one:
+      // tmux and others repeat nothing else (as ncurses knows).
       const int again = needed - 1;
-      if (again > 0 && features_.repeatCharacter) {
-        const std::string repeat = "\x1b[" + std::to_string(again) + "b";
-        if (repeat.size() < static_cast<std::size_t>(again) * Utf8Length(look.glyph)) {
+      if (again > 0 && features_.repeatCharacter && look.glyph < 0x80) {
+        const std::string repeat = Csi(again, 'b');
+        if (repeat.size() < static_cast<std::size_t>(again)) {
           out += repeat;
           for (int c = column; c < column + again; ++c) shown_[at(c)] = shown_[at(column - 1)];
           column += again;

@@ -29,6 +29,14 @@ constexpr std::string_view Ecma48CursorPosition = "\x1b[%i%p1%d;%p2%dH";
 constexpr std::string_view ModesOn = "\x1b[?7l\x1b[?1036s\x1b[?1036h\x1b[?2004h";
 constexpr std::string_view ModesOff = "\x1b[?2004l\x1b[?1036r\x1b[?7h";
 
+// Where there is no alternate screen (no smcup, GNU screen as it starts, a
+// terminal that ignores the switch) the program's last screen stays: the
+// shell goes on from the start of the last row, cleared in the terminal's own
+// colours, as after endwin. A position past the screen stops at its edge, so
+// this is the last row whatever the size by then. Sent before rmcup, it falls
+// on the alternate screen where there is one, which rmcup then leaves.
+constexpr std::string_view ToLastRow = "\x1b[m\x1b[9999H\x1b[K";
+
 // Emacs' terminal, the VT52 and the dumb terminal take CSI ? sequences for
 // something else or show them.
 bool MisreadsPrivateModes(std::string_view type) {
@@ -150,7 +158,8 @@ void TerminalHost::SetUpModes() {
   std::string cursorShown = TerminalString("cnorm");
   if (cursorShown.empty()) cursorShown = "\x1b[?25h";
   enterBytes_ = TerminalString("smcup") + TerminalString("civis");
-  leaveBytes_ = "\x1b[m" + cursorShown;
+  leaveBytes_ = ToLastRow;
+  leaveBytes_ += cursorShown;
   if (modes) {
     enterBytes_ += ModesOn;
     leaveBytes_ += ModesOff;

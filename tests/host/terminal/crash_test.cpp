@@ -65,6 +65,9 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
   EXPECT_NE(left, std::string::npos) << "the screen was not given back";
   EXPECT_GT(left, entered);
   EXPECT_NE(output.find("\x1b[?25h", entered), std::string::npos) << "the cursor was not shown again";
+  // Where the switch did not happen, the shell goes on from the start of the
+  // last row, cleared in the terminal's own colours.
+  EXPECT_LT(output.find("\x1b[m\x1b[9999H\x1b[K", entered), left) << "the cursor not left on a cleared last row";
   // Every mode the host asked for given back: bracketed paste, Alt as Esc, automatic margins.
   for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[?7h"}) {
     EXPECT_NE(output.find(mode, entered), std::string::npos) << testing::PrintToString(mode) << " not sent";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,11 +15,18 @@
 namespace {
 
 // What a terminal shows after the bytes: the cursor moves, SGR, erase in
-// line and display, erase and repeat characters, no automatic margins.
+// line and display, erase and repeat characters, no automatic margins. An
+// erase fills with the current background where the terminal has bce, else
+// with its own. REP repeats only an ASCII character written just before it,
+// as tmux does: after any other character, or after another sequence, it
+// repeats nothing.
 class ModelTerminal {
  public:
-  ModelTerminal(int rows, int columns)
-      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+  ModelTerminal(int rows, int columns, bool backColourErase = true)
+      : rows_(rows),
+        columns_(columns),
+        backColourErase_(backColourErase),
+        cells_(static_cast<std::size_t>(rows * columns)) {}
 
   void Feed(const std::string& bytes) {
     std::size_t i = 0;
@@ -33,6 +41,7 @@ class ModelTerminal {
         i = end + 1;
       } else if (bytes[i] == '\r') {
         column_ = 0;
+        last_.reset();
         ++i;
       } else {
         const std::optional<char32_t> c = NextUtf8Character(bytes, i);
@@ -68,6 +77,7 @@ class ModelTerminal {
   void Csi(const std::string& parameters, char final) {
     ASSERT_TRUE(parameters.empty() || parameters[0] != '?') << "no private modes from the writer";
     const std::vector<int> n = Numbers(parameters);
+    if (final != 'b') last_.reset();
     switch (final) {
       case 'H':
         row_ = First(n, 1) - 1;
@@ -86,9 +96,12 @@ class ModelTerminal {
         for (int c = column_; c < std::min(columns_, column_ + First(n, 1)); ++c) cells_[Index(row_, c)] = Blank();
         break;
       case 'b':
-        for (int k = 0; k < First(n, 1); ++k) Put(last_);
+        if (last_ && *last_ < 0x80) {
+          const char32_t again = *last_;
+          for (int k = 0; k < First(n, 1); ++k) Put(again);
+        }
         break;
-      case 'm': Sgr(parameters.empty() ? std::vector<int>{0} : n); break;
+      case 'm': Sgr(n); break;  // no parameter: -1, a reset
       default: FAIL() << "unexpected CSI final " << final;
     }
   }
@@ -133,9 +146,9 @@ class ModelTerminal {
     }
   }
 
-  // An erase fills with the current background (bce).
   CellLook Blank() const {
     CellLook blank;
+    if (!backColourErase_) return blank;
     blank.background = sgr_.background;
     blank.foreground = sgr_.foreground;
     blank.reverse = sgr_.reverse;
@@ -154,11 +167,12 @@ class ModelTerminal {
   }
 
   int rows_, columns_;
+  bool backColourErase_;
   std::vector<CellLook> cells_;
   CellLook sgr_;
   int row_ = 0;
   int column_ = 0;
-  char32_t last_ = U' ';
+  std::optional<char32_t> last_;  // the character REP repeats, if any
 };
 
 constexpr int Rows = 25;
@@ -196,7 +210,7 @@ TEST_P(ScreenWriterTable, TheTerminalShowsEveryFrameAsWanted) {
   WriterFeatures features = GetParam().features;
   features.colours = GetParam().colours;
   std::mt19937 random(7);
-  ModelTerminal terminal(Rows, Columns);
+  ModelTerminal terminal(Rows, Columns, features.backColourErase);
   ScreenWriter writer;
   writer.Start(features, Rows, Columns);
   std::vector<CellLook> frame = RandomFrame(random, features.colours, nullptr);
@@ -258,6 +272,121 @@ TEST(ScreenWriter, AClockTickIsThePositionAndTheDigit) {
   std::string after;
   writer.Update(frame, after);
   EXPECT_EQ(after, "\x1b[2;78H\x1b[38;5;227m8") << "the colour was changed since";
+}
+
+// A writer and the model terminal it draws on.
+struct Drawing {
+  explicit Drawing(const WriterFeatures& features) : terminal(Rows, Columns, features.backColourErase) {
+    writer.Start(features, Rows, Columns);
+  }
+  // Draws the frame; the bytes it took are in sent.
+  void Show(const std::vector<CellLook>& frame) {
+    sent.clear();
+    writer.Update(frame, sent);
+    terminal.Feed(sent);
+  }
+  ModelTerminal terminal;
+  ScreenWriter writer;
+  std::string sent;
+};
+
+CellLook Look(char32_t glyph, int attribute, TerminalColours colours) {
+  CellLook look = LookOfCell(Cell{'x', static_cast<std::uint8_t>(attribute)}, colours);
+  look.glyph = glyph;
+  return look;
+}
+
+std::size_t At(int row, int column) { return static_cast<std::size_t>(row * Columns + column); }
+
+// Repeated only after an ASCII character: a run of line drawing is written
+// out, a run of letters repeated.
+TEST(ScreenWriter, RepeatsOnlyAsciiCharacters) {
+  const WriterFeatures features{TerminalColours::Cube256, true, true, true};
+  Drawing drawing(features);
+  std::vector<CellLook> frame(Rows * Columns, Look(U' ', 0x17, features.colours));
+  frame[At(0, 0)] = Look(U'\u250c', 0x17, features.colours);
+  for (int column = 1; column < Columns - 1; ++column) frame[At(0, column)] = Look(U'\u2500', 0x17, features.colours);
+  frame[At(0, Columns - 1)] = Look(U'\u2510', 0x17, features.colours);
+  for (int column = 0; column < 40; ++column) frame[At(1, column)] = Look(U'x', 0x17, features.colours);
+  drawing.Show(frame);
+  for (int column = 0; column < Columns; ++column) {
+    EXPECT_EQ(drawing.terminal.At(0, column).glyph, frame[At(0, column)].glyph) << "column " << column;
+  }
+  EXPECT_NE(drawing.sent.find("x\x1b[39b"), std::string::npos) << testing::PrintToString(drawing.sent);
+}
+
+// Blanks from the row's start to one cell before its end, the last cell
+// kept or changed: no erase to the end of the row takes that cell too.
+TEST(ScreenWriter, BlanksThatStopOneCellShortOfTheRowsEndLeaveTheLastCell) {
+  const WriterFeatures terminals[] = {{TerminalColours::Cube256, true, true, true},
+                                      {TerminalColours::None, false, false, false}};
+  for (const WriterFeatures& features : terminals) {
+    for (const char32_t last : {U'x', U'y'}) {
+      Drawing drawing(features);
+      std::vector<CellLook> frame(Rows * Columns, Look(U' ', 0x07, features.colours));
+      for (int column = 0; column < Columns; ++column) frame[At(3, column)] = Look(U'x', 0x07, features.colours);
+      drawing.Show(frame);
+      for (int column = 0; column < Columns - 1; ++column) frame[At(3, column)] = Look(U' ', 0x07, features.colours);
+      frame[At(3, Columns - 1)] = Look(last, 0x07, features.colours);
+      drawing.Show(frame);
+      for (int column = 0; column < Columns; ++column) {
+        EXPECT_TRUE(LooksAlike(drawing.terminal.At(3, column), frame[At(3, column)]))
+            << "colours " << static_cast<int>(features.colours) << ", last " << static_cast<char>(last) << ", column "
+            << column;
+      }
+    }
+  }
+}
+
+// With ECH, blanks then exactly one changed cell: the erase, a move past the
+// blanks, and the cell where it belongs.
+TEST(ScreenWriter, ErasedBlanksThenOneChangedCellDrawThatCellInItsPlace) {
+  const WriterFeatures features{TerminalColours::Cube256, true, true, true};
+  Drawing drawing(features);
+  std::vector<CellLook> frame(Rows * Columns, Look(U'x', 0x17, features.colours));
+  drawing.Show(frame);
+  for (int column = 10; column < 30; ++column) frame[At(4, column)] = Look(U' ', 0x17, features.colours);
+  frame[At(4, 30)] = Look(U'y', 0x17, features.colours);
+  drawing.Show(frame);
+  EXPECT_NE(drawing.sent.find("\x1b[20X"), std::string::npos) << testing::PrintToString(drawing.sent);
+  for (int column = 0; column < Columns; ++column) {
+    EXPECT_TRUE(LooksAlike(drawing.terminal.At(4, column), frame[At(4, column)])) << "column " << column;
+  }
+}
+
+// Without bce an erase shows the terminal's own background: blanks on a
+// coloured one are written, at the row's end and within it.
+TEST(ScreenWriter, WithoutBceBlanksOnAColouredBackgroundShowThatColour) {
+  const WriterFeatures features{TerminalColours::Sixteen, false, true, true};
+  Drawing drawing(features);
+  std::vector<CellLook> frame(Rows * Columns, Look(U'x', 0x07, features.colours));
+  drawing.Show(frame);
+  for (int column = 5; column < 25; ++column) frame[At(6, column)] = Look(U' ', 0x17, features.colours);
+  for (int column = 40; column < Columns; ++column) frame[At(6, column)] = Look(U' ', 0x17, features.colours);
+  drawing.Show(frame);
+  for (int column = 0; column < Columns; ++column) {
+    EXPECT_EQ(drawing.terminal.At(6, column).background, frame[At(6, column)].background) << "column " << column;
+  }
+}
+
+// On 8 colours a bright foreground is bold, and without colours bold is the
+// bright one: a full block that turns bright, or dark again, is redrawn.
+TEST(ScreenWriter, AFullBlockBetweenDarkAndBrightIsRedrawn) {
+  const WriterFeatures terminals[] = {{TerminalColours::Eight, true, true, false},
+                                      {TerminalColours::None, false, false, false}};
+  for (const WriterFeatures& features : terminals) {
+    Drawing drawing(features);
+    std::vector<CellLook> frame(Rows * Columns, Look(U' ', 0x07, features.colours));
+    for (const int attribute : {0x01, 0x09, 0x01, 0x07, 0x0F, 0x07}) {
+      frame[At(7, 20)] = Look(FullBlock, attribute, features.colours);
+      drawing.Show(frame);
+      const CellLook& shown = drawing.terminal.At(7, 20);
+      EXPECT_EQ(shown.glyph, FullBlock);
+      EXPECT_EQ(shown.bold, attribute >= 8)
+          << "colours " << static_cast<int>(features.colours) << ", attribute " << attribute;
+      EXPECT_EQ(shown.foreground, frame[At(7, 20)].foreground);
+    }
+  }
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ std::string RowOf(const std::array<Cell, ScreenCells>& cells, int row) {
 }
 
 bool HasLetterOrDigit(const std::string& row) {
-  for (unsigned char c : row) {
+  for (const char byte : row) {
+    const auto c = static_cast<unsigned char>(byte);
     if (std::isalnum(c) || (c >= 0x80 && c <= 0xA5) || (c >= 0xE0 && c <= 0xEB)) return true;
   }
   return false;
