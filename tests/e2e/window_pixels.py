@@ -4,7 +4,8 @@ import -window root write them) checked against the canvas they show: 80 by
 
     window_pixels.py same A.rgb WIDTH X Y SCALE B.rgb WIDTH X Y SCALE [ROW...]
         the canvas shown in A equals the canvas shown in B, pixel for pixel,
-        but for the cells of the rows given (from 1)
+        wherever A's window shows it, but for the cells of the rows given
+        (from 1); B's window shows the whole canvas
     window_pixels.py border SHOT WIDTH HEIGHT X Y W H RRGGBB
         every pixel outside the rectangle is the colour
     window_pixels.py text SHOT WIDTH ROW FIRST LAST
@@ -26,12 +27,18 @@ def load(path, width):
     return lambda x, y: data[(y * width + x) * 3:(y * width + x) * 3 + 3]
 
 
+def height(path, width):
+    return len(open(path, "rb").read()) // (3 * width)
+
+
 def same(args):
     a = load(args[0], int(args[1]))
+    a_width, a_height = int(args[1]), height(args[0], int(args[1]))
     ax, ay, asc = map(int, args[2:5])
     b = load(args[5], int(args[6]))
     bx, by, bsc = map(int, args[7:10])
     skipped = {int(row) for row in args[10:]}
+    compared = 0
     for cy in range(ROWS * CELL_H):
         if cy // CELL_H + 1 in skipped:
             continue
@@ -39,10 +46,17 @@ def same(args):
             want = b(bx + cx * bsc, by + cy * bsc)
             for dy in range(asc):
                 for dx in range(asc):
-                    got = a(ax + cx * asc + dx, ay + cy * asc + dy)
+                    x, y = ax + cx * asc + dx, ay + cy * asc + dy
+                    if not (0 <= x < a_width and 0 <= y < a_height):
+                        continue  # off A's window
+                    compared += 1
+                    got = a(x, y)
                     if got != want:
                         print(f"canvas pixel {cx},{cy}: {got.hex()} in {args[0]}, {want.hex()} in {args[5]}")
                         return 1
+    if compared == 0:
+        print("no pixel of the canvas in the shot")
+        return 1
     return 0
 
 
