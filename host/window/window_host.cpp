@@ -161,6 +161,12 @@ void WindowHost::HandleMouse(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       Select(CellsBetween(dragFrom_, GapUnderPointer(place, event.motion.x, event.motion.y)));
+      // The button came up where the window did not hear it (the focus
+      // taken mid-drag): the drag ends here as it would have.
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
+        dragging_ = false;
+        CopySelection();
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (!dragging_) break;

@@ -300,6 +300,14 @@ TEST_F(WindowSelectionTest, ADragShowsItsCellsSwappedAndCopiesThemOnRelease) {
   ExpectCellDrawn(host, 9, 2, false);
   Mouse(host, {Motion(Right(7), Middle(10)), Button(SDL_MOUSEBUTTONUP, Right(7), Middle(10))});
   EXPECT_EQ(Clipboard(), "Quix  Mo\n Gl\u00E9op");
+
+  // A release the window never heard (its focus taken mid-drag): the first
+  // motion without the button ends the drag there, as the release would.
+  SDL_Event unheld = Motion(Right(4), Middle(10));
+  unheld.motion.state = 0;
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(2), Middle(10)), unheld, Motion(Right(7), Middle(10))});
+  EXPECT_EQ(Clipboard(), "Gl\u00E9");
+  EXPECT_EQ(host.selection(), (CellRange{9 * ScreenColumns + 1, 9 * ScreenColumns + 3}));
 }
 
 TEST_F(WindowSelectionTest, ADoubleClickCopiesOneNameAndOtherClicksNothing) {
