@@ -24,16 +24,20 @@ row9=$(cells_read 9 2 79)
 row10=$(cells_read 10 1 80)
 [[ $row9 =~ ^[[:alpha:]] ]] || fail "no names on row 9 after Enter: '$row9'"
 
-# await_selection SELECTION TEXT WHAT: xclip reads TEXT from the selection
-# (10 s at most, else fails with WHAT).
-await_selection() {
+# selection_holds SELECTION TEXT [TRIES]: xclip reads TEXT from the
+# selection within TRIES tenths of a second (100 unless given); else says
+# what it read.
+selection_holds() {
   local got=
-  for _ in $(seq 100); do
+  for _ in $(seq "${3:-100}"); do
     got=$(timeout 5 xclip -o -selection "$1" -t UTF8_STRING 2>/dev/null) && [[ $got == "$2" ]] && return 0
     sleep 0.1
   done
-  fail "$3: the $1 holds '$got', not '$2'"
+  echo "the $1 holds '$got', not '$2'"
+  return 1
 }
+# await_selection SELECTION TEXT WHAT: as selection_holds, else fails with WHAT.
+await_selection() { selection_holds "$1" "$2" >"$WORK/why" || fail "$3: $(cat "$WORK/why")"; }
 
 # A drag along row 9 from the left edge of column 2 to the right edge of
 # column 79 (the frame's cells left out), by way of the middle.
@@ -53,7 +57,11 @@ read -r first second name _ <<<"${row10#│}"
 [[ $name =~ ^[[:alpha:]]{4,}$ ]] || fail "no third name on row 10: '$row10'"
 prefix="│$first $second "  # a fill puts one blank between names
 column=$((${#prefix} + 4))
-xdotool mousemove --window "$WINDOW" $(((column - 1) * 9 + 4)) $((9 * 16 + 8)) click --repeat 2 --delay 80 1
+# (Tried again where a loaded machine let the clicks come too far apart.)
+for _ in $(seq 5); do
+  xdotool mousemove --window "$WINDOW" $(((column - 1) * 9 + 4)) $((9 * 16 + 8)) click --repeat 2 --delay 80 1
+  selection_holds clipboard "$name" 40 >"$WORK/why" && break
+done
 await_selection clipboard "$name" "a double click on '$name'"
 await_selection primary "$name" "a double click on '$name'"
 shoot
