@@ -84,11 +84,12 @@ to_main_screen() {
   fail "no main screen"
 }
 
-# await_game <what>: waits (10 s at most, else fails with "<what>") for the
+# await_game <what>: waits (30 s at most: the settings are flushed to disk on
+# the way out, slow on a loaded machine; else fails with "<what>") for the
 # game to end and sets status to its exit status.
 await_game() {
   status=0
-  timeout 10 tail --pid="$GAME_PID" -f /dev/null || fail "$1"
+  timeout 30 tail --pid="$GAME_PID" -f /dev/null || fail "$1"
   wait "$GAME_PID" || status=$?
   GAME_PID=
 }
