@@ -71,4 +71,5 @@ shoot
   fail "row 9 still shows the drag's selection"
 kill "$GAME_PID"
 await_game "the program did not end on SIGTERM"
+[ "$status" -eq 143 ] || { cat "$WORK/out" >&2; fail "status $status after copying, expected 143"; }
 echo "window copy: a drag over a row of names and a double click on one name: ok"
