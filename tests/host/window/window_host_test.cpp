@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/window/text_renderer.h"
@@ -201,6 +202,27 @@ TEST_F(WindowHostTest, AnExposedOrResizedWindowIsShownWholeAtItsScale) {
   EXPECT_TRUE(SameRect(host.lastUpdated()[0],
                        SDL_Rect{15 + 2 * 40 * CellWidth, 6 + 2 * 24 * CellHeight, 2 * CellWidth, 2 * CellHeight}));
   ExpectWindowShowsCanvas(host, 2);
+}
+
+// A window manager may ignore the minimum size: in a window smaller than the
+// canvas both ways the canvas is cut to it, centred, with changed cells at
+// every edge of the canvas drawn where they belong.
+TEST_F(WindowHostTest, AWindowSmallerThanTheCanvasShowsItsMiddle) {
+  WindowHost host;
+  host.Present(ScreenView(cells.data(), ScreenCells), 3);
+  SDL_SetWindowMinimumSize(host.window(), 1, 1);
+  SDL_SetWindowSize(host.window(), 600, 300);
+  host.PumpEvents();
+  KeyPress key;
+  host.TakeKey(key);
+  ExpectWindowShowsCanvas(host, 3);
+  for (const auto& [row, column] : {std::pair{1, 1}, {1, 80}, {25, 1}, {25, 80}, {4, 8}, {22, 73}, {12, 40}}) {
+    At(row, column) = Cell{0xDB, 0x0E};
+  }
+  host.Present(ScreenView(cells.data(), ScreenCells), 3);
+  EXPECT_EQ(host.lastUpdated().size(), 5u);
+  ExpectWindowShowsCanvas(host, 3);
+  EXPECT_EQ(host.CanvasPixel(7 * CellWidth + 4, 3 * CellHeight + 8), Colour(14));
 }
 
 // ---- Selecting and copying with the mouse ----------------------------------
