@@ -28,6 +28,9 @@ Loaded Load() {
   }
   QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_LOOK_UP)
 #undef QUORBLIX_SDL_LOOK_UP
+  // Optional: an older SDL lacks it, and nothing is missed but the primary selection.
+  loaded.library.SetPrimarySelectionText =
+      reinterpret_cast<decltype(loaded.library.SetPrimarySelectionText)>(dlsym(handle, "SDL_SetPrimarySelectionText"));
   loaded.complete = true;
   return loaded;
 }

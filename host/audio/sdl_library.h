@@ -24,6 +24,13 @@
   X(CreateWindow)                   \
   X(DestroyWindow)                  \
   X(SetWindowMinimumSize)           \
+  X(GetWindowPosition)              \
+  X(SetWindowPosition)              \
+  X(GetWindowSize)                  \
+  X(SetWindowSize)                  \
+  X(GetWindowDisplayIndex)          \
+  X(GetDisplayBounds)               \
+  X(GetDisplayUsableBounds)         \
   X(GetWindowFlags)                 \
   X(SetWindowFullscreen)            \
   X(GetWindowSurface)               \
@@ -36,6 +43,7 @@
   X(FillRect)                       \
   X(MapRGB)                         \
   X(StartTextInput)                 \
+  X(SetClipboardText)               \
   X(PollEvent)                      \
   X(WaitEventTimeout)               \
   X(EventState)
@@ -44,6 +52,8 @@ struct SdlLibrary {
 #define QUORBLIX_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
   QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_MEMBER)
 #undef QUORBLIX_SDL_MEMBER
+  // SDL 2.26 and later; null before (the type is spelt out for older headers).
+  int (*SetPrimarySelectionText)(const char* text) = nullptr;
 };
 
 // The library's file name as the dynamic loader finds it.

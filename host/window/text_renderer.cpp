@@ -1,6 +1,7 @@
 #include "host/window/text_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -8,12 +9,14 @@ constexpr std::uint32_t Opaque = 0xFF000000;
 
 }  // namespace
 
-void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels) {
+void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels,
+                bool selected) {
   const int row = index / ScreenColumns;
   const int column = index % ScreenColumns;
   const bool blinks = Blinks(cell);
-  const std::uint32_t foreground = Opaque | PcPalette[cell.attribute & 0x0F];
-  const std::uint32_t background = Opaque | PcPalette[(cell.attribute >> 4) & 0x07];
+  std::uint32_t foreground = Opaque | PcPalette[cell.attribute & 0x0F];
+  std::uint32_t background = Opaque | PcPalette[(cell.attribute >> 4) & 0x07];
+  if (selected) std::swap(foreground, background);
   const bool hidden = blinks && !blinkShown;
   const GlyphBitmap& glyph = font.glyphs[cell.character];
   for (int y = 0; y < CellHeight; ++y) {
@@ -36,4 +39,10 @@ CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight) {
   placement.x = (windowWidth - CanvasWidth * placement.scale) / 2;
   placement.y = (windowHeight - CanvasHeight * placement.scale) / 2;
   return placement;
+}
+
+int OpeningScale(int usableWidth, int usableHeight) {
+  // 10 * scale * size <= 9 * usable, in whole numbers.
+  const int scale = std::min(9 * usableWidth / (10 * CanvasWidth), 9 * usableHeight / (10 * CanvasHeight));
+  return std::max(1, scale);
 }

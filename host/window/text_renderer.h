@@ -18,7 +18,10 @@ constexpr int CanvasHeight = ScreenRows * CellHeight;   // 400
 // by row). With blinkShown false, blinking cells show only their background.
 void RenderCells(const Cell* cells, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels);
 // The same for the one cell at index (row * ScreenColumns + column, from 0).
-void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels);
+// A selected cell is drawn with its two colours swapped, as terminals show
+// a selection.
+void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkShown, std::uint32_t* pixels,
+                bool selected = false);
 
 // Where the canvas goes in a window of the given size: the largest whole
 // scale that fits (at least 1), centred.
@@ -28,3 +31,7 @@ struct CanvasPlacement {
   int y = 0;
 };
 CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight);
+
+// The scale a new window opens at: the largest whole number whose window
+// fits within 90% of the display's usable area both ways, at least 1.
+int OpeningScale(int usableWidth, int usableHeight);

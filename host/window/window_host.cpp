@@ -32,8 +32,11 @@ WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(
   }
   // A signal ends the run as it does in the terminal, with its own status.
   CatchSignals({});
-  window_ = sdl_->CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth, CanvasHeight,
-                               SDL_WINDOW_RESIZABLE);
+  // As large as fits the display well, in whole canvas pixels.
+  SDL_Rect usable{0, 0, CanvasWidth, CanvasHeight};
+  const int scale = sdl_->GetDisplayUsableBounds(0, &usable) == 0 ? OpeningScale(usable.w, usable.h) : 1;
+  window_ = sdl_->CreateWindow("quorblix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, CanvasWidth * scale,
+                               CanvasHeight * scale, SDL_WINDOW_RESIZABLE);
   // The canvas's top byte is always 0xFF: as SDL_PIXELFORMAT_RGB888 it is
   // ignored, and copies to the window blend nothing.
   if (window_ != nullptr) {
@@ -106,8 +109,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       const Uint16 modifiers = event.key.keysym.mod;
       textAfterKeyDropped_ = false;
       if (IsFullScreenToggle(key, modifiers)) {
-        const bool full = (sdl_->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        sdl_->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        ToggleFullScreen(*sdl_, window_, covered_);
         wholeWindow_ = dirty_ = true;
         textAfterKeyDropped_ = true;
         break;
@@ -126,8 +128,68 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       }
       for (const KeyPress& press : TextKeys(event.text.text)) keys_.push_back(press);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: HandleMouse(event); break;
     default: break;
   }
+}
+
+void WindowHost::HandleMouse(const SDL_Event& event) {
+  // The other buttons do nothing: no paste, no menu.
+  if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+      event.button.button != SDL_BUTTON_LEFT) {
+    return;
+  }
+  if (event.type == SDL_MOUSEMOTION && !dragging_) return;
+  int width = CanvasWidth;
+  int height = CanvasHeight;
+  if (window_ != nullptr) sdl_->GetWindowSize(window_, &width, &height);
+  const CanvasPlacement place = PlaceCanvas(width, height);
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.clicks >= 2) {
+        // A double click takes the name under the pointer.
+        dragging_ = false;
+        Select(NameAt(cells_, CellUnderPointer(place, event.button.x, event.button.y)));
+        CopySelection();
+      } else {
+        dragging_ = true;
+        dragFrom_ = GapUnderPointer(place, event.button.x, event.button.y);
+        Select(CellRange{});
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      Select(CellsBetween(dragFrom_, GapUnderPointer(place, event.motion.x, event.motion.y)));
+      // The button came up where the window did not hear it (the focus
+      // taken mid-drag): the drag ends here as it would have.
+      if ((event.motion.state & SDL_BUTTON_LMASK) == 0) {
+        dragging_ = false;
+        CopySelection();
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!dragging_) break;
+      dragging_ = false;
+      Select(CellsBetween(dragFrom_, GapUnderPointer(place, event.button.x, event.button.y)));
+      CopySelection();
+      break;
+    default: break;
+  }
+}
+
+void WindowHost::Select(CellRange range) {
+  if (range.empty()) range = CellRange{};
+  if (range == selection_) return;
+  selection_ = range;
+  dirty_ = true;
+}
+
+void WindowHost::CopySelection() {
+  if (selection_.empty()) return;
+  const std::string text = SelectionText(cells_, selection_);
+  sdl_->SetClipboardText(text.c_str());
+  if (sdl_->SetPrimarySelectionText != nullptr) sdl_->SetPrimarySelectionText(text.c_str());
 }
 
 void WindowHost::PumpEvents() {
@@ -147,6 +209,13 @@ bool WindowHost::TakeKey(KeyPress& key) {
 
 void WindowHost::Present(ScreenView cells, int border) {
   if (!std::equal(cells.begin(), cells.end(), cells_.begin()) || border != border_) {
+    // A selection whose text the game has changed is no longer shown (what
+    // was copied stays copied); one being dragged stays.
+    if (!dragging_ && !selection_.empty() &&
+        !std::equal(cells.begin() + selection_.first, cells.begin() + selection_.last + 1,
+                    cells_.begin() + selection_.first)) {
+      selection_ = CellRange{};
+    }
     std::copy(cells.begin(), cells.end(), cells_.begin());
     if (border != border_) wholeWindow_ = true;
     border_ = border;
@@ -173,8 +242,13 @@ void WindowHost::Draw() {
       const int index = row * ScreenColumns + column;
       const Cell& cell = cells_[static_cast<std::size_t>(index)];
       const bool blinkTurned = Blinks(cell) && blinkShown != blinkShown_;
-      if (canvasValid_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)]) continue;
-      RenderCell(cell, index, font_, blinkShown, pixels_.data());
+      const bool selected = selection_.contains(index);
+      if (canvasValid_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)] &&
+          selected == drawnSelected_[static_cast<std::size_t>(index)]) {
+        continue;
+      }
+      RenderCell(cell, index, font_, blinkShown, pixels_.data(), selected);
+      drawnSelected_[static_cast<std::size_t>(index)] = selected;
       if (first < 0) first = column;
       last = column;
     }

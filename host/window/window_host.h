@@ -1,12 +1,14 @@
 // A host of its own on the desktop: an SDL2 window that shows the text
 // memory as the PC's screen showed it (the Unifont glyphs in 9 by 16 cells,
 // the 16-colour palette, blink, the border colour), and turns SDL's key and
-// text events into PC key presses.
+// text events into PC key presses. The mouse selects text to copy, as in a
+// terminal; that is the host's own drawing, never a key to the game.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -14,7 +16,9 @@
 
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
+#include "host/window/cell_selection.h"
 #include "host/window/cp437_font.h"
+#include "host/window/full_screen.h"
 #include "host/window/text_renderer.h"
 #include "platform/host.h"
 
@@ -45,6 +49,8 @@ class WindowHost final : public Host {
   int framesDrawn() const { return frames_; }
   std::span<const SDL_Rect> lastUpdated() const { return std::span(updated_.data(), updatedCount_); }
   SDL_Window* window() const { return window_; }
+  // The cells shown selected.
+  CellRange selection() const { return selection_; }
   // Takes the events SDL has waiting, as the host does before each look.
   void PumpEvents();
   // Handles one event as if SDL had delivered it.
@@ -52,6 +58,11 @@ class WindowHost final : public Host {
 
  private:
   void Draw();
+  void HandleMouse(const SDL_Event& event);
+  // Shows range as the selection.
+  void Select(CellRange range);
+  // The selection's text to the clipboard and the primary selection.
+  void CopySelection();
 
   Cp437Font font_;
   const SdlLibrary* sdl_ = nullptr;
@@ -61,6 +72,7 @@ class WindowHost final : public Host {
   std::array<Cell, ScreenRows * ScreenColumns> cells_{};
   // What the canvas shows, for drawing only the cells that changed.
   std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
+  std::bitset<ScreenCells> drawnSelected_;
   bool canvasValid_ = false;
   int border_ = 0;
   bool blinking_ = false;
@@ -73,6 +85,14 @@ class WindowHost final : public Host {
   std::size_t updatedCount_ = 0;
   bool closed_ = false;
   bool textAfterKeyDropped_ = false;
+  // A drag with the left button from dragFrom_ (a gap between cells, as
+  // GapUnderPointer gives it) selects up to the pointer; the selection is
+  // copied when the button comes up. It stays shown until the next press,
+  // or until the game changes a cell of it.
+  bool dragging_ = false;
+  int dragFrom_ = 0;
+  CellRange selection_;
+  CoveredDisplay covered_;
   int frames_ = 0;
   std::deque<KeyPress> keys_;
   Speaker speaker_;

@@ -6,8 +6,9 @@
 #include <SDL_syswm.h>
 
 // Every Xlib function called, without its X prefix; the members have
-// Xlib's own types, taken from its headers. DisplayString and
-// ConnectionNumber are also Xlib macros: call them as (xlib->DisplayString)(d).
+// Xlib's own types, taken from its headers. DisplayString, ConnectionNumber
+// and DefaultRootWindow are also Xlib macros: call them as
+// (xlib->DisplayString)(d).
 #define QUORBLIX_XLIB_FUNCTIONS(X) \
   X(SetErrorHandler)               \
   X(SetIOErrorHandler)             \
@@ -20,7 +21,11 @@
   X(CreateGC)                      \
   X(FreeGC)                        \
   X(InitImage)                     \
-  X(PutImage)
+  X(PutImage)                      \
+  X(DefaultRootWindow)             \
+  X(InternAtom)                    \
+  X(GetWindowProperty)             \
+  X(Free)
 
 struct XlibLibrary {
 #define QUORBLIX_XLIB_MEMBER(name) decltype(&::X##name) name = nullptr;

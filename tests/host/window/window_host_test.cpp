@@ -4,6 +4,10 @@
 #include <stdlib.h>
 
 #include <csignal>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/window/text_renderer.h"
@@ -198,6 +202,189 @@ TEST_F(WindowHostTest, AnExposedOrResizedWindowIsShownWholeAtItsScale) {
   EXPECT_TRUE(SameRect(host.lastUpdated()[0],
                        SDL_Rect{15 + 2 * 40 * CellWidth, 6 + 2 * 24 * CellHeight, 2 * CellWidth, 2 * CellHeight}));
   ExpectWindowShowsCanvas(host, 2);
+}
+
+// A window manager may ignore the minimum size: in a window smaller than the
+// canvas both ways the canvas is cut to it, centred, with changed cells at
+// every edge of the canvas drawn where they belong.
+TEST_F(WindowHostTest, AWindowSmallerThanTheCanvasShowsItsMiddle) {
+  WindowHost host;
+  host.Present(ScreenView(cells.data(), ScreenCells), 3);
+  SDL_SetWindowMinimumSize(host.window(), 1, 1);
+  SDL_SetWindowSize(host.window(), 600, 300);
+  host.PumpEvents();
+  KeyPress key;
+  host.TakeKey(key);
+  ExpectWindowShowsCanvas(host, 3);
+  for (const auto& [row, column] : {std::pair{1, 1}, {1, 80}, {25, 1}, {25, 80}, {4, 8}, {22, 73}, {12, 40}}) {
+    At(row, column) = Cell{0xDB, 0x0E};
+  }
+  host.Present(ScreenView(cells.data(), ScreenCells), 3);
+  EXPECT_EQ(host.lastUpdated().size(), 5u);
+  ExpectWindowShowsCanvas(host, 3);
+  EXPECT_EQ(host.CanvasPixel(7 * CellWidth + 4, 3 * CellHeight + 8), Colour(14));
+}
+
+// ---- Selecting and copying with the mouse ----------------------------------
+
+SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = button;
+  event.button.clicks = clicks;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event Motion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.state = SDL_BUTTON_LMASK;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+// What the clipboard and the primary selection hold.
+std::string Clipboard() {
+  char* text = SDL_GetClipboardText();
+  std::string copy = text != nullptr ? text : "";
+  SDL_free(text);
+  return copy;
+}
+std::string PrimarySelection() {
+  char* text = SDL_GetPrimarySelectionText();
+  std::string copy = text != nullptr ? text : "";
+  SDL_free(text);
+  return copy;
+}
+
+class WindowSelectionTest : public WindowHostTest {
+ protected:
+  void SetUp() override {
+    WindowHostTest::SetUp();
+    for (Cell& cell : cells) cell.attribute = 0x5E;  // yellow on magenta
+    Put(9, 2, "Zorbel Quix  Mo");
+    Put(10, 2, "Gl\x82op");
+  }
+  void Put(int row, int column, std::string_view text) {
+    for (const char c : text) At(row, column++).character = static_cast<std::uint8_t>(c);
+  }
+  void Show(WindowHost& host) { host.Present(ScreenView(cells.data(), ScreenCells), 5); }
+  // The events as SDL would deliver them, then a look for keys as the game
+  // takes them (and the drawing that comes with it): the mouse gives none.
+  static void Mouse(WindowHost& host, std::initializer_list<SDL_Event> events) {
+    for (const SDL_Event& event : events) host.HandleEvent(event);
+    KeyPress key;
+    EXPECT_FALSE(host.TakeKey(key)) << "the mouse gave the game a key";
+  }
+  // The pixel in the middle of a cell's left edge, and of its right edge.
+  static int Left(int column) { return (column - 1) * CellWidth + 1; }
+  static int Right(int column) { return column * CellWidth - 1; }
+  static int Middle(int row) { return (row - 1) * CellHeight + 8; }
+  // Every pixel of the cell is in the cell's two colours, and its ninth
+  // column (the background, for these characters) shows which is which.
+  static void ExpectCellDrawn(const WindowHost& host, int row, int column, bool swapped) {
+    for (int y = 0; y < CellHeight; ++y) {
+      for (int x = 0; x < CellWidth; ++x) {
+        const std::uint32_t pixel = host.CanvasPixel((column - 1) * CellWidth + x, (row - 1) * CellHeight + y);
+        ASSERT_TRUE(pixel == Colour(14) || pixel == Colour(5)) << row << "," << column;
+        if (x == CellWidth - 1) {
+          ASSERT_EQ(pixel, swapped ? Colour(14) : Colour(5)) << row << "," << column << " y " << y;
+        }
+      }
+    }
+  }
+};
+
+TEST_F(WindowSelectionTest, ADragShowsItsCellsSwappedAndCopiesThemOnRelease) {
+  WindowHost host;
+  Show(host);
+  SDL_SetClipboardText("before");
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(2), Middle(9)), Motion(Right(5), Middle(9)),
+               Motion(Right(14), Middle(9) + 3)});
+  EXPECT_EQ(host.selection(), (CellRange{8 * ScreenColumns + 1, 8 * ScreenColumns + 13}));
+  ExpectCellDrawn(host, 9, 2, true);
+  ExpectCellDrawn(host, 9, 14, true);
+  ExpectCellDrawn(host, 9, 15, false);
+  ExpectCellDrawn(host, 9, 1, false);
+  ExpectWindowShowsCanvas(host, 5);
+  EXPECT_EQ(Clipboard(), "before") << "copied before the button came up";
+
+  Mouse(host, {Button(SDL_MOUSEBUTTONUP, Right(14), Middle(9))});
+  EXPECT_EQ(Clipboard(), "Zorbel Quix");
+  EXPECT_EQ(PrimarySelection(), "Zorbel Quix");
+  ExpectCellDrawn(host, 9, 14, true);
+
+  // On into the next row: the blanks at the end of row 9 are left out.
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(9), Middle(9))});
+  ExpectCellDrawn(host, 9, 2, false);
+  Mouse(host, {Motion(Right(7), Middle(10)), Button(SDL_MOUSEBUTTONUP, Right(7), Middle(10))});
+  EXPECT_EQ(Clipboard(), "Quix  Mo\n Gl\u00E9op");
+
+  // A release the window never heard (its focus taken mid-drag): the first
+  // motion without the button ends the drag there, as the release would.
+  SDL_Event unheld = Motion(Right(4), Middle(10));
+  unheld.motion.state = 0;
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(2), Middle(10)), unheld, Motion(Right(7), Middle(10))});
+  EXPECT_EQ(Clipboard(), "Gl\u00E9");
+  EXPECT_EQ(host.selection(), (CellRange{9 * ScreenColumns + 1, 9 * ScreenColumns + 3}));
+}
+
+TEST_F(WindowSelectionTest, ADoubleClickCopiesOneNameAndOtherClicksNothing) {
+  WindowHost host;
+  Show(host);
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(11), Middle(9)), Button(SDL_MOUSEBUTTONUP, Left(11), Middle(9))});
+  EXPECT_TRUE(host.selection().empty());
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(11), Middle(9), SDL_BUTTON_LEFT, 2),
+               Button(SDL_MOUSEBUTTONUP, Left(11), Middle(9), SDL_BUTTON_LEFT, 2)});
+  EXPECT_EQ(Clipboard(), "Quix");
+  EXPECT_EQ(PrimarySelection(), "Quix");
+  ExpectCellDrawn(host, 9, 8, false);
+  ExpectCellDrawn(host, 9, 9, true);
+  ExpectCellDrawn(host, 9, 12, true);
+  ExpectCellDrawn(host, 9, 13, false);
+
+  // The right and the middle button do nothing at all: no selection, no paste.
+  const int frames = host.framesDrawn();
+  for (const Uint8 button : {Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_MIDDLE}}) {
+    Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(3), Middle(10), button), Motion(Right(4), Middle(10)),
+                 Button(SDL_MOUSEBUTTONUP, Right(4), Middle(10), button)});
+  }
+  EXPECT_EQ(host.framesDrawn(), frames);
+  EXPECT_EQ(host.selection(), (CellRange{8 * ScreenColumns + 8, 8 * ScreenColumns + 11}));
+  EXPECT_EQ(Clipboard(), "Quix");
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(3), Middle(10), SDL_BUTTON_LEFT, 2)});
+  EXPECT_EQ(Clipboard(), "Gl\u00E9op");
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(1), Middle(12), SDL_BUTTON_LEFT, 2)});
+  EXPECT_TRUE(host.selection().empty()) << "a double click off a name selects nothing";
+  EXPECT_EQ(Clipboard(), "Gl\u00E9op");
+}
+
+TEST_F(WindowSelectionTest, TheSelectionGoesWhenTheGameChangesItsTextAndNoSooner) {
+  WindowHost host;
+  Show(host);
+  Mouse(host, {Button(SDL_MOUSEBUTTONDOWN, Left(2), Middle(9), SDL_BUTTON_LEFT, 2)});
+  ASSERT_FALSE(host.selection().empty());
+  // The mouse moving without a button held draws nothing.
+  const int frames = host.framesDrawn();
+  SDL_Event moved = Motion(Left(30), Middle(20));
+  moved.motion.state = 0;
+  Mouse(host, {moved});
+  EXPECT_EQ(host.framesDrawn(), frames);
+
+  At(2, 71).character = '1';  // the clock ticks
+  Show(host);
+  EXPECT_FALSE(host.selection().empty());
+  ExpectCellDrawn(host, 9, 2, true);
+  At(9, 40).character = 'x';
+  At(9, 5).character = 'x';  // a new fill
+  Show(host);
+  EXPECT_TRUE(host.selection().empty());
+  ExpectCellDrawn(host, 9, 2, false);
+  ExpectWindowShowsCanvas(host, 5);
+  EXPECT_EQ(Clipboard(), "Zorbel") << "what was copied stays copied";
 }
 
 TEST(WindowHostFont, AMissingFontFailsBeforeAnyWindowOpens) {

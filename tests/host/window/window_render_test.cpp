@@ -169,4 +169,13 @@ TEST(WindowCanvas, ScalesByWholeNumbersAndCentres) {
   }
 }
 
+// The window opens as large as fits 90% of the display's usable area.
+TEST(WindowCanvas, OpensAtTheLargestWholeScaleThatFitsNineTenthsOfTheDisplay) {
+  struct Case {
+    int width, height, scale;
+  } cases[] = {{1920, 1080, 2}, {1024, 768, 1}, {800, 600, 1},   {640, 480, 1},   {1600, 889, 2},
+               {1600, 888, 1},  {1599, 900, 1}, {2400, 1340, 3}, {3840, 2160, 4}, {0, 0, 1}};
+  for (const Case& c : cases) EXPECT_EQ(OpeningScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
 }  // namespace
