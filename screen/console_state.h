@@ -25,6 +25,10 @@ constexpr int ScrollingRows = 24;
 constexpr int TimerEvent = 0;  // keys use 1..14
 constexpr int EventSlots = EventKeyCount + 1;
 constexpr std::size_t KeyBufferLimit = 4096;
+// A program that makes this many delivery points without asking for a key is
+// busy (a fill whose letters are all out of use never ends): far more than
+// any fill that ends makes, and a few milliseconds of work.
+constexpr std::uint32_t BusyDeliveryPoints = 1u << 20;
 
 struct EventEntry {
   EventHandler handler = nullptr;
@@ -65,6 +69,8 @@ struct ConsoleState {
   // while its handler waits to run (0: none).
   std::uint64_t lastReleasedLook = 0;
   int releasedEvent = 0;
+  // The delivery point at which the program last asked for a key.
+  std::uint32_t serialAtKeyRead = 0;
 
   EventEntry events[EventSlots];
   std::vector<int> queue;
