@@ -5,7 +5,7 @@
 // PC gives them, or nothing; Esc then a letter or a digit becomes the PC's
 // Alt key, Esc before a sequence the Alt form of its key; and a bracketed
 // paste is typed as its characters without line ends, tabs or any other
-// character that would act as a control key.
+// character that would act as a control key, at most PasteKeyLimit of them.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ class KeyDecoder {
   // Key strings that the terminal description lists, with their keys; they
   // are matched before the general grammar.
   using KeyStrings = std::vector<std::pair<std::string, KeyPress>>;
+
+  // The most characters one paste types: more than a row of the 80-column
+  // screen holds, so more than any entry takes; the rest of a longer paste
+  // is dropped, its end and the keys after it kept.
+  static constexpr std::size_t PasteKeyLimit = 256;
 
   KeyDecoder() = default;
   explicit KeyDecoder(KeyStrings keyStrings);
@@ -51,8 +56,14 @@ class KeyDecoder {
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
+  // Inside a paste: types the plain ASCII text at the start of pending_ in
+  // one go; returns the bytes used.
+  std::size_t DecodePastedText(std::vector<KeyPress>& keys);
+  void TypePasted(KeyPress key, std::vector<KeyPress>& keys);
+  void EndPaste();
 
   KeyStrings keyStrings_;
   std::string pending_;
   bool inPaste_ = false;
+  std::size_t pastedKeys_ = 0;  // typed by the paste so far
 };
