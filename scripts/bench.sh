@@ -46,6 +46,7 @@ run waiting_bench "$B/bench/waiting_bench" "$B/quorblix" "$B/bench/ncurses_clock
 run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds" "$rounds"
 run startup_bench "$B/bench/startup_bench" "$B/quorblix" "$B/bench/ncurses_frame" "$starts"
 run console_bench "$B/bench/console_bench" "${gbench[@]}"
+run key_decoder_bench "$B/bench/key_decoder_bench" "${gbench[@]}"
 run names_command_bench "$B/bench/names_command_bench" "${names[@]}"
 run names_memory "$ROOT/bench/names_memory.sh" "$B/quorblix"
 run window_bench "$B/bench/window_bench" "$visits"
