@@ -1,5 +1,6 @@
-// Whole runs that lean on the console: keys pressed together, termination
-// signals, how often a waiting program wakes, and letting go of the host.
+// Whole runs that lean on the console: keys pressed together, keys during a
+// fill that cannot end, termination signals, how often a waiting program
+// wakes, and letting go of the host.
 #include <cstdio>
 #include <fstream>
 #include <functional>
