@@ -11,7 +11,7 @@
 // pressed one at a time, each once the program waits for it.
 //
 // A program that asks for no key for a long stretch (BusyDeliveryPoints
-// delivery points: a fill whose letters are all out of use never ends) is
+// delivery points, as a loop that only a trapped key's handler can end) is
 // busy, and its trapped keys go all the same: the oldest held press whose
 // event is on goes to its handler at the next delivery point, past the
 // ordinary presses that wait unread before it, which keep their order for

@@ -26,8 +26,10 @@ constexpr int TimerEvent = 0;  // keys use 1..14
 constexpr int EventSlots = EventKeyCount + 1;
 constexpr std::size_t KeyBufferLimit = 4096;
 // A program that makes this many delivery points without asking for a key is
-// busy (a fill whose letters are all out of use never ends): far more than
-// any fill that ends makes, and a few milliseconds of work.
+// busy, such as a loop that only a trapped key's handler can end: some thirty
+// times what the longest stretch between two key reads of a run makes (a fill
+// of the name area with one letter in use, about 32,000), and a few
+// milliseconds of work.
 constexpr std::uint32_t BusyDeliveryPoints = 1u << 20;
 
 struct EventEntry {
