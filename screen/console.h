@@ -12,7 +12,11 @@
 // before it has been taken (read, or its handler started); one that came
 // from the host together with the press before it waits besides until the
 // program next asks for a key. Keys that arrive together thus act exactly
-// as the same keys pressed one at a time, each once the program waits.
+// as the same keys pressed one at a time, each once the program waits. A
+// program that asks for no key for a long stretch (about a million delivery
+// points) is busy: the oldest held press whose event is on then goes to its
+// handler at the next delivery point, past the ordinary presses that wait
+// unread before it, which keep their order for ReadKey.
 #pragma once
 
 #include <cstdint>

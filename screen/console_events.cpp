@@ -9,6 +9,13 @@
 // program next asks for a key, that is, until a key loop finds nothing and
 // would sleep: so keys that arrive together act exactly as the same keys
 // pressed one at a time, each once the program waits for it.
+//
+// A program that asks for no key for a long stretch (BusyDeliveryPoints
+// delivery points, as a loop that only a trapped key's handler can end) is
+// busy, and its trapped keys go all the same: the oldest held press whose
+// event is on goes to its handler at the next delivery point, past the
+// ordinary presses that wait unread before it, which keep their order for
+// ReadKey.
 #include <algorithm>
 
 #include "screen/console.h"
@@ -19,6 +26,7 @@ std::uint32_t operationSerial = 0;
 int pollBudget = 1;
 }  // namespace console_detail
 
+using console_detail::BusyDeliveryPoints;
 using console_detail::console;
 using console_detail::EventEntry;
 using console_detail::HeldPress;
@@ -75,9 +83,16 @@ int EventOfKey(const KeyPress& key) {
 // The press before the next one has not been taken yet.
 bool PressOutstanding() { return !console.keys.empty() || console.releasedEvent != 0; }
 
-// Hands the oldest held press to the program. A trapped key whose handler
-// is now queued stays outstanding until the handler starts; one whose event
-// is stopped, busy in its handler or without a handler is taken at once.
+// Hands a press of a trapped key to its event. One whose handler is now
+// queued stays outstanding until the handler starts; one whose event is
+// stopped, busy in its handler or without a handler is taken at once.
+void HandOverTrapped(int event) {
+  const bool wasQueued = console.events[event].queued;
+  NoteOccurrence(event);
+  if (console.events[event].queued && !wasQueued) console.releasedEvent = event;
+}
+
+// Hands the oldest held press to the program.
 void ReleaseOne() {
   const HeldPress press = console.held.front();
   console.held.pop_front();
@@ -87,9 +102,7 @@ void ReleaseOne() {
     console.keys.push_back(press.key);
     return;
   }
-  const bool wasQueued = console.events[event].queued;
-  NoteOccurrence(event);
-  if (console.events[event].queued && !wasQueued) console.releasedEvent = event;
+  HandOverTrapped(event);
 }
 
 // Hands over as many held presses as the order allows; asking says the
@@ -101,6 +114,31 @@ void ReleaseHeld(bool asking) {
     ReleaseOne();
     asking = false;
   }
+}
+
+// The program has asked for no key for a long stretch.
+bool ProgramBusy() { return console_detail::operationSerial - console.serialAtKeyRead >= BusyDeliveryPoints; }
+
+// A key whose press goes to a handler now.
+bool Trapped(const KeyPress& key) {
+  const int event = EventOfKey(key);
+  return event != 0 && console.events[event].state == EventOn && console.events[event].handler != nullptr;
+}
+
+// A busy program's trapped keys: the oldest held press whose event is on
+// goes to its handler, past the presses before it, which stay held in
+// order. One at a time: the next waits until this one's handler starts.
+void HandOverTrappedPress() {
+  if (console.releasedEvent != 0) return;
+  auto& held = console.held;
+  const auto press = std::find_if(held.begin(), held.end(), [](const HeldPress& p) { return Trapped(p.key); });
+  if (press == held.end()) return;
+  const int event = EventOfKey(press->key);
+  // With none held before it, it is the last press handed over.
+  if (press == held.begin()) console.lastReleasedLook = press->look;
+  held.erase(press);
+  HandOverTrapped(event);
+  ReleaseHeld(false);
 }
 
 // ---- Events ------------------------------------------------------------------
@@ -196,6 +234,7 @@ void console_detail::PollEventsSlowly() {
   if (now >= console.nextHostLook) LookAtHost(now);
   if (console.terminating) return;  // the run is ending: no handler starts now
   if (console.terminationPending) EndOnSignal();
+  if (!console.held.empty() && ProgramBusy()) HandOverTrappedPress();
   if (!console.queue.empty()) DeliverOne();
   if (!console.queue.empty()) pollBudget = 0;
 }
@@ -209,6 +248,7 @@ void OnTermination(TerminationHandler handler) {
 
 std::string ReadKey() {
   PollEvents();
+  console.serialAtKeyRead = console_detail::operationSerial;
   if (console.keys.empty()) console_detail::LookAtHost(console.host->Now());
   if (console.keys.empty() && console.lastReadKeyEmpty && !SomethingToDeliver()) {
     // A key loop that found nothing asks again: the next press held back

@@ -25,6 +25,12 @@ constexpr int ScrollingRows = 24;
 constexpr int TimerEvent = 0;  // keys use 1..14
 constexpr int EventSlots = EventKeyCount + 1;
 constexpr std::size_t KeyBufferLimit = 4096;
+// A program that makes this many delivery points without asking for a key is
+// busy, such as a loop that only a trapped key's handler can end: some thirty
+// times what the longest stretch between two key reads of a run makes (a fill
+// of the name area with one letter in use, about 32,000), and a few
+// milliseconds of work.
+constexpr std::uint32_t BusyDeliveryPoints = 1u << 20;
 
 struct EventEntry {
   EventHandler handler = nullptr;
@@ -65,6 +71,8 @@ struct ConsoleState {
   // while its handler waits to run (0: none).
   std::uint64_t lastReleasedLook = 0;
   int releasedEvent = 0;
+  // The delivery point at which the program last asked for a key.
+  std::uint32_t serialAtKeyRead = 0;
 
   EventEntry events[EventSlots];
   std::vector<int> queue;

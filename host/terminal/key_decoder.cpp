@@ -236,7 +236,8 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyPress>& keys) {
 
 void KeyDecoder::Decode(std::vector<KeyPress>& keys) {
   while (!pending_.empty()) {
-    const std::size_t used = DecodeOne(keys);
+    std::size_t used = inPaste_ ? DecodePastedText(keys) : 0;
+    if (used == 0) used = DecodeOne(keys);
     if (used == 0) break;
     pending_.erase(0, used);
   }
@@ -260,10 +261,32 @@ void KeyDecoder::TimeOut(std::vector<KeyPress>& keys) {
 
 void KeyDecoder::PasteTimeOut(std::vector<KeyPress>& keys) {
   if (!inPaste_) return;
-  inPaste_ = false;
+  EndPaste();
   // What waited was the start of an end marker; whatever else came is decoded as keys.
   if (PasteEnd.starts_with(pending_)) pending_.clear();
   Decode(keys);
+}
+
+void KeyDecoder::EndPaste() {
+  inPaste_ = false;
+  pastedKeys_ = 0;
+}
+
+void KeyDecoder::TypePasted(KeyPress key, std::vector<KeyPress>& keys) {
+  if (pastedKeys_ == PasteKeyLimit) return;
+  keys.push_back(key);
+  ++pastedKeys_;
+}
+
+// Plain text is most of a paste: it is taken a run at a time, so that a long
+// paste costs one pass over its bytes.
+std::size_t KeyDecoder::DecodePastedText(std::vector<KeyPress>& keys) {
+  std::size_t used = 0;
+  while (used < pending_.size() && pending_[used] >= ' ' && pending_[used] < '\x7f') {
+    TypePasted(CharKey(static_cast<unsigned char>(pending_[used])), keys);
+    ++used;
+  }
+  return used;
 }
 
 std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
@@ -271,7 +294,7 @@ std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
   if (inPaste_) {
     if (pending_[0] == Esc) {
       if (pending_.starts_with(PasteEnd)) {
-        inPaste_ = false;
+        EndPaste();
         return PasteEnd.size();
       }
       if (PasteEnd.starts_with(pending_)) return 0;
@@ -281,7 +304,7 @@ std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
     std::vector<KeyPress> typed;
     const std::size_t used = DecodeCharacter(typed);
     for (const KeyPress& key : typed) {
-      if (key.code >= 32 && key.code != 127) keys.push_back(key);
+      if (key.code >= 32 && key.code != 127) TypePasted(key, keys);
     }
     return used;
   }

@@ -5,9 +5,9 @@
 // PC gives them, or nothing; Esc then a letter or a digit becomes the PC's
 // Alt key, Esc before a sequence the Alt form of its key; and a bracketed
 // paste is typed as its characters without line ends, tabs or any other
-// character that would act as a control key. What the terminal sends in
-// answer to a question (a device control string, its device attributes) is
-// no key: it is kept for the host to read.
+// character that would act as a control key, at most PasteKeyLimit of them.
+// What the terminal sends in answer to a question (a device control string,
+// its device attributes) is no key: it is kept for the host to read.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,11 @@ class KeyDecoder {
   // Key strings that the terminal description lists, with their keys; they
   // are matched before the general grammar.
   using KeyStrings = std::vector<std::pair<std::string, KeyPress>>;
+
+  // The most characters one paste types: more than a row of the 80-column
+  // screen holds, so more than any entry takes; the rest of a longer paste
+  // is dropped, its end and the keys after it kept.
+  static constexpr std::size_t PasteKeyLimit = 256;
 
   KeyDecoder() = default;
   explicit KeyDecoder(KeyStrings keyStrings);
@@ -63,6 +68,11 @@ class KeyDecoder {
   // Inside a device control string, up to its end (ST).
   std::size_t DecodeControlString(std::vector<KeyPress>& keys);
   void NoteAnswer(std::string_view answer);
+  // Inside a paste: types the plain ASCII text at the start of pending_ in
+  // one go; returns the bytes used.
+  std::size_t DecodePastedText(std::vector<KeyPress>& keys);
+  void TypePasted(KeyPress key, std::vector<KeyPress>& keys);
+  void EndPaste();
 
   KeyStrings keyStrings_;
   std::string pending_;
@@ -70,4 +80,5 @@ class KeyDecoder {
   bool inString_ = false;
   std::string string_;  // the device control string so far, from its ESC P
   std::vector<std::string> answers_;
+  std::size_t pastedKeys_ = 0;  // typed by the paste so far
 };

@@ -1,5 +1,6 @@
-// Whole runs that lean on the console: keys pressed together, termination
-// signals, how often a waiting program wakes, and letting go of the host.
+// Whole runs that lean on the console: keys pressed together, keys during a
+// fill that cannot end, termination signals, how often a waiting program
+// wakes, and letting go of the host.
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,13 @@ struct BatchCase {
   std::vector<KeyPress> batch;  // then together, or one at a time
   // What the batch's screen must show besides, where it says so.
   std::function<void(const std::vector<Cell>&)> expect;
+  // Writes the settings file both runs start from, where it says so.
+  void (*startFrom)() = nullptr;
+  // For a program that asks for none of the batch's keys (a fill that cannot
+  // end): pressed one at a time, they come this many seconds apart. How many
+  // random draws it makes meanwhile, and with them what chance shows, then
+  // depends on when the keys came: expect alone holds both screens.
+  double apart = 0;
 };
 
 void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
@@ -34,19 +42,22 @@ void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
 // The screen once the program waits after the keys, the clock (whose
 // second may fall either way) left out.
 std::vector<Cell> ScreenAfterKeys(const BatchCase& c, bool together) {
+  if (c.startFrom) c.startFrom();
   ScriptedHost host;
   PastGreeting(host);
   for (const KeyPress key : c.first) host.Press(key);
   if (together) {
     host.PressTogether(c.batch);
   } else {
-    for (const KeyPress key : c.batch) host.Press(key);
+    for (const KeyPress key : c.batch) host.After(c.apart).Press(key);
   }
   std::vector<Cell> cells;
-  host.Then([&] {
+  host.After(c.apart).Then([&] {
     cells = AllCells();
     for (int column = 71; column <= 78; ++column) cells[static_cast<std::size_t>(ScreenColumns + column - 1)] = Cell{};
   });
+  // A run still in a fill that cannot end would never wait for a key.
+  if (c.apart > 0) host.After(c.apart).Signal(15);
   RunScripted(host);
   return cells;
 }
@@ -78,8 +89,12 @@ TEST_P(KeysTogether, ActAsTheSameKeysPressedOneAtATime) {
   const std::vector<Cell> together = ScreenAfterKeys(c, true);
   ASSERT_EQ(singly.size(), std::size_t{ScreenCells});
   ASSERT_EQ(together.size(), std::size_t{ScreenCells});
-  for (std::size_t i = 0; i < together.size(); ++i) {
-    ASSERT_EQ(together[i], singly[i]) << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
+  if (c.apart > 0) {
+    c.expect(singly);
+  } else {
+    for (std::size_t i = 0; i < together.size(); ++i) {
+      ASSERT_EQ(together[i], singly[i]) << "row " << i / ScreenColumns + 1 << " column " << i % ScreenColumns + 1;
+    }
   }
   if (c.expect) c.expect(together);
 }
@@ -88,6 +103,27 @@ const KeyPress A = CharKey('a');
 const KeyPress B = CharKey('b');
 const KeyPress Y = CharKey('y');
 const KeyPress Space = CharKey(' ');
+
+// Settings with every consonant out of use: a fill of pattern 1 cannot end.
+void EveryConsonantOutOfUse() {
+  LoadBuiltInTables();
+  LoadDefaultSelection();
+  for (int k = 1; k <= consonants.count; ++k) consonants.inUse[k] = 0;
+  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+}
+
+// The name area full of pattern 1's names (cvccv) with b the only consonant.
+void NamesOfOnlyB(const std::vector<Cell>& cells) {
+  for (int row = 9; row <= 24; ++row) {
+    for (int column = 2; column + 4 <= 79; column += 6) {
+      std::string name;
+      for (const int slot : {0, 2, 3}) name += static_cast<char>(CellOf(cells, row, column + slot).character);
+      ASSERT_EQ(name, "Bbb") << "row " << row << " column " << column;
+    }
+  }
+}
+
+void TheClosingScreen(const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, KeysTogether,
@@ -134,8 +170,58 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"F7ThenY",
                   {LeftKey, A},
                   {FunctionKey(7), Y},
-                  [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }}),
+                  [](const std::vector<Cell>& cells) { EXPECT_EQ(CellOf(cells, 2, 1).character, 'T'); }},
+        // A fill that cannot end asks for no key: F4 behind an unread key
+        // still opens the configure screen, whose Space switches b on.
+        BatchCase{"EnterOnAnEmptySetThenXThenF4SwitchingBOn",
+                  {},
+                  {EnterKey, CharKey('x'), FunctionKey(4), Space, EscKey},
+                  NamesOfOnlyB,
+                  EveryConsonantOutOfUse,
+                  1.0},
+        BatchCase{"EnterOnAnEmptySetThenEscThenF7AndY",
+                  {},
+                  {EnterKey, EscKey, FunctionKey(7), Y},
+                  TheClosingScreen,
+                  EveryConsonantOutOfUse,
+                  1.0}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// ---- A fill that cannot end ------------------------------------------------
+
+// Every consonant out of use, Enter on pattern 1: the fill waits for F4 or
+// F7. A key it never reads, pressed first, keeps neither from opening.
+struct TrapCase {
+  const char* name;
+  KeyPress unread;
+  KeyPress opener;
+  int row;
+  int column;
+  std::string shows;  // what the opened screen shows there
+};
+
+void PrintTo(const TrapCase& c, std::ostream* out) { *out << c.name; }
+
+class AFillThatCannotEnd : public ::testing::TestWithParam<TrapCase> {};
+
+TEST_P(AFillThatCannotEnd, StillOpensTheTrappedKeysScreen) {
+  const TrapCase& c = GetParam();
+  EveryConsonantOutOfUse();
+  ScriptedHost host;
+  std::string shown;
+  PastGreeting(host).Press(EnterKey);
+  host.After(0.5).Press(c.unread).After(0.5).Press(c.opener).After(1.0).Then(
+      [&] { shown = RowText(c.row, c.column, static_cast<int>(c.shows.size())); });
+  host.After(0.5).Signal(15);
+  EXPECT_EQ(RunScripted(host), 143);
+  EXPECT_EQ(shown, c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AFillThatCannotEnd,
+                         ::testing::Values(TrapCase{"XThenF4", CharKey('x'), FunctionKey(4), 5, 1, "consonants:"},
+                                           TrapCase{"EscThenF4", EscKey, FunctionKey(4), 5, 1, "consonants:"},
+                                           TrapCase{"XThenF7", CharKey('x'), FunctionKey(7), 10, 37, "QUIT? "}),
+                         [](const ::testing::TestParamInfo<TrapCase>& info) { return std::string(info.param.name); });
 
 // ---- Termination signals ---------------------------------------------------
 

@@ -397,6 +397,67 @@ INSTANTIATE_TEST_SUITE_P(
                   "[F9]ab"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
+// A flush asks for no key, not even right after an empty read: the key
+// pressed together with the one just read waits for the loop after it.
+TEST_F(ConsoleTest, AFlushRightAfterAnEmptyReadKeepsAKeyPressedWithTheOneBefore) {
+  host.PressNow(CharKey('a'));
+  host.PressNow(CharKey('b'));
+  ASSERT_EQ(ReadKey(), "a");
+  ASSERT_EQ(ReadKey(), "");
+  FlushKeys();
+  EXPECT_EQ(NextKey(), "b");
+}
+
+// A program that stops asking for keys (a fill whose letters are all out of
+// use never ends) still gets its trapped keys, each at a delivery point; the
+// ordinary keys before them wait, in order, for ReadKey. A stretch no longer
+// than a fill that ends keeps the order of the key loop.
+struct BusyOrderCase {
+  const char* name;
+  std::vector<KeyPress> batch;  // pressed together, before any look at the host
+  int deliveryPoints;           // made without asking for a key, before the reads
+  const char* order;            // "|" marks the first read
+};
+
+void PrintTo(const BusyOrderCase& c, std::ostream* out) { *out << c.name; }
+
+class BusyKeyOrderTest : public ConsoleTest, public ::testing::WithParamInterface<BusyOrderCase> {};
+
+TEST_P(BusyKeyOrderTest, TrappedKeysGoWhileTheKeysBeforeThemWaitForReadKey) {
+  const BusyOrderCase& c = GetParam();
+  order.clear();
+  OnKey(F9Event, OrderF9);
+  OnKey(F10Event, OrderF10);
+  SetKeyEvent(F9Event, EventOn);
+  SetKeyEvent(F10Event, EventOn);
+  for (const KeyPress& key : c.batch) host.PressNow(key);
+  host.busyMicros = 100;  // busy work takes time, so the console looks at the host
+  for (int i = 0; i < c.deliveryPoints; ++i) PollEvents();
+  order += "|";
+  for (int i = 0; i < 20; ++i) order += ReadKey();
+  EXPECT_EQ(order, c.order);
+}
+
+constexpr int Busy = 3'000'000;
+constexpr int LongestFill = 100'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, BusyKeyOrderTest,
+    ::testing::Values(BusyOrderCase{"AHandlerPastAnUnreadKey", {CharKey('a'), FunctionKey(9)}, Busy, "[F9]|a"},
+                      BusyOrderCase{"HandlersPastUnreadKeysWhichKeepTheirOrder",
+                                    {CharKey('a'), FunctionKey(9), CharKey('b'), FunctionKey(10), CharKey('c')},
+                                    Busy,
+                                    "[F9][F10]|abc"},
+                      BusyOrderCase{"AHandlerPastAKeyPressedWithTheOneBefore",
+                                    {FunctionKey(9), CharKey('a'), FunctionKey(10)},
+                                    Busy,
+                                    "[F9][F10]|a"},
+                      BusyOrderCase{"NotAfterAStretchAsLongAsAFill",
+                                    {CharKey('a'), FunctionKey(9), CharKey('b')},
+                                    LongestFill,
+                                    "|a[F9]b"}),
+    [](const ::testing::TestParamInfo<BusyOrderCase>& info) { return std::string(info.param.name); });
+
 // A stopped event's key holds back the keys after it only while its handler
 // is queued, not while it is merely remembered.
 TEST_F(ConsoleTest, AKeyAfterAStoppedEventsKeyIsNotHeldBack) {

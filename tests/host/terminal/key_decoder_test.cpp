@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "key_printing.h"
@@ -231,6 +232,36 @@ TEST(KeyDecoder, APasteWithALostEndEndsAtThePasteTimeOut) {
   EXPECT_FALSE(decoder.InPaste());
   decoder.Feed("\r\x1b[A\x1b[15~", keys);
   EXPECT_EQ(keys, (std::vector<KeyPress>{A, CharKey('b'), CharKey('c'), EnterKey, UpKey, FunctionKey(5)}));
+}
+
+// However long a paste, it types at most its first PasteKeyLimit characters;
+// its end and the keys after it still count, and the next paste, after an
+// end marker or a paste time-out, types afresh. The terminal's reads may cut
+// the bytes anywhere.
+TEST(KeyDecoder, APasteTypesAtMostItsLimitAndKeepsTheKeysAfterIt) {
+  const std::size_t limit = KeyDecoder::PasteKeyLimit;
+  const std::string bytes = "\x1b[200~" + std::string(1 << 20, 'a') + "\xc3\xa9\x1b[201~\x1b[15~" + "\x1b[200~" +
+                            std::string(limit - 1, 'b') + "\xc3\xa9\xc3\xa9\x1b[201~\r";
+  std::vector<KeyPress> expected(limit, A);
+  expected.push_back(FunctionKey(5));
+  expected.insert(expected.end(), limit - 1, CharKey('b'));
+  expected.push_back(CharKey(130));
+  expected.push_back(EnterKey);
+  for (const std::size_t read : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size()}) {
+    SCOPED_TRACE(read);
+    KeyDecoder decoder;
+    std::vector<KeyPress> keys;
+    for (std::size_t at = 0; at < bytes.size(); at += read)
+      decoder.Feed(std::string_view(bytes).substr(at, read), keys);
+    EXPECT_EQ(keys, expected);
+  }
+  KeyDecoder decoder;
+  std::vector<KeyPress> keys;
+  decoder.Feed("\x1b[200~" + std::string(limit + 10, 'a'), keys);
+  decoder.PasteTimeOut(keys);
+  decoder.Feed("\x1b[200~bc\x1b[201~", keys);
+  ASSERT_EQ(keys.size(), limit + 2);
+  EXPECT_EQ(keys[limit], CharKey('b'));
 }
 
 TEST(KeyDecoder, TerminalDescriptionStringsComeFirst) {
