@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/console.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -186,9 +187,11 @@ void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notic
     }
   };
 
+  awaiting = Awaiting::AnyKey;
   while (elapsed < ClosingKeyGrace) {
     while (elapsed < ClosingTimeLimit && ReadKey().empty()) animationStep();
   }
+  awaiting = Awaiting::Nothing;
   Locate(23, 80);
   PrintLine("");
 }
