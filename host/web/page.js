@@ -47,16 +47,30 @@
   // Sizes the canvas to the stage (the room the page's layout leaves it,
   // less the hint under it), centred there, and tells whoever lays things
   // over it: a 'quorblix-layout' event with the canvas's rectangle and scale.
+  // The browser lays out in fractions of a CSS pixel that thirds do not fit,
+  // so the canvas stands at whole CSS pixels and, at a scale that is no
+  // whole number, measures whole CSS pixels too: each font pixel then keeps
+  // its own device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const style = getComputedStyle(stage);
     const hint = document.getElementById('hint');
-    const roomWidth = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const roomHeight = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
-                       (hint !== null ? hint.offsetHeight : 0);
+    const hintHeight = hint !== null ? hint.offsetHeight : 0;
+    const padLeft = parseFloat(style.paddingLeft);
+    const padTop = parseFloat(style.paddingTop);
+    const roomWidth = stage.clientWidth - padLeft - parseFloat(style.paddingRight);
+    const roomHeight = stage.clientHeight - padTop - parseFloat(style.paddingBottom) - hintHeight;
     const scale = screenScale(roomWidth, roomHeight, ratio);
-    canvas.style.width = Math.floor(Width * scale) / ratio + 'px';
-    canvas.style.height = Math.floor(Height * scale) / ratio + 'px';
+    const whole = scale === Math.floor(scale);
+    const width = whole ? (Width * scale) / ratio : Math.floor((Width * scale) / ratio + 1e-6);
+    const height = whole ? (Height * scale) / ratio : Math.floor((Height * scale) / ratio + 1e-6);
+    const left = Math.round(padLeft + (roomWidth - width) / 2);
+    const top = Math.round(padTop + (roomHeight - height) / 2);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    if (hint !== null) hint.style.top = top + height + 'px';
     window.dispatchEvent(new CustomEvent('quorblix-layout', { detail: { rect: canvas.getBoundingClientRect(), scale } }));
   }
 
