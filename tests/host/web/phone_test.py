@@ -122,14 +122,29 @@ class PhoneTest(unittest.TestCase):
         self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
         self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
+    def cell_point(self, row, column):
+        box = self.canvas_box()
+        return box['left'] + (column - 0.5) * box['width'] / 80, box['top'] + (row - 0.5) * box['height'] / 25
+
+    def long_press_and_drag(self, row, column):
+        """A finger held still for a second, then one that moves away: a
+        selection's gestures, no taps."""
+        x, y = self.cell_point(row, column)
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+        time.sleep(1.0)
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': 'touchMove', 'touchPoints': [{'x': x + 40, 'y': y + 10}]})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
     def canvas_box(self):
         return self.driver.execute_script(
             "const b = document.getElementById('screen').getBoundingClientRect();"
             "return {left: b.left, top: b.top, width: b.width, height: b.height};")
 
     def tap_cell(self, row, column):
-        box = self.canvas_box()
-        self.touch(box['left'] + (column - 0.5) * box['width'] / 80, box['top'] + (row - 0.5) * box['height'] / 25)
+        self.touch(*self.cell_point(row, column))
 
     def key_box(self, label):
         return self.driver.execute_script(
@@ -306,8 +321,11 @@ class PhoneTest(unittest.TestCase):
         self.assert_screenshot_matches()
         self.assert_gestures_move_nothing()
 
-        # A tap on the fourth pattern moves the highlight there; one in the
-        # name area does nothing.
+        # A long press or a drag on the fourth pattern leaves the highlight on
+        # the first; a tap moves it there; one in the name area does nothing.
+        self.long_press_and_drag(5, 22)
+        time.sleep(0.3)
+        self.assertEqual(self.screen([5]).colours(5, 3), (BLUE, LIGHT_GREY))
         self.tap_cell(5, 22)
         wait_until('the highlight on the fourth pattern', lambda: self.screen([5]).colours(5, 20) == (BLUE, LIGHT_GREY))
         self.assertEqual(self.screen([5]).colours(5, 3), (YELLOW, MAGENTA))
