@@ -88,6 +88,7 @@ class PhoneTest(unittest.TestCase):
         cls.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
           window.audioValues = [];
           window.audioContexts = [];
+          window.audioStates = [];
           const set = AudioParam.prototype.setValueAtTime;
           AudioParam.prototype.setValueAtTime = function (value, time) {
             window.audioValues.push(value);
@@ -97,6 +98,8 @@ class PhoneTest(unittest.TestCase):
           window.AudioContext = function (...args) {
             const made = new Original(...args);
             window.audioContexts.push(made);
+            window.audioStates.push(made.state);
+            made.addEventListener('statechange', () => window.audioStates.push(made.state));
             return made;
           };'''})
 
@@ -313,6 +316,9 @@ class PhoneTest(unittest.TestCase):
         # again: taps in its beep are dropped as keys are).
         wait_until('the greeting', lambda: self.tap_cell(15, 40) or time.sleep(0.2) or
                    'QUORBLIX - the name maker' in self.text(24), 10.0, 0.05)
+        # The first tap started the sound, as browsers allow after a gesture.
+        self.assertEqual(self.driver.execute_script('return audioContexts.length'), 1)
+        wait_until('the sound running', lambda: 'running' in self.driver.execute_script('return audioStates'), 5.0)
         greeting = self.screen(range(1, 23))
         wait_until('the twinkling', lambda: self.screen(range(1, 23)).cells != greeting.cells, 5.0)
         self.tap_cell(3, 70)
