@@ -70,6 +70,17 @@ SCREENSHOT_SCRIPT = '''
   image.src = address;'''
 
 
+# The points, of those given, under which no element up to the page's root
+# stops the browser's panning and zooming (touch-action is not inherited).
+FREE_TO_PAN_SCRIPT = '''
+  return arguments[0].filter(([x, y]) => {
+    for (let e = document.elementFromPoint(x, y); e !== null; e = e.parentElement) {
+      if (getComputedStyle(e).touchAction === 'none') return false;
+    }
+    return true;
+  });'''
+
+
 class PhoneTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -289,7 +300,10 @@ class PhoneTest(unittest.TestCase):
         self.assertIn('F4 = Configure', shown.text(3))
 
     def assert_gestures_move_nothing(self):
-        """A swipe and a pinch on the screen neither scroll nor zoom."""
+        """A swipe and a pinch on the screen neither scroll nor zoom, and
+        the browser may pan or zoom nothing under the screen or a key (a
+        phone's browser reads that from touch-action; headless Chromium
+        zooms under no synthetic pinch)."""
         box = self.canvas_box()
         x, y = box['left'] + box['width'] / 2, box['top'] + box['height'] / 2
         self.driver.execute_cdp_cmd('Input.synthesizeScrollGesture', {
@@ -297,6 +311,10 @@ class PhoneTest(unittest.TestCase):
         self.driver.execute_cdp_cmd('Input.synthesizePinchGesture', {
             'x': x, 'y': y, 'scaleFactor': 2.0, 'gestureSourceType': 'touch'})
         self.assertEqual(self.driver.execute_script('return [scrollX, scrollY, visualViewport.scale]'), [0, 0, 1])
+        points = [(x, y)] + [(k['left'] + k['width'] / 2, k['top'] + k['height'] / 2)
+                             for k in map(self.key_box, KEY_LABELS)]
+        self.assertEqual(self.driver.execute_script(FREE_TO_PAN_SCRIPT, points), [],
+                         'points where the browser may pan or zoom')
 
     # ---- the run ------------------------------------------------------------
 
