@@ -247,9 +247,12 @@ class PhoneTest(unittest.TestCase):
             return {label: b.getAttribute('aria-label'), left: r.left, top: r.top, right: r.right, bottom: r.bottom};
           });
           const hint = document.getElementById('hint').getBoundingClientRect();
+          const typing = document.getElementById('typing').getBoundingClientRect();
           return {box: {left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width,
                         height: box.height},
                   keys, hint: {top: hint.top, height: hint.height},
+                  typingOff: typing.right <= 0 || typing.left >= innerWidth || typing.bottom <= 0 ||
+                             typing.top >= innerHeight,
                   inner: [innerWidth, innerHeight], scroll: [document.documentElement.scrollWidth,
                   document.documentElement.scrollHeight, scrollX, scrollY], zoom: visualViewport.scale};''')
         box = layout['box']
@@ -283,6 +286,7 @@ class PhoneTest(unittest.TestCase):
             self.assertAlmostEqual(layout['hint']['top'], box['bottom'], delta=1)
         else:
             self.assertEqual(layout['hint']['height'], 0)
+        self.assertTrue(layout['typingOff'], 'the system keyboard\'s input is on the page')
         self.assertEqual(layout['scroll'], [width, height, 0, 0])
         self.assertEqual(layout['zoom'], 1)
 
@@ -374,6 +378,22 @@ class PhoneTest(unittest.TestCase):
         self.type_on_system_keyboard('x')
         self.tap_key('Up arrow')
         self.wait_for_text('the typed pattern', 7, 'ZXc')
+        # A keyboard that sends real key events (a tablet's, or a phone's
+        # that names its keys) types each character once.
+        for kind in ('keyDown', 'keyUp'):
+            self.driver.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'key': 'k', 'code': 'KeyK', 'text': 'k', 'windowsVirtualKeyCode': 75})
+        self.wait_for_text('a key typed', 7, 'ZXcK')
+        self.tap_key('Backspace')
+        self.tap_key('Down arrow')
+        self.wait_for_text('a vowel slot', 7, 'ZXcv')
+        self.tap_key('Backspace')
+        wait_until('the slot taken back', lambda: self.text(7)[1:6] == 'ZXc  ')
+        self.tap_key('Left arrow')
+        wait_until('the highlight one to the left', lambda: self.screen([5]).colours(5, 49) == (BLUE, LIGHT_GREY))
+        self.tap_key('Right arrow')
+        wait_until('the highlight on Custom again', lambda: self.screen([5]).colours(5, 60) == (BLUE, LIGHT_GREY))
+        self.wait_for_text('the typed pattern again', 7, 'ZXc')
         self.tap_key('System keyboard')
         wait_until('the input let go', lambda: self.driver.execute_script(
             "return document.activeElement.id !== 'typing'"))
