@@ -34,7 +34,7 @@
   const stage = document.getElementById('stage');
   const bar = document.createElement('div');
   bar.id = 'keys';
-  bar.setAttribute('role', 'toolbar');
+  bar.setAttribute('role', 'group');
   bar.setAttribute('aria-label', 'PC keys');
 
   function addKey(shown, label, action) {
