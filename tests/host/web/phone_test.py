@@ -131,10 +131,15 @@ class PhoneTest(unittest.TestCase):
             'screenOrientation': {'type': 'portraitPrimary' if height > width else 'landscapePrimary',
                                   'angle': 0 if height > width else 90}})
 
+    def finger(self, kind, *points):
+        """A touch event: touchStart, touchMove or touchEnd at the points."""
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': kind, 'touchPoints': [{'x': x, 'y': y} for x, y in points]})
+
     def touch(self, x, y):
         """A tap: a finger down and up at one point of the viewport."""
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        self.finger('touchStart', (x, y))
+        self.finger('touchEnd')
 
     def cell_point(self, row, column):
         box = self.canvas_box()
@@ -144,13 +149,12 @@ class PhoneTest(unittest.TestCase):
         """A finger held still for a second, then one that moves away: a
         selection's gestures, no taps."""
         x, y = self.cell_point(row, column)
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
+        self.finger('touchStart', (x, y))
         time.sleep(1.0)
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [{'x': x, 'y': y}]})
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
-            'type': 'touchMove', 'touchPoints': [{'x': x + 40, 'y': y + 10}]})
-        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+        self.finger('touchEnd')
+        self.finger('touchStart', (x, y))
+        self.finger('touchMove', (x + 40, y + 10))
+        self.finger('touchEnd')
 
     def canvas_box(self):
         return self.driver.execute_script(
@@ -456,8 +460,8 @@ class PhoneTest(unittest.TestCase):
             self.driver.get(self.address)
             box = self.canvas_box()
             self.assertEqual((box['width'], box['height']), expected, (width, height, ratio))
-            self.assertEqual(self.driver.execute_script('return [scrollX, scrollY, document.documentElement.scrollHeight]'),
-                             [0, 0, height])
+            scrolled = self.driver.execute_script('return [scrollX, scrollY, document.documentElement.scrollHeight]')
+            self.assertEqual(scrolled, [0, 0, height])
         self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
 
     def test_taps_alone_play_a_whole_run_upright(self):
