@@ -1,11 +1,35 @@
 // The program's entry in a web page: the game on the page's host, run after
 // run. The page's options arrive as the arguments (see host/web/page.js).
+// A tap on the page's screen comes here, where the game's state says what it
+// stands for (names/screen_taps.h); the host only takes the key presses.
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "host/web/web_host.h"
+#include "names/screen_taps.h"
 #include "shell/start_up.h"
+
+namespace {
+
+WebHost* pageHost = nullptr;
+// After a run, until a key starts the next one: any tap is that key.
+bool betweenRuns = false;
+
+}  // namespace
+
+// A tap on the cell at row and column (from 1); returns 1 when it stood for
+// key presses, which the page then wakes the program for. A tap while keys
+// are still waiting is dropped: what it means depends on where they leave
+// the screen.
+extern "C" __attribute__((used, visibility("default"))) int quorblix_tap(int row, int column) {
+  if (pageHost == nullptr || pageHost->KeysWaiting()) return 0;
+  const std::vector<KeyPress> keys = betweenRuns ? std::vector<KeyPress>{TapAnyKey} : KeysForTapNow(row, column);
+  if (keys.empty()) return 0;
+  pageHost->PressKeys(keys);
+  return 1;
+}
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -15,9 +39,12 @@ int main(int argc, char** argv) {
   }
   try {
     WebHost host("cp437.glyphs");
+    pageHost = &host;
     for (;;) {
       RunQuorblix(host, commandLine);
+      betweenRuns = true;
       host.AwaitNewRun();
+      betweenRuns = false;
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quorblix: %s\n", error.what());

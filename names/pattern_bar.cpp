@@ -122,12 +122,15 @@ void RunPatternBar() {
   DrawBarEntry(patternIndex, true);
   arrowPressed = 0;
   std::string key;
+  awaiting = Awaiting::PatternBar;
   while (!IsKey(key, Enter)) {
     key = ReadKey();
     UpperCase(key);
     if (IsKey(key, Escape)) {
+      awaiting = Awaiting::Nothing;
       quitRequested = AskQuit();
       if (quitRequested != 0) return;
+      awaiting = Awaiting::PatternBar;
     }
     currentPattern = patternIndex == CustomPatternIndex ? customPattern : patternTable[patternIndex].slots;
     RedrawPatternText();
@@ -145,5 +148,6 @@ void RunPatternBar() {
       arrowPressed = 0;
     }
   }
+  awaiting = Awaiting::Nothing;
   while (!currentPattern.empty() && currentPattern.back() == ' ') ErasePatternChar();
 }

@@ -82,6 +82,10 @@ class Host {
   virtual bool MonochromeDisplay() = 0;
   // The program's choice of colour (true) or grey shades on a colour display.
   virtual void SelectTextMode(bool colourSwitch) { (void)colourSwitch; }
+  // True when the player has asked the machine for less motion (a page under
+  // the browser's prefers-reduced-motion): what moves only for show holds
+  // still.
+  virtual bool ReducedMotion() { return false; }
 
   // Set once the run must end without the program asking (a termination
   // signal, the window closed): the exit status, 128 + the signal as a shell

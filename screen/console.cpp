@@ -78,6 +78,11 @@ int EquipmentWord() {
   return console.host->MonochromeDisplay() ? 0x30 : 0x20;
 }
 
+bool MotionReduced() {
+  PollEvents();
+  return console.host->ReducedMotion();
+}
+
 void SelectTextMode(int mode, bool colourSwitch) {
   PollEvents();
   (void)mode;  // text mode 0 is the only one there is

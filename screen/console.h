@@ -158,6 +158,9 @@ std::string CommandLine();
 int EquipmentWord();
 // Selects a text mode; colourSwitch off asks a colour display for grey shades.
 void SelectTextMode(int mode, bool colourSwitch);
+// The player has asked the host for less motion: animations that only
+// decorate hold still.
+bool MotionReduced();
 
 // Thrown to end the run; main catches it, gives the terminal back and
 // returns the status. Nothing below main calls exit.

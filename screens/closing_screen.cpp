@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screen/console.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -160,6 +161,11 @@ void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notic
   DrawPaymentAndSlogans(state);
   DrawNotice(state, notice);
 
+  // With less motion asked for, the ship stands still: drawn once, with its
+  // antenna, and left so.
+  const bool shipStill = MotionReduced();
+  if (shipStill) DrawAntenna(state);
+
   float boxTime = SecondsSinceMidnight();
   float antennaTime = boxTime;
   FlushKeys();
@@ -170,7 +176,7 @@ void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notic
 
   const auto animationStep = [&] {
     elapsed = std::fabs(SecondsSinceMidnight() - startTime);
-    if (std::fabs(SecondsSinceMidnight() - shipTime) >= shipInterval) {
+    if (!shipStill && std::fabs(SecondsSinceMidnight() - shipTime) >= shipInterval) {
       DrawShip(state);
       shipTime = SecondsSinceMidnight();
       shipInterval = Random() * 3 + 5;
@@ -180,15 +186,17 @@ void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notic
       DrawAddressBox(state);
       boxTime = SecondsSinceMidnight();
     }
-    if (std::fabs(SecondsSinceMidnight() - antennaTime) >= 0.01f) {
+    if (!shipStill && std::fabs(SecondsSinceMidnight() - antennaTime) >= 0.01f) {
       DrawAntenna(state);
       antennaTime = SecondsSinceMidnight();
     }
   };
 
+  awaiting = Awaiting::AnyKey;
   while (elapsed < ClosingKeyGrace) {
     while (elapsed < ClosingTimeLimit && ReadKey().empty()) animationStep();
   }
+  awaiting = Awaiting::Nothing;
   Locate(23, 80);
   PrintLine("");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/console.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -56,5 +57,7 @@ void ShowTitleScreen(std::int16_t soundFlag, std::int16_t colourFlag, std::strin
     Sound(0, 0.1f);
   }
   FlushKeys();
+  awaiting = Awaiting::AnyKey;
   while (ReadKey().empty()) SpinnerStep(index);
+  awaiting = Awaiting::Nothing;
 }

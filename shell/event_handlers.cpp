@@ -18,15 +18,25 @@ void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
   arrowHorizontal = horizontal;
 }
 
+// A window or question over the screen: while it is up, the screen under it
+// waits for nothing. (A handler that ends the run never comes back here.)
+template <EventHandler Handler>
+void OverTheScreen() {
+  const Awaiting under = awaiting;
+  awaiting = Awaiting::Nothing;
+  Handler();
+  awaiting = under;
+}
+
 }  // namespace
 
 void InstallEventHandlers() {
-  OnKey(F4Event, HandleConfigureKey);
+  OnKey(F4Event, OverTheScreen<HandleConfigureKey>);
   instructionsPrepared = 0;
-  OnKey(F5Event, HandleInstructionsKey);
-  OnKey(F7Event, HandleQuitKey);
-  OnKey(F9Event, ShowPlaceNames);
-  OnKey(F10Event, ShowTitles);
+  OnKey(F5Event, OverTheScreen<HandleInstructionsKey>);
+  OnKey(F7Event, OverTheScreen<HandleQuitKey>);
+  OnKey(F9Event, OverTheScreen<ShowPlaceNames>);
+  OnKey(F10Event, OverTheScreen<ShowTitles>);
   OnKey(UpEvent, HandleUpKey);
   OnKey(LeftEvent, HandleLeftKey);
   OnKey(RightEvent, HandleRightKey);

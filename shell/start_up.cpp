@@ -78,6 +78,7 @@ void RunMainLoop() {
 void TwinkleGreeting() {
   const int maxRow = colorDisplay != 0 ? 24 : 22;
   FlushKeys();
+  awaiting = Awaiting::AnyKey;
   std::string key;
   while (key.empty()) {
     key = ReadKey();
@@ -96,6 +97,7 @@ void TwinkleGreeting() {
     Locate(row, column);
     PrintText(std::string(1, static_cast<char>(ScreenChar(row, column))));
   }
+  awaiting = Awaiting::Nothing;
 }
 
 int RunQuorblix(Host& host, const std::string& commandLine) {

@@ -23,6 +23,7 @@ std::int16_t quitRequested = 0;
 std::int16_t arrowPressed = 0;
 std::int16_t arrowVertical = 0;
 std::int16_t arrowHorizontal = 0;
+Awaiting awaiting = Awaiting::Nothing;
 
 std::int16_t instructionsPrepared = 0;
 int instructionsTextForeground = White;
@@ -51,6 +52,7 @@ void ResetProgramState() {
   arrowPressed = 0;
   arrowVertical = 0;
   arrowHorizontal = 0;
+  awaiting = Awaiting::Nothing;
 
   instructionsPrepared = 0;
   instructionsTextForeground = White;

@@ -67,6 +67,16 @@ extern std::int16_t arrowPressed;
 extern std::int16_t arrowVertical;
 extern std::int16_t arrowHorizontal;
 
+// ---- What the screen in front of the player waits for ---------------------
+
+// For the ways in besides the keyboard (a tap on the page's screen): a screen
+// that waits for any key at all (the title screen's prompt, the greeting, the
+// closing screen), the pattern bar reading its keys with nothing over it, or
+// neither. The screens set it themselves; a window or question over the bar
+// says Nothing while it is up.
+enum class Awaiting : std::int16_t { Nothing, AnyKey, PatternBar };
+extern Awaiting awaiting;
+
 // ---- The instructions viewer -------------------------------------------------
 
 // -1 once the instructions viewer has chosen its colours for this run.

@@ -51,6 +51,7 @@ class ScriptedHost final : public Host {
   void Advance(double seconds);
 
   bool monochrome = false;
+  bool reducedMotion = false;
   // For tests that drive the console step by step: sleeping returns at once
   // and moves no time.
   bool sleepsReturnAtOnce = false;
@@ -79,6 +80,7 @@ class ScriptedHost final : public Host {
   void Busy() override { now_ += busyMicros; }
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return monochrome; }
+  bool ReducedMotion() override { return reducedMotion; }
   void SelectTextMode(bool colourSwitch) override { textModes_.push_back(colourSwitch); }
   std::optional<int> RunEnd() override {
     if (signal_ == 0) return std::nullopt;

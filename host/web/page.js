@@ -16,6 +16,10 @@
   // page keeps no audio thread busy.
   const IdleAudio = 1000;
 
+  const Columns = 80;
+  const Rows = 25;
+
+  const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const notice = document.getElementById('notice');
@@ -28,14 +32,46 @@
 
   // ---- The screen --------------------------------------------------------
 
-  // The largest whole scale of the canvas in device pixels that fits, at
-  // least 1, centred by the page's layout.
+  // The screen's scale in device pixels to a font pixel, for room in CSS
+  // pixels. On a dense display (a CSS pixel of 2 or more device pixels) a
+  // whole number where that fills at least 80% of the room's binding side,
+  // else the largest that fits, drawn nearest neighbour; elsewhere the
+  // largest whole number that fits, and less than 1 only when 1 does not.
+  function screenScale(roomWidth, roomHeight, ratio) {
+    const fits = Math.max(0.01, Math.min((roomWidth * ratio) / Width, (roomHeight * ratio) / Height));
+    const whole = Math.floor(fits);
+    if (ratio >= 2) return whole >= 1 && whole >= 0.8 * fits ? whole : fits;
+    return whole >= 1 ? whole : fits;
+  }
+
+  // Sizes the canvas to the stage (the room the page's layout leaves it,
+  // less the hint under it), centred there, and tells whoever lays things
+  // over it: a 'quorblix-layout' event with the canvas's rectangle and scale.
+  // The browser lays out in fractions of a CSS pixel that thirds do not fit,
+  // so the canvas stands at whole CSS pixels and, at a scale that is no
+  // whole number, measures whole CSS pixels too: each font pixel then keeps
+  // its own device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / Width,
-                                                  (window.innerHeight * ratio) / Height)));
-    canvas.style.width = (Width * scale) / ratio + 'px';
-    canvas.style.height = (Height * scale) / ratio + 'px';
+    const style = getComputedStyle(stage);
+    const hint = document.getElementById('hint');
+    const hintHeight = hint !== null ? hint.offsetHeight : 0;
+    const padLeft = parseFloat(style.paddingLeft);
+    const padTop = parseFloat(style.paddingTop);
+    const roomWidth = stage.clientWidth - padLeft - parseFloat(style.paddingRight);
+    const roomHeight = stage.clientHeight - padTop - parseFloat(style.paddingBottom) - hintHeight;
+    const scale = screenScale(roomWidth, roomHeight, ratio);
+    const whole = scale === Math.floor(scale);
+    const width = whole ? (Width * scale) / ratio : Math.floor((Width * scale) / ratio + 1e-6);
+    const height = whole ? (Height * scale) / ratio : Math.floor((Height * scale) / ratio + 1e-6);
+    const left = Math.round(padLeft + (roomWidth - width) / 2);
+    const top = Math.round(padTop + (roomHeight - height) / 2);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    if (hint !== null) hint.style.top = top + height + 'px';
+    window.dispatchEvent(new CustomEvent('quorblix-layout', { detail: { rect: canvas.getBoundingClientRect(), scale } }));
   }
 
   function draw(heap, pixels, x, y, width, height) {
@@ -133,17 +169,40 @@
     Module.HEAPU8[at + written] = 0;
   }
 
-  function keyDown(event) {
+  // A key-down by its key, code and modifiers, read by the program's key
+  // table: the keyboard's and the touch keys' alike. Returns the program's
+  // answer (bit 0: the game took it, bit 1: the full screen switched).
+  function sendKey(key, code, modifierBits) {
     startAudio();
-    if (keyText === 0 || event.isComposing) return;
+    if (keyText === 0) return 0;
     // The program may be asleep: its own calls would wake it, so the key
     // goes through a place of its own in the program's memory.
-    putText(event.key, keyText);
-    putText(event.code, keyText + KeyTextSize);
-    const answer = Module._quorblix_key(modifiers(event));
-    if (answer & 1) event.preventDefault();
+    putText(key, keyText);
+    putText(code, keyText + KeyTextSize);
+    const answer = Module._quorblix_key(modifierBits);
     if (answer & 2) toggleFullScreen();
     if (answer & 1 && wake !== null) wake();
+    return answer;
+  }
+
+  function keyDown(event) {
+    if (event.isComposing) {
+      startAudio();
+      return;
+    }
+    if (sendKey(event.key, event.code, modifiers(event)) & 1) event.preventDefault();
+  }
+
+  // A tap at a point of the page (client coordinates): the cell of the
+  // screen under it, for the game to say what it stands for.
+  function tap(x, y) {
+    startAudio();
+    if (keyText === 0) return;
+    const box = canvas.getBoundingClientRect();
+    const column = Math.floor(((x - box.left) / box.width) * Columns) + 1;
+    const row = Math.floor(((y - box.top) / box.height) * Rows) + 1;
+    if (column < 1 || column > Columns || row < 1 || row > Rows) return;
+    if (Module._quorblix_tap(row, column) & 1 && wake !== null) wake();
   }
 
   // ---- Settings ----------------------------------------------------------
@@ -204,10 +263,16 @@
     notice.hidden = !ended;
   }
 
+  // Blinking shown steadily and the closing screen's ship still, for
+  // players who ask for less motion.
+  const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
   fit();
   window.addEventListener('resize', fit);
   window.addEventListener('keydown', keyDown, true);
-  window.addEventListener('pointerdown', startAudio, true);
+  // A touch counts as the gesture browsers want for sound when it ends.
+  window.addEventListener('pointerdown', (event) => event.pointerType === 'mouse' && startAudio(), true);
+  window.addEventListener('pointerup', startAudio, true);
   fullButton.addEventListener('click', () => {
     fullButton.blur();
     toggleFullScreen();
@@ -215,11 +280,14 @@
 
   window.Module = {
     arguments: letters(),
-    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files },
+    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files,
+            reducedMotion: () => lessMotion.matches },
     onRuntimeInitialized: () => {
       keyText = Module._quorblix_key_text();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  // For the page's other scripts (touch.js): keys, taps, the layout again.
+  window.quorblixPage = { sendKey, tap, layout: fit, toggleFullScreen };
 })();

@@ -20,4 +20,7 @@ mergeInto(LibraryManager.library, {
   page_run_ended: function (ended) {
     Module.page.runEnded(ended !== 0);
   },
+  page_reduced_motion: function () {
+    return Module.page.reducedMotion() ? 1 : 0;
+  },
 });

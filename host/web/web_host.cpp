@@ -17,6 +17,7 @@ void page_border(int rgb);
 void page_wait(double milliseconds);
 void page_tone(int frequency, double milliseconds);
 void page_run_ended(int ended);
+int page_reduced_motion();
 }
 
 namespace {
@@ -79,6 +80,14 @@ int WebHost::HandleKey(const char* key, const char* code, int modifiers) {
   return (meaning.taken ? 1 : 0) | (meaning.fullScreenToggle ? 2 : 0);
 }
 
+void WebHost::PressKeys(std::span<const KeyPress> keys) {
+  for (const KeyPress& press : keys) {
+    if (keys_.size() < KeyQueueLimit) keys_.push_back(press);
+  }
+}
+
+bool WebHost::ReducedMotion() { return page_reduced_motion() != 0; }
+
 bool WebHost::TakeKey(KeyPress& key) {
   if (keys_.empty()) return false;
   key = keys_.front();
@@ -94,7 +103,8 @@ void WebHost::Draw(bool blinkShown) {
 
 void WebHost::Present(ScreenView cells, int border) {
   std::copy(cells.begin(), cells.end(), cells_);
-  Draw(!canvas_.Blinking() || BlinkShownAt(Now()));
+  steady_ = ReducedMotion();
+  Draw(!canvas_.Blinking() || BlinkShown(Now()));
   if (border != border_) {
     border_ = border;
     page_border(static_cast<int>(PcPalette[static_cast<std::size_t>(border & 15)]));
@@ -109,9 +119,9 @@ void WebHost::Yield(std::int64_t micros) {
 void WebHost::Sleep(std::int64_t deadline) {
   for (;;) {
     const std::int64_t now = Now();
-    if (canvas_.Blinking() && BlinkShownAt(now) != blinkShown_) Draw(BlinkShownAt(now));
+    if (Blinks() && BlinkShown(now) != blinkShown_) Draw(BlinkShown(now));
     if (!keys_.empty() || now >= deadline) return;
-    const std::int64_t until = canvas_.Blinking() ? std::min(deadline, NextBlinkTurn(now)) : deadline;
+    const std::int64_t until = Blinks() ? std::min(deadline, NextBlinkTurn(now)) : deadline;
     Yield(until - now);
   }
 }

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 
 #include "host/web/page_canvas.h"
 #include "platform/host.h"
+#include "platform/pc_display.h"
 
 class WebHost final : public Host {
  public:
@@ -29,6 +31,8 @@ class WebHost final : public Host {
   void Busy() override;
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return false; }
+  // The page's prefers-reduced-motion; blinking text is then shown steadily.
+  bool ReducedMotion() override;
 
   // After a run: the page says it has ended, and the next key press starts
   // a new one (this returns then).
@@ -37,15 +41,23 @@ class WebHost final : public Host {
   // A key-down event from the page; returns what the page is to do with it
   // (bit 0: keep it from the browser, bit 1: switch the full screen).
   int HandleKey(const char* key, const char* code, int modifiers);
+  // Key presses from another way in than the keyboard (a tap), in order.
+  void PressKeys(std::span<const KeyPress> keys);
+  // Key presses are waiting that the program has not taken yet.
+  bool KeysWaiting() const { return !keys_.empty(); }
 
  private:
   void Draw(bool blinkShown);
+  // Whether blinking cells show now: always, with less motion asked for.
+  bool BlinkShown(std::int64_t now) const { return steady_ || BlinkShownAt(now); }
+  bool Blinks() const { return canvas_.Blinking() && !steady_; }
   void Yield(std::int64_t micros);
 
   CanvasPixels canvas_;
   Cell cells_[ScreenCells]{};
   int border_ = -1;
   bool blinkShown_ = true;
+  bool steady_ = false;
   std::int64_t lastYield_ = 0;
   std::deque<KeyPress> keys_;
 };

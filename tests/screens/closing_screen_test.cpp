@@ -157,6 +157,41 @@ TEST(ClosingScreen, TheAntennaFlipsAtEveryClockTick) {
   for (std::size_t i = 1; i < flips.size(); ++i) EXPECT_NEAR(flips[i] - flips[i - 1], TickSeconds, 0.006) << i;
 }
 
+// With less motion asked for, the ship and its antenna are drawn once and
+// stay as drawn past the time the ship would come back; the box still
+// changes, as it does on every host.
+TEST(ClosingScreen, TheShipHoldsStillWhenLessMotionIsAsked) {
+  for (const bool reduced : {true, false}) {
+    SCOPED_TRACE(reduced ? "reduced" : "as usual");
+    ScriptedHost host;
+    host.reducedMotion = reduced;
+    AttachConsole(host);
+    std::set<std::vector<int>> shipLooks;  // each cell as character and attribute
+    std::set<int> boxPatterns;
+    host.After(0.1);
+    Sample(host, 200, 0.05, [&] {
+      const auto [row, column] = FindShip();
+      ASSERT_NE(row, 0);
+      std::vector<int> look;
+      const auto add = [&look](Cell cell) { look.push_back(cell.character << 8 | cell.attribute); };
+      for (int k = 0; k < 5; ++k) add(ReadCell(row, column + k));
+      const Cell antenna = ReadCell(row - 1, column + 2);
+      EXPECT_TRUE(antenna.character == 0xBF || antenna.character == 0xDA) << antenna.character;
+      add(antenna);
+      shipLooks.insert(look);
+      boxPatterns.insert(ReadCell(AddressBoxTop, AddressBoxLeft).character);
+    });
+    host.Press(CharKey(' '));
+    ShowClosingScreen(-1, 0);
+    if (reduced) {
+      EXPECT_EQ(shipLooks.size(), 1u);
+    } else {
+      EXPECT_GT(shipLooks.size(), 2u);
+    }
+    EXPECT_GT(boxPatterns.size(), 1u);
+  }
+}
+
 // The ship stands at row 12 or 13, column 4 or 5, chosen at random, and is
 // drawn again (in a new colour) every five to eight seconds, in an
 // animation pass of its own: the box and the antenna wait for the next.
