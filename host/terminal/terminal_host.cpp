@@ -1,7 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -225,16 +224,8 @@ void TerminalHost::Sleep(std::int64_t deadline) {
     if (blinking_ && !TooSmall()) until = std::min(until, NextBlinkTurn(now));
     const std::int64_t remaining = until - now;
     if (remaining > 0) {
-      timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-      pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-      if (ppoll(waitFor, 2, &timeout, nullptr) > 0) {
-        if (waitFor[1].revents & POLLIN) DrainSignalWake();
-        if (waitFor[0].revents & POLLIN) ReadInput();
-        if (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-          // The terminal is gone: end as if it had hung up, rather than wake at once forever.
-          NoteTermination(SIGHUP);
-        }
-      }
+      // The terminal is gone: end as if it had hung up, rather than wake at once forever.
+      if (!AwaitInput(remaining)) NoteTermination(SIGHUP);
       inputChecked_ = true;
     }
     ExpireEscape();

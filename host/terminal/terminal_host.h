@@ -93,6 +93,7 @@ class TerminalHost final : public Host {
   // terminal_input.cpp
   void SetUpKeys();
   void ReadInput();
+  bool AwaitInput(std::int64_t remaining);
   void ExpireEscape();
   std::int64_t InputDeadline(std::int64_t deadline) const;
 

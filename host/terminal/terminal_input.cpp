@@ -1,3 +1,5 @@
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "host/terminal/terminal_host.h"
 #include "host/terminal/terminfo.h"
 #include "platform/pc_keyboard.h"
+#include "platform/signals.h"
 
 KeyDecoder::KeyStrings TerminalKeyStrings() {
   const struct {
@@ -53,6 +56,18 @@ void TerminalHost::ReadInput() {
     if (static_cast<std::size_t>(n) < sizeof bytes) break;
   }
   if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+// Waits up to remaining microseconds (more than none) for the terminal's
+// bytes or a caught signal, and reads the bytes that came; false when the
+// terminal is gone.
+bool TerminalHost::AwaitInput(std::int64_t remaining) {
+  timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
+  pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+  if (ppoll(waitFor, 2, &timeout, nullptr) <= 0) return true;
+  if (waitFor[1].revents & POLLIN) DrainSignalWake();
+  if (waitFor[0].revents & POLLIN) ReadInput();
+  return (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 void TerminalHost::ExpireEscape() {

@@ -1,6 +1,3 @@
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,13 +46,7 @@ ColourAnswers TerminalHost::AskTerminal(std::string_view question, std::int64_t 
   while (!read.closed && TerminationSignal() == 0) {
     const std::int64_t remaining = deadline - Now();
     if (remaining <= 0) break;
-    timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-    pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-    if (ppoll(waitFor, 2, &timeout, nullptr) > 0) {
-      if (waitFor[1].revents & POLLIN) DrainSignalWake();
-      if (waitFor[0].revents & POLLIN) ReadInput();
-      if (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) break;
-    }
+    if (!AwaitInput(remaining)) break;
     for (std::string& answer : decoder_.TakeAnswers()) answers.push_back(std::move(answer));
     read = ReadColourAnswers(answers);
   }
