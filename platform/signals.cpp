@@ -90,8 +90,7 @@ extern "C" void NoteSignal(int number) {
   } else if (number == SIGWINCH) {
     repaintRequested = 1;
   } else {
-    int none = 0;
-    terminationSignal.compare_exchange_strong(none, number);
+    NoteTermination(number);
   }
   Wake();
   errno = savedErrno;
@@ -182,6 +181,7 @@ void ReleaseSignals() {
 
 int TerminationSignal() { return terminationSignal; }
 
+// Async-signal-safe: the handlers note termination signals through it.
 void NoteTermination(int number) {
   int none = 0;
   terminationSignal.compare_exchange_strong(none, number);
