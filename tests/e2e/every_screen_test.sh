@@ -18,6 +18,17 @@ check_cells() {
   [[ $(pane_format '#{mouse_any_flag}') == 0 ]] || fail "$term, $1: mouse reports asked for"
 }
 
+# side_screen <key> <text> <failure>: the key shows a screen with the text
+# (else the test fails, the key then the failure said), its cells are
+# checked, and Esc goes back to the main screen.
+side_screen() {
+  tm send-keys "$1"
+  wait_until 5 screen_has "$2" || fail "$term: $1 $3"
+  check_cells "$1"
+  tm send-keys Escape
+  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "$term: Esc did not close $1"
+}
+
 for term in xterm-256color screen-256color; do
   tm pipe-pane
   rm -f "$WORK/recording"
@@ -37,21 +48,9 @@ for term in xterm-256color screen-256color; do
   check_cells "F4"
   tm send-keys Escape
   wait_until 5 not screen_has "consonants:" || fail "$term: Esc did not close F4"
-  tm send-keys F5
-  wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "$term: F5 showed no instructions"
-  check_cells "F5"
-  tm send-keys Escape
-  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "$term: Esc did not close F5"
-  tm send-keys F9
-  wait_until 5 screen_has "Archipelago" || fail "$term: F9 did not show the place names"
-  check_cells "F9"
-  tm send-keys Escape
-  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "$term: Esc did not close F9"
-  tm send-keys F10
-  wait_until 5 screen_has "Zaddick/Zombie" || fail "$term: F10 did not show the titles"
-  check_cells "F10"
-  tm send-keys Escape
-  wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "$term: Esc did not close F10"
+  side_screen F5 "THE NAME MAKER FOR ALIENS" "showed no instructions"
+  side_screen F9 "Archipelago" "did not show the place names"
+  side_screen F10 "Zaddick/Zombie" "did not show the titles"
   tm send-keys Escape
   wait_until 5 screen_has "QUIT?" || fail "$term: Esc did not ask whether to quit"
   check_cells "the quit question"
