@@ -42,9 +42,7 @@ windowed_shown() {
 for manager in none openbox; do
   start_display
   [[ $manager == openbox ]] && start_window_manager
-  SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
-  GAME_PID=$!
-  await_window
+  open_window
   await_text 1 1 8 QUORBLIX "$manager: no title screen"
   cp "$WORK/shot.rgb" "$WORK/windowed.rgb"
   opened=$(geometry)

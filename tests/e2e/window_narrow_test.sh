@@ -10,9 +10,7 @@ PIXELS=$E2E_DIR/window_pixels.py
 start_display
 
 cd "$WORK"
-SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
-GAME_PID=$!
-await_window
+open_window
 to_main_screen
 
 # 640 by 300: the canvas at -40,-50, its rows 4 to 22 in sight (the clock's

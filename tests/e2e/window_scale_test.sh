@@ -11,9 +11,7 @@ cd "$WORK"
 # open_on SIZE: the game on a display of that size, its window awaited.
 open_on() {
   start_display "$1"
-  SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
-  GAME_PID=$!
-  await_window
+  open_window
 }
 
 # close: the game and the display ended.

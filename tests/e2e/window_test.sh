@@ -8,9 +8,7 @@ source "$(dirname "$0")/xvfb_lib.sh" "$1"
 start_display
 
 cd "$WORK"
-SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
-GAME_PID=$!
-await_window
+open_window
 
 # cell ROW COLUMN CHARACTER-CODEPOINT FOREGROUND BACKGROUND: the cell's 9x16
 # pixels in the screenshot are the Unifont glyph in those colours (the ninth

@@ -53,6 +53,14 @@ await_window() {
   WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
 }
 
+# open_window: the game in its window (no sound, its output in $WORK/out),
+# the window awaited.
+open_window() {
+  SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
+  GAME_PID=$!
+  await_window
+}
+
 # shoot: the window's pixels, 8 bits a channel, into $WORK/shot.rgb.
 shoot() { import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null; }
 
