@@ -67,6 +67,15 @@ std::string NewBytes() {
   return SettingsFileBytes();
 }
 
+// In a child: the settings that store() puts in place saved from the
+// directory, and the save's message.
+std::string SaveFrom(const fs::path& directory, void (*store)()) {
+  if (chdir(directory.c_str()) != 0) return "no chdir";
+  store();
+  WriteSettings();
+  return UnsavedSettingsMessage();
+}
+
 pid_t DeadProcessId() {
   const pid_t child = fork();
   if (child == 0) _exit(0);
@@ -149,12 +158,7 @@ TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAloneAndSaidSo) {
     fs::permissions(file, *c.file);
   }
   fs::permissions(directory_, c.directory);
-  const std::string message = InChild(true, [&] {
-    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
-    StoreNew();
-    WriteSettings();
-    return UnsavedSettingsMessage();
-  });
+  const std::string message = InChild(true, [&] { return SaveFrom(directory_, StoreNew); });
   const bool saved = c.reason[0] == '\0';
   EXPECT_EQ(message, saved ? "" : "could not save the settings to " + file.string() + ": " + c.reason);
   EXPECT_EQ(Names(directory_), c.file || saved ? OnlyTheFile : std::vector<std::string>{});
@@ -439,10 +443,7 @@ void OwnedBy(const fs::path& path, uid_t user) { ASSERT_EQ(lchown(path.c_str(), 
 std::string SaveAs(uid_t user, const fs::path& directory) {
   return InChild(false, [&] {
     if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return std::string("no user");
-    if (chdir(directory.c_str()) != 0) return std::string("no chdir");
-    StoreNew();
-    WriteSettings();
-    return UnsavedSettingsMessage();
+    return SaveFrom(directory, StoreNew);
   });
 }
 
@@ -594,12 +595,7 @@ TEST_F(SettingsOnTheDisk, ALinkToADeviceLeavesTheDeviceAlone) {
   const fs::path device = directory_ / "null";
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no device nodes here";
   fs::create_symlink(device, directory_ / SettingsFileName);
-  const std::string message = InChild(false, [&] {
-    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
-    StoreNew();
-    WriteSettings();
-    return UnsavedSettingsMessage();
-  });
+  const std::string message = InChild(false, [&] { return SaveFrom(directory_, StoreNew); });
   EXPECT_EQ(message,
             "could not save the settings to " + (directory_ / SettingsFileName).string() + ": not a regular file");
   EXPECT_EQ(WhatStands(device), "device of 0");
@@ -615,12 +611,7 @@ TEST_F(SettingsOnTheDisk, ARewriteInPlaceLeavesNoOldTail) {
   Put(file, longer);
   fs::permissions(file, ReadWrite);
   fs::permissions(directory_, ReadExecute);
-  const std::string message = InChild(true, [&] {
-    if (chdir(directory_.c_str()) != 0) return std::string("no chdir");
-    StoreOld();
-    WriteSettings();
-    return UnsavedSettingsMessage();
-  });
+  const std::string message = InChild(true, [&] { return SaveFrom(directory_, StoreOld); });
   EXPECT_EQ(message, "");
   EXPECT_EQ(FileBytes(file), shorter);
 }
