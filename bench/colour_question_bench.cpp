@@ -45,6 +45,18 @@ struct Start {
   std::string colours;
 };
 
+// One wait of 50 ms for the program's output and one read of what came onto
+// the end of output: false once the program has ended.
+bool ReadSome(int master, std::string& output) {
+  pollfd wait{master, POLLIN, 0};
+  if (poll(&wait, 1, 50) <= 0) return true;
+  char buffer[65536];
+  const ssize_t n = read(master, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  output.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
 // The model terminal: answers the rendition question with the background set
 // before it (a direct one kept, as xterm keeps it) and the device attributes.
 Start Measure(const char* path, const std::string& directory, const Terminal& terminal) {
@@ -61,12 +73,7 @@ Start Measure(const char* path, const std::string& directory, const Terminal& te
   Start start;
   while (start.frameMs == 0) {
     if (pty_bench::SecondsSince(started) > 10) throw std::runtime_error(std::string(terminal.name) + ": no frame");
-    pollfd wait{master, POLLIN, 0};
-    if (poll(&wait, 1, 50) <= 0) continue;
-    char buffer[65536];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) throw std::runtime_error(std::string(terminal.name) + ": the program ended");
-    output.append(buffer, static_cast<std::size_t>(n));
+    if (!ReadSome(master, output)) throw std::runtime_error(std::string(terminal.name) + ": the program ended");
     for (;;) {
       const std::size_t rendition = output.find(RenditionQuestion, scanned);
       const std::size_t attributes = output.find(AttributesQuestion, scanned);
@@ -89,12 +96,7 @@ Start Measure(const char* path, const std::string& directory, const Terminal& te
   }
   // The colours of the frame: how the title screen's blue background is sent.
   for (const auto deadline = Clock::now() + std::chrono::milliseconds(300); Clock::now() < deadline;) {
-    pollfd wait{master, POLLIN, 0};
-    if (poll(&wait, 1, 50) <= 0) continue;
-    char buffer[65536];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(n));
+    if (!ReadSome(master, output)) break;
   }
   const std::string_view drawn = std::string_view(output).substr(output.find(Frame));
   start.colours = drawn.find("48;2;0;0;170") != std::string_view::npos ? "true colour"
