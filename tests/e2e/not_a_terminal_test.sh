@@ -54,29 +54,30 @@ cases=(
   # Standard input a terminal and a display set: still no window, only the refusal.
   "DISPLAY=:65000 WAYLAND_DISPLAY=quorblix-none '$QUORBLIX' 2>err >out; echo \$? >status"
 )
-for command in "${cases[@]}"; do
+# run_refused <label> <command line>: the command line in the pane, between
+# notes of the terminal's settings; it must end with status 1 and one line on
+# standard error (err), the settings as they were and the screen not taken
+# over, else the test fails, naming the label.
+run_refused() {
   rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"
-  run_in_pane "stty -g >before; $command; stty -g >after"
-  wait_until 5 file_exists "$WORK/after" || fail "[$command] did not end"
-  expect_status 1 "[$command]"
-  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[$command] stderr is not one line: $(cat "$WORK/err")"
+  run_in_pane "stty -g >before; $2; stty -g >after"
+  wait_until 5 file_exists "$WORK/after" || fail "[$1] did not end"
+  expect_status 1 "[$1]"
+  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[$1] stderr is not one line: $(cat "$WORK/err")"
+  cmp -s "$WORK/before" "$WORK/after" || fail "[$1] terminal settings changed"
+  alternate_screen_is 0 || fail "[$1] took over the screen"
+}
+for command in "${cases[@]}"; do
+  run_refused "$command" "$command"
   grep -q terminal "$WORK/err" || fail "[$command] stderr does not say why: $(cat "$WORK/err")"
   [[ ! -s "$WORK/out" ]] || fail "[$command] wrote to standard output"
-  cmp -s "$WORK/before" "$WORK/after" || fail "[$command] terminal settings changed"
-  alternate_screen_is 0 || fail "[$command] took over the screen"
 done
 # A terminal the game cannot drive (no cursor addressing, or no description
 # at all): one line that says so and names the ways to play without it.
 for type in dumb no-such-terminal; do
-  rm -f "$WORK/before" "$WORK/after" "$WORK/status" "$WORK/err" "$WORK/out"
-  run_in_pane "stty -g >before; TERM=$type '$QUORBLIX' 2>err; echo \$? >status; stty -g >after"
-  wait_until 5 file_exists "$WORK/after" || fail "[TERM=$type] did not end"
-  expect_status 1 "[TERM=$type]"
-  [[ $(wc -l <"$WORK/err") == 1 ]] || fail "[TERM=$type] stderr is not one line: $(cat "$WORK/err")"
+  run_refused "TERM=$type" "TERM=$type '$QUORBLIX' 2>err; echo \$? >status"
   for words in "\"$type\"" "quorblix --window" "quorblix --names"; do
     grep -qF -- "$words" "$WORK/err" || fail "[TERM=$type] stderr does not say $words: $(cat "$WORK/err")"
   done
-  cmp -s "$WORK/before" "$WORK/after" || fail "[TERM=$type] terminal settings changed"
-  alternate_screen_is 0 || fail "[TERM=$type] took over the screen"
 done
 echo "not_a_terminal_test: passed"
