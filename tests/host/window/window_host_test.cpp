@@ -246,19 +246,15 @@ SDL_Event Motion(int x, int y) {
   return event;
 }
 
+// A text SDL hands over, copied and freed.
+std::string TakeSdlText(char* text) {
+  std::string copy = text != nullptr ? text : "";
+  SDL_free(text);
+  return copy;
+}
 // What the clipboard and the primary selection hold.
-std::string Clipboard() {
-  char* text = SDL_GetClipboardText();
-  std::string copy = text != nullptr ? text : "";
-  SDL_free(text);
-  return copy;
-}
-std::string PrimarySelection() {
-  char* text = SDL_GetPrimarySelectionText();
-  std::string copy = text != nullptr ? text : "";
-  SDL_free(text);
-  return copy;
-}
+std::string Clipboard() { return TakeSdlText(SDL_GetClipboardText()); }
+std::string PrimarySelection() { return TakeSdlText(SDL_GetPrimarySelectionText()); }
 
 class WindowSelectionTest : public WindowHostTest {
  protected:
