@@ -66,5 +66,5 @@ quit_run S
 
 run_in_pane "clear; export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH='$WORK/no-such-file'"
 quit_run ""
-if wait_until 1 screen_has "ALSA lib"; then fail "the sound library's complaints were shown"; fi
+holds_for 1 not screen_has "ALSA lib" || fail "the sound library's complaints were shown"
 echo "sound_test: passed"
