@@ -91,6 +91,11 @@ press_until() {
   done
 }
 
+# A function key whose side screen has just closed is on again only after
+# the main screen shows: sooner, it is an ordinary key, which the main
+# screen ignores. The tests open the next side screen with press_until and a
+# look that holds however many of the presses were taken.
+
 # title_spinner: the character after the title screen's prompt.
 title_spinner() { screen_text | sed -n 's/.*PRESS SPACE BAR TO BEGIN-\(.\).*/\1/p'; }
 # title_reads_keys: the spinner shows its second character or a later one;
