@@ -88,7 +88,7 @@ class ModelTerminal {
       case 'b':
         for (int k = 0; k < First(n, 1); ++k) Put(last_);
         break;
-      case 'm': Sgr(n); break;  // no parameters read as one default, 0
+      case 'm': Sgr(parameters.empty() ? std::vector<int>{0} : n); break;
       default: FAIL() << "unexpected CSI final " << final;
     }
   }
