@@ -45,6 +45,8 @@ void page_wait(double milliseconds) {
 }
 void page_tone(int, double) {}
 void page_run_ended(int) {}
+// A page whose reader has not asked for reduced motion: blinking text blinks.
+int page_reduced_motion() { return 0; }
 }
 
 namespace {
