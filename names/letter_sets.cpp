@@ -21,6 +21,8 @@ constexpr BuiltInPattern BuiltInPatterns[PatternCount] = {
     {3, "CVCCV"},     {9, "CCVCC"},  {15, "VCVC"},     {20, "CVVCVC"}, {27, "CVVCVV"},
     {34, "VCVCCVCV"}, {43, "VCVVC"}, {49, "CVVCCVVC"}, {60, "Custom"},
 };
+// A pattern added to the count without its entry would leave Custom short of the end.
+static_assert(BuiltInPatterns[CustomPatternIndex - 1].text == "Custom");
 
 void LoadLetters(LetterSet& set, std::string_view letters) {
   set.count = static_cast<std::int16_t>(letters.size());

@@ -14,7 +14,8 @@ constexpr bool IsInUse(std::int16_t mark) { return mark == -1; }
 constexpr char ConsonantSlot = '\x01';
 constexpr char VowelSlot = '\x02';
 
-constexpr int CustomPatternIndex = 9;
+// The Custom entry is the bar's last: a new pattern goes before it.
+constexpr int CustomPatternIndex = PatternCount;
 constexpr int CustomPatternMax = 78;
 
 // Fills the letters, the counts and the pattern table; leaves the in-use

@@ -1,6 +1,8 @@
 # Reads ctest's output (run with --output-on-failure) and prints instead a
-# short progress and, at the end, every failed test with its output in full.
-#   ctest ... | awk -v tty=1 -f ctest_summary.awk
+# short progress and, at the end, every failed test with its output in full,
+# then the names of the failed tests (the first 30) and the command that
+# runs them again, then ctest's own closing lines.
+#   ctest ... | awk -v tty=1 -v dir=BUILD_DIR -f ctest_summary.awk
 # tty=1 redraws one progress line; otherwise a line at every tenth done.
 function progress() {
   if (tty) {
@@ -36,5 +38,12 @@ capturing { details[capturing] = details[capturing] $0 "\n"; next }
 END {
   if (tty) printf "\n" > "/dev/stderr"
   for (i = 1; i <= failures; i++) printf "%s", details[i]
+  if (failures > 0) {
+    listed = failures < 30 ? failures : 30
+    printf "Failed (%d):\n", failures
+    for (i = 1; i <= listed; i++) printf "  %s\n", failed[i]
+    if (failures > listed) printf "  ... and %d more\n", failures - listed
+    printf "Run them again with: ctest --test-dir %s --rerun-failed --output-on-failure\n", dir
+  }
   printf "%s", summary
 }

@@ -320,9 +320,11 @@ TEST_P(NamesBadInput, GetsOneLineOnStderrStatusTwoAndNothingOnStdout) {
   EXPECT_TRUE(err.ends_with("\n"));
 }
 
-std::string WideCharacters(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += "\u00E9";
+// A consonant slot, 39 vowel slots and 39 two-byte characters: 79 columns.
+std::string WidePattern() {
+  std::string text = "c";
+  text.append(39, 'v');
+  for (int i = 0; i < 39; ++i) text += "\u00E9";
   return text;
 }
 
@@ -331,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"EmptyPattern", {"--names", ""}}, BadCase{"OnlySpaces", {"--names", "   "}},
         BadCase{"PatternWiderThanARow", {"--names", std::string(79, 'c')}},
-        BadCase{"WideCharactersCountAsOneColumnEach", {"--names", "c" + std::string(39, 'v') + WideCharacters(39)}},
+        BadCase{"WideCharactersCountAsOneColumnEach", {"--names", WidePattern()}},
         BadCase{"CountZero", {"--names", "--count", "0"}},
         BadCase{"CountAboveAMillion", {"--names", "--count", "1000001"}},
         BadCase{"CountNegative", {"--names", "--count", "-3"}}, BadCase{"CountNotWhole", {"--names", "--count", "1.5"}},

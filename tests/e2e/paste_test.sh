@@ -28,8 +28,7 @@ wait_until 5 not row_has 7 ABCDEF || fail "Backspace did not clear the pattern"
 tm set-buffer -- 'g←♪←h'
 tm paste-buffer -p
 wait_until 5 row_has 7 GH || fail "the paste g←♪←h did not type GH: $(screen_row 7)"
-sleep 0.3
-! screen_has "QUIT?" || fail "a pasted ← asked whether to quit"
+holds_for 0.3 not screen_has "QUIT?" || fail "a pasted ← asked whether to quit"
 [[ $(screen_row 9) == "$names" ]] || fail "a pasted ♪ filled names"
 
 # The end marker in two parts, a pause between them.

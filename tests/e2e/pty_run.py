@@ -10,6 +10,11 @@ import time
 
 import pyte
 
+# The waits' seconds are what an idle machine needs, with room; a wait for
+# something that must happen allows this many times as long, for a loaded
+# machine (as tmux_lib.sh's waits do). A wait that succeeds ends at once.
+WAIT_SCALE = float(os.environ.get("QUORBLIX_WAIT_SCALE", "6"))
+
 
 def modes_left_set(raw):
     """The private screen modes (CSI ? n h/l, saved with s and put back with
@@ -101,7 +106,7 @@ class Run(Terminal):
         """Reads until the screen shows text, pressing a key every 0.3 s
         meanwhile, as a person would; keys sent faster reach the program
         together and act one after the other, each on the next screen."""
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + seconds * WAIT_SCALE
         pressed = 0.0
         while text not in self.text():
             if time.monotonic() > deadline:
@@ -112,7 +117,7 @@ class Run(Terminal):
             self.read(0.1)
 
     def wait_until(self, condition, seconds, what):
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + seconds * WAIT_SCALE
         while not condition():
             if time.monotonic() > deadline:
                 raise AssertionError(f"never {what}:\n{self.text()}")
@@ -129,7 +134,7 @@ class Run(Terminal):
         dropped all the same is pressed again only after a second of no
         change, so no press can fall into the next screen."""
         self.wait_until(ready, seconds, "showed it was ready for a key")
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + seconds * WAIT_SCALE
         while not then():
             if time.monotonic() > deadline:
                 raise AssertionError(f"a key did not move on:\n{self.text()}")
@@ -156,7 +161,7 @@ class Run(Terminal):
 
     def end(self):
         os.write(self.master, b"\x03")
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 5 * WAIT_SCALE
         while time.monotonic() < deadline:
             done, status = os.waitpid(self.pid, os.WNOHANG)
             if done:

@@ -25,18 +25,16 @@ wait_until 2 row_starts_with 24 "Use arrow keys and ◄─┘, then hit ESC when
 tm send-keys Escape
 wait_until 5 clockless_screen_is "$main" || fail "Esc did not bring the main screen back"
 
-tm send-keys F5
-wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "F5 showed no instructions"
+press_until 5 F5 screen_has "HIT SPACE BAR TO SCROLL, ESC TO EXIT" || fail "F5 showed no instructions"
+wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "the instructions' first page is not shown"
 tm send-keys Escape
 wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "Esc did not close the instructions"
 
-tm send-keys F9
-wait_until 5 screen_has "Archipelago" || fail "F9 did not show the place names"
+press_until 5 F9 screen_has "Archipelago" || fail "F9 did not show the place names"
 screen_has "Zoo" || fail "the last row of place names is cut"
 tm send-keys Escape
 wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "Esc did not close the place names"
-tm send-keys F10
-wait_until 5 screen_has "Zaddick/Zombie" || fail "F10 did not show the titles, or cut their last row"
+press_until 5 F10 screen_has "Zaddick/Zombie" || fail "F10 did not show the titles, or cut their last row"
 tm send-keys Escape
 wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "Esc did not close the titles"
 

@@ -18,15 +18,13 @@ wait_until 5 row_is 1 "                             PLACE NAMES" || fail "F9 did
 screen_has "Archipelago" && screen_has "Zoo" || fail "the place names are incomplete"
 tm send-keys Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the place names"
-tm send-keys F10
-wait_until 5 row_is 1 "                                 TITLES" || fail "F10 did not show the titles"
+press_until 5 F10 row_is 1 "                                 TITLES" || fail "F10 did not show the titles"
 screen_has "Zaddick/Zombie" || fail "the titles are incomplete"
 # F9 is off while a list is up: had it closed the list or opened another,
 # this Esc would ask whether to quit or leave a list on the screen.
 tm send-keys F9 Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the titles"
-tm send-keys F5
-wait_until 5 row_has 4 INSTRUCTIONS || fail "F5 showed no instructions"
+press_until 5 F5 row_has 4 INSTRUCTIONS || fail "F5 showed no instructions"
 wait_until 5 screen_has "THE NAME MAKER FOR ALIENS" || fail "the shipped instructions are not shown"
 tm send-keys Escape
 wait_until 5 screen_is "$main" || fail "Esc did not bring the main screen back from the instructions"

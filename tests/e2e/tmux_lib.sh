@@ -36,34 +36,81 @@ tm -f "$WORK/tmux.conf" new-session -d -x 80 -y 25 -c "$WORK" \
 screen_text() { tm capture-pane -p; }
 pane_format() { tm display-message -p "$1"; }
 
-# wait_until <seconds> <command...>: polls the command until it succeeds.
+# The waits' seconds are what an idle machine needs, with room; every wait
+# for something that must happen allows WAIT_SCALE times as long, since a
+# loaded machine (the suite beside others, a busy runner) may run tmux and
+# the program many times slower. A wait that succeeds ends as soon as it
+# sees what it waits for, so only a failing test takes the longer time.
+WAIT_SCALE=${QUORBLIX_WAIT_SCALE:-6}
+
+# now_micros: the wall clock in microseconds.
+now_micros() { local t=${EPOCHREALTIME//[.,]/}; echo $((10#$t)); }
+# micros <seconds>: whole or decimal seconds in microseconds.
+micros() {
+  local whole=${1%%.*} fraction=000000
+  [[ $1 == *.* ]] && fraction=${1#*.}000000
+  echo $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+
+# wait_until <seconds> <command...>: polls the command until it succeeds,
+# for the seconds times WAIT_SCALE.
 wait_until() {
-  local limit=$1
+  local deadline=$(($(now_micros) + $(micros "$1") * WAIT_SCALE))
   shift
-  local deadline=$((SECONDS + limit))
   until "$@"; do
-    ((SECONDS < deadline)) || return 1
+    (($(now_micros) < deadline)) || return 1
     sleep 0.1
   done
 }
 
+# holds_for <seconds> <command...>: the command succeeds at every look for
+# that long (not scaled: a check that nothing happens).
+holds_for() {
+  local deadline=$(($(now_micros) + $(micros "$1")))
+  shift
+  while "$@"; do
+    (($(now_micros) < deadline)) || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # press_until <seconds> <key> <command...>: presses the key until the command
 # succeeds (a screen that drops keys for a while takes one when it is ready).
+# Each press is given longer to show (1, 2, 4, then 8 seconds), so that a
+# slow screen is not sent a second key that the next screen would take.
 press_until() {
   local limit=$1 key=$2
   shift 2
-  local deadline=$((SECONDS + limit))
+  local deadline=$(($(now_micros) + $(micros "$limit") * WAIT_SCALE)) pause=1
   until "$@"; do
-    ((SECONDS < deadline)) || return 1
+    (($(now_micros) < deadline)) || return 1
     tm send-keys "$key"
-    wait_until 1 "$@" && return 0
+    WAIT_SCALE=1 wait_until "$pause" "$@" && return 0
+    ((pause >= 8)) || pause=$((pause * 2))
   done
+}
+
+# A function key whose side screen has just closed is on again only after
+# the main screen shows: sooner, it is an ordinary key, which the main
+# screen ignores. The tests open the next side screen with press_until and a
+# look that holds however many of the presses were taken.
+
+# title_spinner: the character after the title screen's prompt.
+title_spinner() { screen_text | sed -n 's/.*PRESS SPACE BAR TO BEGIN-\(.\).*/\1/p'; }
+# title_reads_keys: the spinner shows its second character or a later one;
+# the title screen drops the keys that come before it starts to turn.
+title_reads_keys() {
+  local spinner
+  spinner=$(title_spinner)
+  [[ -n $spinner && $spinner != / ]]
 }
 
 # to_greeting: from the start of a run past the title screen (which drops
 # keys until its spinner turns) to the greeting.
 to_greeting() {
-  wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" && press_until 10 Space screen_has "Press a key to begin."
+  wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" && wait_until 5 title_reads_keys &&
+    press_until 10 Space screen_has "Press a key to begin."
 }
 
 # past_closing_screen: after a yes to the quit question, waits for the

@@ -268,9 +268,7 @@ TEST(StoredImagesTest, MainScreenEndsInOneYellowStretchOf1712Cells) {
                                                 [](const Cell& cell) { return cell.attribute != 0x5E; });
   EXPECT_EQ(firstYellowOfTheEnd - decoded.cells.rbegin(), 1712);
   const auto code = ReadScreenImage(MainScreenImage).attributeStream;
-  Bytes tail;
-  for (int k = 0; k < 6; ++k) tail.insert(tail.end(), {0xDE, 255});
-  tail.insert(tail.end(), {0xDE, 182});
+  const Bytes tail = {0xDE, 255, 0xDE, 255, 0xDE, 255, 0xDE, 255, 0xDE, 255, 0xDE, 255, 0xDE, 182};
   EXPECT_EQ(Bytes(code.end() - 14, code.end()), tail);
 }
 

@@ -62,7 +62,7 @@ class InstructionsTest : public SideScreenTest {
     int shown = 0;
     host.Press(FunctionKey(5));
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      host.Then([this, &pages, &shown, i] {
+      host.Then([&pages, &shown, i] {
         ++shown;
         EXPECT_EQ(TextRows(), pages[i]) << "page " << i + 1;
       });

@@ -81,6 +81,23 @@ TEST_F(SpeakerTest, NothingIsOpenedOrStartedBeforeTheFirstTone) {
   speaker.Stop();
 }
 
+// However many rests come while nothing sounds, they start no thread and
+// take no room in the hand-over ring: the tone after them sounds in full.
+TEST_F(SpeakerTest, RestsInSilenceStartNothingAndLeaveTheRingFree) {
+  const std::size_t threads = ThreadCount();
+  speaker.Start();
+  for (int i = 0; i < 2 * static_cast<int>(ToneQueue::Capacity); ++i) speaker.Tone(0, 10000);
+  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_FALSE(SdlAudioStarted());
+  speaker.Tone(1900, 50000);
+  ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open";
+  speaker.Stop();
+  const auto tones = FindTones(ReadRecording(), AudioSampleRate);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].frequency, 1900, 19);
+  EXPECT_NEAR(static_cast<double>(tones[0].length) * 1000 / AudioSampleRate, 50, 1);
+}
+
 TEST_F(SpeakerTest, ClosesAfterSilenceAndOpensAgainForTheNextToneAtItsFullLength) {
   speaker.Start();
   speaker.Tone(1900, 50000);

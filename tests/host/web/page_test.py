@@ -120,14 +120,19 @@ class PageTest(unittest.TestCase):
         self.wait_for_text('the main screen', 3, 'F4 = Configure')
         return greeting
 
-    def blink_phases(self, row, column, timeout=3.0):
-        """The cell's look in both blink phases, as seen while polling."""
-        seen = set()
+    def blink_phases(self, row, column, timeout=20.0):
+        """The cell's looks in both blink phases: those of the last three
+        stretches of one look, once it has changed three times (a screen
+        still being drawn may show another look first), as seen while
+        polling; all it showed when the time is up."""
+        stretches = []
         deadline = time.monotonic() + timeout
-        while len(seen) < 2 and time.monotonic() < deadline:
-            seen.add(self.screen([row]).cells[row, column])
+        while len(stretches) < 4 and time.monotonic() < deadline:
+            look = self.screen([row]).cells[row, column]
+            if not stretches or stretches[-1] != look:
+                stretches.append(look)
             time.sleep(0.03)
-        return seen
+        return set(stretches[-3:]) if len(stretches) >= 4 else set(stretches)
 
     # ---- the test -----------------------------------------------------------
 
@@ -225,7 +230,36 @@ class PageTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertNotIn(2000, self.audio_values())
         self.press(Keys.ESCAPE)
+        # ?sc: both letters in one word, silent too; the page the beep
+        # comes before shows first.
+        self.open_page('?sc')
+        self.pass_title_and_greeting()
+        self.press_until(Keys.F5, 'instructions', lambda: self.screen().find('INSTRUCTIONS'))
+        wait_until('the first page', lambda: self.screen().find(self.first_plain_instructions_line()), 10.0)
+        self.assertNotIn(2000, self.audio_values())
+        self.press(Keys.ESCAPE)
         self.assert_no_console_errors()
+
+    def test_a_tone_longer_than_the_idle_delay_sounds_to_its_end(self):
+        self.driver.get(self.address)
+        self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
+        # Every time the page lets the audio output go.
+        self.driver.execute_script('''
+          window.suspends = [];
+          const suspend = AudioContext.prototype.suspend;
+          AudioContext.prototype.suspend = function () {
+            window.suspends.push(performance.now());
+            return suspend.call(this);
+          };''')
+        self.press(Keys.SHIFT)  # the gesture that lets the page make sound
+        suspends = lambda: self.driver.execute_script('return window.suspends')  # noqa: E731
+        wait_until('the audio let go after a second of silence', suspends, 20.0)
+        # The speaker as the program calls it: 440 Hz for 2.5 seconds.
+        start = self.driver.execute_script('Module.page.tone(440, 2500); return performance.now();')
+        later = wait_until('the audio let go after the tone',
+                           lambda: [at for at in suspends() if at > start], 30.0)
+        self.assertGreaterEqual(later[0] - start, 2500, 'the tone was cut short')
+        self.assertIn(440, self.audio_values())
 
     def test_the_canvas_scales_by_whole_numbers_and_centres(self):
         self.driver.get(self.address)

@@ -1,0 +1,101 @@
+// The web page's host on a page of this test's own: the calls it makes to
+// the page (page_library.js in the browser) are recorded here, and a wait
+// really waits.
+#include "host/web/web_host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/pc_display.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+struct PageCalls {
+  std::vector<int> borders;
+  // Each wait: the microseconds asked for, and those left to the next blink
+  // turn when it was asked.
+  std::vector<std::pair<std::int64_t, std::int64_t>> waits;
+  // Each drawing: whether the blinking cell at row 1, column 1 shows its glyph.
+  std::vector<bool> blinkCellShown;
+};
+PageCalls page;
+
+}  // namespace
+
+extern "C" {
+void page_draw(const std::uint8_t* pixels, int, int, int, int) {
+  // The cell's glyph is a full block in white: any pixel of it tells.
+  const std::uint8_t* pixel = pixels + (4 * PageCanvas::Width + 4) * 4;
+  page.blinkCellShown.push_back(pixel[0] == 0xFF);
+}
+void page_border(int rgb) { page.borders.push_back(rgb); }
+void page_wait(double milliseconds) {
+  const std::int64_t now = MonotonicMicros();
+  page.waits.emplace_back(static_cast<std::int64_t>(milliseconds * 1000), NextBlinkTurn(now) - now);
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
+}
+void page_tone(int, double) {}
+void page_run_ended(int) {}
+// A page whose reader has not asked for reduced motion: blinking text blinks.
+int page_reduced_motion() { return 0; }
+}
+
+namespace {
+
+class WebHostTest : public ::testing::Test {
+ protected:
+  static std::string GlyphFile() {
+    // Every glyph blank but 'A', a full block.
+    std::string bytes(PageCanvas::GlyphFileSize, '\0');
+    for (int row = 0; row < PageCanvas::CellHeight; ++row) bytes['A' * PageCanvas::CellHeight + row] = '\xFF';
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorblix_web_host_test.glyphs";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  void SetUp() override { page = PageCalls{}; }
+  void TearDown() override { std::remove(glyphPath.c_str()); }
+
+  ScreenView View() const { return ScreenView(cells, ScreenCells); }
+
+  std::string glyphPath = GlyphFile();
+  WebHost host{glyphPath};
+  Cell cells[ScreenCells]{};
+};
+
+TEST_F(WebHostTest, TheBorderShowsItsColourBrightOnesBright) {
+  const std::pair<int, int> table[] = {{1, 0x0000AA}, {7, 0xAAAAAA},  {8, 0x555555},
+                                       {9, 0x5555FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
+  for (const auto& [border, rgb] : table) {
+    host.Present(View(), border);
+    ASSERT_FALSE(page.borders.empty());
+    EXPECT_EQ(page.borders.back(), rgb) << "border " << border;
+  }
+}
+
+TEST_F(WebHostTest, BlinkingTextTurnsWhileTheProgramSleeps) {
+  cells[0] = Cell{'A', 0x8F};  // white on black, blinking
+  host.Present(View(), 0);
+  ASSERT_EQ(page.blinkCellShown.size(), 1u);
+  page = PageCalls{};
+  // Four turns of the blink.
+  host.Sleep(host.Now() + 4 * BlinkPhaseMicros + BlinkPhaseMicros / 2);
+  ASSERT_FALSE(page.waits.empty());
+  for (const auto& [asked, toTurn] : page.waits) {
+    EXPECT_LE(asked, toTurn + 50000) << "a wait past the next blink turn";
+  }
+  ASSERT_GE(page.blinkCellShown.size(), 2u) << "the blink did not turn while the program slept";
+  for (std::size_t i = 1; i < page.blinkCellShown.size(); ++i) {
+    EXPECT_NE(page.blinkCellShown[i], page.blinkCellShown[i - 1]) << "drawing " << i;
+  }
+}
+
+}  // namespace
