@@ -129,7 +129,9 @@ void StderrCapture::End() {
   const std::string shown = ShownMessages(ReadKept(kept, KeptLimit, more));
   WriteAll(STDERR_FILENO, shown.data(), static_cast<long>(shown.size()));
   if (more > 0) {
-    const std::string note = "(" + std::to_string(more) + " more bytes of messages left out)\n";
+    std::string note = "(";
+    note += std::to_string(more);
+    note += " more bytes of messages left out)\n";
     WriteAll(STDERR_FILENO, note.data(), static_cast<long>(note.size()));
   }
   close(kept);

@@ -21,9 +21,10 @@ check_cells() {
 # side_screen <key> <text> <failure>: the key shows a screen with the text
 # (else the test fails, the key then the failure said), its cells are
 # checked, and Esc goes back to the main screen.
+# A side screen's key may come before the main screen takes function keys
+# again: it is pressed until the screen shows.
 side_screen() {
-  tm send-keys "$1"
-  wait_until 5 screen_has "$2" || fail "$term: $1 $3"
+  press_until 5 "$1" screen_has "$2" || fail "$term: $1 $3"
   check_cells "$1"
   tm send-keys Escape
   wait_until 5 screen_has "Pick a pattern with arrow keys" || fail "$term: Esc did not close $1"
@@ -48,7 +49,7 @@ for term in xterm-256color screen-256color; do
   check_cells "F4"
   tm send-keys Escape
   wait_until 5 not screen_has "consonants:" || fail "$term: Esc did not close F4"
-  side_screen F5 "THE NAME MAKER FOR ALIENS" "showed no instructions"
+  side_screen F5 "HIT SPACE BAR TO SCROLL, ESC TO EXIT" "showed no instructions"
   side_screen F9 "Archipelago" "did not show the place names"
   side_screen F10 "Zaddick/Zombie" "did not show the titles"
   tm send-keys Escape
