@@ -19,8 +19,8 @@ std::bitset<ScreenRows> PageText::Take(ScreenView cells) {
 
 std::string PageText::RowText(int row) const {
   std::string text;
-  AppendCp437AsUtf8(text, std::string_view(reinterpret_cast<const char*>(&characters_[static_cast<std::size_t>(row) *
-                                                                                      ScreenColumns]),
-                                           ScreenColumns));
+  AppendCp437AsUtf8(
+      text, std::string_view(reinterpret_cast<const char*>(&characters_[static_cast<std::size_t>(row) * ScreenColumns]),
+                             ScreenColumns));
   return text;
 }
