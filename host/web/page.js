@@ -215,7 +215,8 @@
 
   window.Module = {
     arguments: letters(),
-    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files },
+    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files,
+            textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
     onRuntimeInitialized: () => {
       keyText = Module._quorblix_key_text();
     },
