@@ -24,7 +24,7 @@ window.quorblixTextLayer = (function () {
   const canvas = document.getElementById('screen');
   const layer = document.createElement('div');
   layer.id = 'text';
-  layer.setAttribute('role', 'region');
+  layer.setAttribute('role', 'main');
   layer.setAttribute('aria-label', 'The screen');
   layer.setAttribute('aria-roledescription', 'text screen');
   // The characters shown and the text node of each cell, row by row.
