@@ -11,12 +11,14 @@ window.quorblixTextLayer = (function () {
   const Columns = 80;
 
   const style = document.createElement('style');
+  // Each row is contained, and no cell clips its glyph: a changed cell then
+  // costs the browser the layout and painting of its own row only.
   style.textContent = `
     #text { position: fixed; left: 0; top: 0; width: 720px; height: 400px; margin: 0; overflow: hidden;
             transform-origin: 0 0; color: transparent; white-space: pre; font: 12px/16px monospace;
             user-select: text; }
-    #text > div { height: 16px; }
-    #text span { display: inline-block; width: 9px; height: 16px; overflow: hidden; vertical-align: top; }
+    #text > div { height: 16px; contain: strict; }
+    #text span { display: inline-block; width: 9px; height: 16px; vertical-align: top; }
     #text ::selection { background: rgba(255, 255, 255, 0.4); color: transparent; }
     #said { position: fixed; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); white-space: pre; }`;
   document.head.appendChild(style);
