@@ -104,7 +104,8 @@ class OfflineTest(unittest.TestCase):
         self.press(Keys.ENTER)
         wait_until('a fill', lambda: self.memory()[23][1:79].strip() != '', 10.0)
         self.press_until(Keys.F5, 'instructions', self.shows('INSTRUCTIONS'))
-        self.assertTrue(self.shows(instructions)(), instructions)
+        # The page is drawn as it is read: its text follows the heading.
+        wait_until('the instructions saying ' + instructions, self.shows(instructions), 5.0)
         self.press(Keys.ESCAPE)
         wait_until('the main screen again', self.shows('Pick a pattern'), 5.0)
         self.press_until(Keys.F7, 'quit question', self.shows('QUIT?'))
