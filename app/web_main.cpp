@@ -9,6 +9,7 @@
 
 #include "host/web/web_host.h"
 #include "names/screen_taps.h"
+#include "screen/console.h"
 #include "shell/start_up.h"
 
 namespace {
@@ -29,6 +30,18 @@ extern "C" __attribute__((used, visibility("default"))) int quorblix_tap(int row
   if (keys.empty()) return 0;
   pageHost->PressKeys(keys);
   return 1;
+}
+
+// For the page's tests: the characters of the game's text memory, row by
+// row, 2000 bytes, to compare with what the page shows.
+extern "C" __attribute__((used, visibility("default"))) const unsigned char* quorblix_text_memory() {
+  static unsigned char characters[ScreenCells];
+  for (int row = 1; row <= ScreenRows; ++row) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      characters[(row - 1) * ScreenColumns + column - 1] = ReadCell(row, column).character;
+    }
+  }
+  return characters;
 }
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 run: what it transfers, how soon its first frame shows, and what it costs
 while it waits on the main screen.
 
-    web_bench.py [--short] SITE_FOLDER
+    web_bench.py [--short] [--runs N] [--window SECONDS] SITE_FOLDER [BASELINE_SITE]
 
 1. Transfer: every file the page fetched up to the title screen (resource
    timing), uncompressed as served and as gzip -9 would send it.
@@ -14,9 +14,13 @@ while it waits on the main screen.
    thread's task time (Chrome's Performance.getMetrics), and the processor
    time and wake-ups of all the browser's processes and threads
    (/proc/PID/task/*), against a page that draws a clock in a canvas once a
-   second; each page settles for 3 s before its window.
+   second; each page settles for 3 s before its window. With a baseline
+   site (another build of the page, for instance the one before a change),
+   its main screen is measured in the same runs, side by side, and the
+   ratios of the medians are given.
+4. The whole site (every file of the folder) as gzip -9 would send it.
 --short: 3 runs and 3 s windows instead of 5 runs and 30 s, so the
-benchmark keeps working where it is run often."""
+benchmark keeps working where it is run often; --runs and --window set them."""
 
 import gzip
 import os
@@ -155,21 +159,41 @@ def to_main_screen(driver, reader):
     wait_until('the main screen', lambda: 'F4 = Configure' in reader.read([3]).text(3), 10.0)
 
 
+def whole_site(site):
+    rows = []
+    for name in sorted(os.listdir(site)):
+        with open(os.path.join(site, name), 'rb') as served:
+            body = served.read()
+        rows.append((name, len(body), len(gzip.compress(body, 9))))
+    return rows
+
+
 def main():
     args = sys.argv[1:]
     short = '--short' in args
     args = [a for a in args if a != '--short']
-    if len(args) != 1:
-        sys.exit('usage: web_bench.py [--short] SITE_FOLDER')
-    site = args[0]
     runs, window = (3, 3.0) if short else (5, 30.0)
+    for option in ('--runs', '--window'):
+        if option in args:
+            at = args.index(option)
+            if at + 1 >= len(args):
+                sys.exit('web_bench.py: %s needs a value' % option)
+            if option == '--runs':
+                runs = int(args[at + 1])
+            else:
+                window = float(args[at + 1])
+            del args[at:at + 2]
+    if len(args) not in (1, 2):
+        sys.exit('usage: web_bench.py [--short] [--runs N] [--window SECONDS] SITE_FOLDER [BASELINE_SITE]')
+    site = args[0]
+    baseline = args[1] if len(args) == 2 else None
     references = tempfile.mkdtemp(prefix='quorblix-bench-')
     for name, text in (('blank.html', BLANK_PAGE), ('clock.html', CLOCK_PAGE)):
         with open(os.path.join(references, name), 'w') as page:
             page.write(text)
 
     with page_driver.serve(site) as address, page_driver.serve(references) as reference, \
-            page_driver.browser() as driver:
+            page_driver.serve(baseline or references) as baseline_address, page_driver.browser() as driver:
         driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': FIRST_FRAME_PROBE})
         driver.execute_cdp_cmd('Network.enable', {})
         driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
@@ -202,6 +226,8 @@ def main():
         # after the last tone.
         settle = 3.0
         costs = {'quorblix main screen': [], 'clock page (reference)': []}
+        if baseline:
+            costs['baseline main screen'] = []
         for _ in range(runs):
             driver.get(reference + 'clock.html')
             time.sleep(settle)
@@ -210,11 +236,28 @@ def main():
             to_main_screen(driver, reader)
             time.sleep(settle)
             costs['quorblix main screen'].append(waiting_cost(driver, window))
+            if baseline:
+                driver.get(baseline_address)
+                to_main_screen(driver, reader)
+                time.sleep(settle)
+                costs['baseline main screen'].append(waiting_cost(driver, window))
         print('\nWaiting, %.0f s windows, min / median / max of %d runs:' % (window, runs))
         for page, measured in costs.items():
             print('  ' + page)
             for key in measured[0]:
                 print('    %-14s %s' % (key, spread([m[key] for m in measured], '', 2)))
+        if baseline:
+            print('  quorblix against the baseline, ratio of the medians:')
+            for key in costs['quorblix main screen'][0]:
+                this = statistics.median(m[key] for m in costs['quorblix main screen'])
+                before = statistics.median(m[key] for m in costs['baseline main screen'])
+                print('    %-14s %.2f' % (key, this / before if before else float('nan')))
+
+    rows = whole_site(site)
+    print('\nThe whole site (as served / gzip -9):')
+    for name, size, packed in rows:
+        print('  %-22s %8d B %8d B' % (name, size, packed))
+    print('  %-22s %8.1f KB %6.1f KB' % ('total', sum(r[1] for r in rows) / 1000, sum(r[2] for r in rows) / 1000))
 
 
 if __name__ == '__main__':

@@ -77,6 +77,7 @@ void DrawLetterCell(const LetterCursor& cursor, bool withCursor) {
   SetColour(look.foreground, look.background);
   Locate(cursor.row, 2 * cursor.letter - 1);
   PrintText(set.letters[cursor.letter]);
+  if (withCursor) Announce(set.letters[cursor.letter] + (inUse ? " in use" : " not in use"));
 }
 
 LetterCursor CursorMoveTarget(const LetterCursor& cursor, int vertical, int horizontal) {

@@ -91,7 +91,10 @@ void FillNameArea() {
     // A pattern wider than the area (only from a hand-edited settings file)
     // gives names cut to the area's width, one a row.
     if (name.size() > static_cast<std::size_t>(NameAreaWidth)) name.resize(NameAreaWidth);
-    if (!FitNameInArea(row, column, static_cast<int>(name.size()))) return;
+    if (!FitNameInArea(row, column, static_cast<int>(name.size()))) {
+      AnnounceRows(NameAreaTop, NameAreaBottom, NameAreaLeft, NameAreaRight);
+      return;
+    }
     CapitaliseName(name);
     Locate(row, column);
     PrintText(name);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 // One character cell of the text memory: a code page 437 character and a PC
 // text attribute (bits 0-3 foreground, 4-6 background, 7 blink).
@@ -73,6 +74,10 @@ class Host {
 
   // Called every so often while the program runs without sleeping.
   virtual void Busy() {}
+
+  // What the screen now says, in UTF-8, for a screen reader: a host with
+  // one says it when the program next sleeps for a key; others ignore it.
+  virtual void Announce(std::string_view text) { (void)text; }
 
   // Starts a tone on the speaker; frequency 0 is silence. Never waits.
   virtual void Tone(int frequency, std::int64_t durationMicros) = 0;

@@ -2,10 +2,10 @@
 // keyboard, the clock, chance, the speaker and the event trapping of the
 // function keys, arrow keys and a periodic timer.
 //
-// Every operation except PutCell and ReadCell begins with a delivery point
-// (PollEvents), at which at most one waiting event handler runs. Handlers
-// therefore run between two console operations of whatever code is running,
-// never inside one, and on the program's only thread.
+// Every operation except PutCell, ReadCell and the announcements begins with
+// a delivery point (PollEvents), at which at most one waiting event handler
+// runs. Handlers therefore run between two console operations of whatever
+// code is running, never inside one, and on the program's only thread.
 //
 // Key presses reach the program one at a time, in the order pressed: a
 // press goes to ReadKey, or is trapped as an event, only once the press
@@ -74,6 +74,17 @@ int ScreenChar(int row, int column);
 int ScreenAttribute(int row, int column);
 void PutCell(int row, int column, int character, int attribute);
 Cell ReadCell(int row, int column);
+
+// ---- Screen readers --------------------------------------------------------
+
+// Tells the host what the screen now says, for a screen reader, to be said
+// when the program next waits for a key: code page 437 text. Nothing changes
+// on the screen, and neither is a delivery point.
+void Announce(std::string_view text);
+// The same with the text memory's rows first to last, columns left to right:
+// each row without its blanks at either end, blank rows left out, one line a
+// row.
+void AnnounceRows(int first, int last, int left = 1, int right = ScreenColumns);
 
 // ---- Keyboard -------------------------------------------------------------
 

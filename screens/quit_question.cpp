@@ -33,6 +33,7 @@ std::int16_t AskQuit() {
   PrintText("        ");
   Locate(QuitPromptRow, QuitPromptColumn);
   PrintText("QUIT? ");
+  Announce("QUIT?");
 
   std::string key;
   while (key.empty()) key = ReadKey();

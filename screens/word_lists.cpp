@@ -22,6 +22,7 @@ void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
   const CursorAndColours saved = SaveCursorAndColours(probeRow, probeColumn);
   OpenWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   DrawScreenImage(image, 0, 0);
+  AnnounceRows(1, 1);  // the list's heading
   WaitForDismissKey();
   CloseWindow(1, 1, 25, 80, LightGrey, Black, windowBuffer);
   RestoreCursorAndColours(saved);

@@ -64,13 +64,15 @@ BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"
 )
 # The web page: Emscripten builds it (from the Unifont of BUILD_PACKAGES),
-# headless Chromium driven by Selenium tests it.
+# headless Chromium driven by Selenium tests it; npm fetches axe-core for the
+# accessibility test.
 WEB_PACKAGES=(
   "cmd emcc:emscripten"
   "file /usr/share/unifont/unifont.hex:unifont"
   "cmd chromium:chromium"
   "cmd chromedriver:chromium-driver"
   "file /usr/lib/python3/dist-packages/selenium/__init__.py:python3-selenium"
+  "cmd npm:npm"
 )
 # The formatter, for scripts/format_check.sh (its layout is that of version 14).
 FORMAT_PACKAGES=(

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -63,6 +64,8 @@ class ScriptedHost final : public Host {
   // The colour switch of each text mode selected, in order.
   const std::vector<bool>& textModes() const { return textModes_; }
   int presents() const { return presents_; }
+  // What the program announced for a screen reader, in order (UTF-8).
+  const std::vector<std::string>& announcements() const { return announcements_; }
   // Called with the host after every present, for checks of what was shown.
   std::function<void(const ScriptedHost&)> onPresent;
   // How many times the program has slept (Sleep and SleepForKey calls with
@@ -82,6 +85,7 @@ class ScriptedHost final : public Host {
   bool MonochromeDisplay() override { return monochrome; }
   bool ReducedMotion() override { return reducedMotion; }
   void SelectTextMode(bool colourSwitch) override { textModes_.push_back(colourSwitch); }
+  void Announce(std::string_view text) override { announcements_.emplace_back(text); }
   std::optional<int> RunEnd() override {
     if (signal_ == 0) return std::nullopt;
     return 128 + signal_;
@@ -107,6 +111,7 @@ class ScriptedHost final : public Host {
   std::deque<KeyPress> keys_;
   std::vector<ToneRecord> tones_;
   std::vector<bool> textModes_;
+  std::vector<std::string> announcements_;
   Cell presented_[ScreenCells];
   int presents_ = 0;
   int sleeps_ = 0;

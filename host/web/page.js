@@ -281,7 +281,8 @@
   window.Module = {
     arguments: letters(),
     page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files,
-            reducedMotion: () => lessMotion.matches },
+            reducedMotion: () => lessMotion.matches,
+            textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
     onRuntimeInitialized: () => {
       keyText = Module._quorblix_key_text();
     },

@@ -1,5 +1,6 @@
 // What the web host asks of the page (page.js provides Module.page): drawing,
-// the border, waiting, the speaker, the notice at the end of a run.
+// the border, waiting, the speaker, the notice at the end of a run, the text
+// layer's rows and what the screen says for a screen reader.
 mergeInto(LibraryManager.library, {
   page_draw: function (pixels, x, y, width, height) {
     Module.page.draw(HEAPU8, pixels, x, y, width, height);
@@ -22,5 +23,11 @@ mergeInto(LibraryManager.library, {
   },
   page_reduced_motion: function () {
     return Module.page.reducedMotion() ? 1 : 0;
+  },
+  page_text_row: function (row, text, length) {
+    Module.page.textRow(row, UTF8ToString(text, length));
+  },
+  page_announce: function (text, length) {
+    Module.page.announce(UTF8ToString(text, length));
   },
 });

@@ -1,6 +1,7 @@
 #include "host/web/web_host.h"
 
 #include <algorithm>
+#include <bitset>
 #include <span>
 #include <stdexcept>
 
@@ -18,6 +19,9 @@ void page_wait(double milliseconds);
 void page_tone(int frequency, double milliseconds);
 void page_run_ended(int ended);
 int page_reduced_motion();
+// A row's text (UTF-8) for the text layer, and what the screen says.
+void page_text_row(int row, const char* text, int length);
+void page_announce(const char* text, int length);
 }
 
 namespace {
@@ -105,6 +109,12 @@ void WebHost::Present(ScreenView cells, int border) {
   std::copy(cells.begin(), cells.end(), cells_);
   steady_ = ReducedMotion();
   Draw(!canvas_.Blinking() || BlinkShown(Now()));
+  const std::bitset<ScreenRows> changed = text_.Take(cells);
+  for (int row = 0; row < ScreenRows; ++row) {
+    if (!changed.test(static_cast<std::size_t>(row))) continue;
+    const std::string text = text_.RowText(row);
+    page_text_row(row, text.data(), static_cast<int>(text.size()));
+  }
   if (border != border_) {
     border_ = border;
     page_border(static_cast<int>(PcPalette[static_cast<std::size_t>(border & 15)]));
@@ -124,6 +134,19 @@ void WebHost::Sleep(std::int64_t deadline) {
     const std::int64_t until = Blinks() ? std::min(deadline, NextBlinkTurn(now)) : deadline;
     Yield(until - now);
   }
+}
+
+void WebHost::Announce(std::string_view text) {
+  if (!announcement_.empty()) announcement_ += '\n';
+  announcement_ += text;
+}
+
+void WebHost::SleepForKey(std::int64_t deadline) {
+  if (!announcement_.empty()) {
+    page_announce(announcement_.data(), static_cast<int>(announcement_.size()));
+    announcement_.clear();
+  }
+  Sleep(deadline);
 }
 
 void WebHost::Busy() {

@@ -1,6 +1,8 @@
 // A host in a web page, compiled with Emscripten: the text memory on the
 // page's canvas (the same glyphs, palette and blink as the window host), the
-// browser's key events as PC key presses, the speaker through Web Audio.
+// browser's key events as PC key presses, the speaker through Web Audio,
+// the rows' text for the page's text layer and what the screen says for its
+// screen readers.
 // The program's waits are the browser's: a sleep hands control back to the
 // page (Asyncify) until a key arrives or the deadline passes, so a waiting
 // page runs nothing at all.
@@ -10,8 +12,10 @@
 #include <deque>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "host/web/page_canvas.h"
+#include "host/web/page_text.h"
 #include "platform/host.h"
 #include "platform/pc_display.h"
 
@@ -28,11 +32,14 @@ class WebHost final : public Host {
   bool TakeKey(KeyPress& key) override;
   void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
+  // Says what was announced since the last wait for a key, then sleeps.
+  void SleepForKey(std::int64_t deadline) override;
   void Busy() override;
   void Tone(int frequency, std::int64_t durationMicros) override;
   bool MonochromeDisplay() override { return false; }
   // The page's prefers-reduced-motion; blinking text is then shown steadily.
   bool ReducedMotion() override;
+  void Announce(std::string_view text) override;
 
   // After a run: the page says it has ended, and the next key press starts
   // a new one (this returns then).
@@ -54,6 +61,8 @@ class WebHost final : public Host {
   void Yield(std::int64_t micros);
 
   CanvasPixels canvas_;
+  PageText text_;
+  std::string announcement_;
   Cell cells_[ScreenCells]{};
   int border_ = -1;
   bool blinkShown_ = true;

@@ -29,10 +29,11 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves folder on 127.0.0.1 at a free port; yields the base address."""
+def serve(folder, port=0):
+    """Serves folder on 127.0.0.1 at the port (a free one by default);
+    yields the base address."""
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -188,3 +189,59 @@ class CanvasReader:
 def browser_errors(driver):
     """The console's errors since the last look."""
     return [entry for entry in driver.get_log('browser') if entry['level'] == 'SEVERE']
+
+
+# ---- the text layer -----------------------------------------------------------
+
+# Code page 437 as Unicode: the control range's pictures, then Python's own
+# table of the code page for the rest, but for 0x7F (a house).
+CP437_TEXT = ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' + bytes(range(0x20, 0x7F)).decode('ascii') + '⌂' + \
+    bytes(range(0x80, 0x100)).decode('cp437')
+assert len(CP437_TEXT) == 256
+
+
+def text_memory(driver):
+    """The game's text memory as 25 rows of 80 characters, through the
+    page's test hook, its bytes turned into text by the table above."""
+    data = driver.execute_script(
+        'if (!window.Module || !Module._quorblix_text_memory || !Module.HEAPU8) return null;'
+        'const at = Module._quorblix_text_memory();'
+        'return Array.from(Module.HEAPU8.subarray(at, at + 2000));')
+    if data is None:
+        return None
+    return [''.join(CP437_TEXT[b] for b in data[row * 80:row * 80 + 80]) for row in range(25)]
+
+
+def text_layer(driver):
+    """The text layer's cells: 25 rows, each a list of the 80 cells' texts."""
+    return driver.execute_script(
+        "return Array.from(document.getElementById('text').children,"
+        " (row) => Array.from(row.children, (cell) => cell.textContent));")
+
+
+def text_layer_mismatches(driver):
+    """Where the text layer differs from the game's text memory, cell by
+    cell: a list of (row, column, in the layer, in the memory), from 1."""
+    memory = text_memory(driver)
+    layer = text_layer(driver)
+    if memory is None:
+        return [('the page', 'not started', None, None)]
+    if len(layer) != 25 or any(len(row) != 80 for row in layer):
+        return [('the layer', 'not 25 by 80', [len(row) for row in layer], None)]
+    return [(row + 1, column + 1, layer[row][column], memory[row][column])
+            for row in range(25) for column in range(80) if layer[row][column] != memory[row][column]]
+
+
+def text_layer_matches(driver):
+    """Whether the text layer shows exactly the game's text memory."""
+    return not text_layer_mismatches(driver)
+
+
+def wait_for_text_layer(driver, what, timeout=10.0):
+    """Waits until the text layer equals the text memory; fails with the
+    cells that differ."""
+    try:
+        wait_until(what, lambda: text_layer_matches(driver), timeout)
+    except AssertionError:
+        raise AssertionError('the text layer differs from the screen %s: %s' %
+                             (what, text_layer_mismatches(driver)[:10])) from None

@@ -47,6 +47,8 @@ void page_tone(int, double) {}
 void page_run_ended(int) {}
 // A page whose reader has not asked for reduced motion: blinking text blinks.
 int page_reduced_motion() { return 0; }
+void page_text_row(int, const char*, int) {}
+void page_announce(const char*, int) {}
 }
 
 namespace {
