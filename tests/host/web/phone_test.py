@@ -337,6 +337,7 @@ class PhoneTest(unittest.TestCase):
         self.open_fresh_page()
         self.assertTrue(self.driver.execute_script("return matchMedia('(pointer: coarse)').matches"))
         self.wait_for_text('the title screen prompt', 6, 'PRESS SPACE BAR TO BEGIN')
+        page_driver.wait_for_text_layer(self.driver, 'on the title screen')
         self.assertEqual(self.driver.execute_script('return audioContexts.length'), 0)
         # A tap anywhere is the key the title screen waits for (again and
         # again: taps in its beep are dropped as keys are).
@@ -349,6 +350,7 @@ class PhoneTest(unittest.TestCase):
         wait_until('the twinkling', lambda: self.screen(range(1, 23)).cells != greeting.cells, 5.0)
         self.tap_cell(3, 70)
         self.wait_for_text('the main screen', 3, 'F4 = Configure')
+        page_driver.wait_for_text_layer(self.driver, 'on the main screen')
         self.assert_fits(size)
         self.assert_screenshot_matches()
         self.assert_gestures_move_nothing()
@@ -367,6 +369,7 @@ class PhoneTest(unittest.TestCase):
         self.assertEqual(self.text(15).strip('│ '), '')
         self.tap_key('Enter')
         self.assertGreater(wait_until('names in the name area', self.names_shown, 10.0), 40)
+        page_driver.wait_for_text_layer(self.driver, 'after a fill')
 
         # Custom: the system keyboard types into it, its Backspace takes a
         # character back, the Up key adds a consonant slot.
@@ -404,6 +407,7 @@ class PhoneTest(unittest.TestCase):
         self.tap_key('Enter')
         wait_until('names of the typed pattern', lambda: self.text(12)[1:5] == 'Zx' + self.text(12)[3] + ' ' and
                    self.text(12)[3].isalpha() and self.names_shown(), 10.0)
+        page_driver.wait_for_text_layer(self.driver, 'after a fill of the typed pattern')
 
         # F4: Space switches b off; once the cursor has moved on, b shows
         # cyan on black.
@@ -411,11 +415,13 @@ class PhoneTest(unittest.TestCase):
         self.tap_key('Space')
         self.tap_key('Right arrow')
         wait_until('b switched off', lambda: self.screen([6]).cells[6, 1] == ('b', CYAN, BLACK))
+        page_driver.wait_for_text_layer(self.driver, 'on the configure screen')
         self.tap_key('Esc')
         self.wait_for_text('the main screen after F4', 3, 'F4 = Configure')
 
         # F5 and its beep: sound started with the first tap.
         self.tap_key_until('F5', 'instructions', lambda: self.screen().find('INSTRUCTIONS'))
+        page_driver.wait_for_text_layer(self.driver, 'on the instructions')
         wait_until("the instructions' beep", lambda: 2000 in self.driver.execute_script('return audioValues'), 5.0)
         self.assertEqual(self.driver.execute_script('return audioContexts.length'), 1)
         self.tap_key('Esc')
@@ -425,21 +431,25 @@ class PhoneTest(unittest.TestCase):
         for key in ('F9', 'F10'):
             self.tap_key_until(key, 'word list', lambda: 'Pick a pattern' not in self.text(4))
             self.assertNotIn('F4 = Configure', self.text(3))
+            page_driver.wait_for_text_layer(self.driver, 'on the word list of ' + key)
             self.tap_key('Esc')
             self.wait_for_text('the main screen after ' + key, 4, 'Pick a pattern')
 
         # F7 and y typed on the system keyboard quit; taps end the closing
         # screen and start a new run.
         self.tap_key_until('F7', 'quit question', lambda: self.screen().find('QUIT?'))
+        page_driver.wait_for_text_layer(self.driver, 'on the quit question')
         self.tap_key('System keyboard')
         self.type_on_system_keyboard('y')
         self.wait_for_text('the closing screen', 23, 'Press a key to go back')
+        page_driver.wait_for_text_layer(self.driver, 'on the closing screen')
         self.tap_key('System keyboard')
         notice = self.driver.find_element('id', 'notice')
         wait_until('the end of the run', lambda: self.tap_cell(12, 40) or time.sleep(0.3) or notice.is_displayed(),
                    20.0, 0.05)
         self.tap_cell(12, 40)
         self.wait_for_text('a new run', 1, 'QUORBLIX - the name maker')
+        page_driver.wait_for_text_layer(self.driver, 'in a new run')
         self.assertFalse(notice.is_displayed())
         self.assertEqual(self.driver.execute_script('return [scrollX, scrollY]'), [0, 0])
         self.assertEqual(page_driver.browser_errors(self.driver), [])
