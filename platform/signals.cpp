@@ -64,8 +64,8 @@ bool catching = false;
 // Written by the handlers, read by the program's thread.
 int wakeRead = -1;
 int wakeWrite = -1;
-// Set once: a second signal, even one that interrupts the handler of the
-// first, leaves the first one's number.
+// Set once: a second signal leaves the first one's number (and, blocked
+// while the first is noted, cannot interrupt its handler either).
 std::atomic<int> terminationSignal = 0;
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use it");
 volatile sig_atomic_t suspendRequested = 0;
@@ -130,6 +130,13 @@ void CatchSignals(const SignalCatching& options) {
   catching = true;
 
   static const std::vector<SignalEntry> table = BuildTable();
+  // While one termination or job-control signal is noted, the others wait:
+  // a second signal can then never note itself before the first.
+  sigset_t noted;
+  sigemptyset(&noted);
+  for (const SignalEntry& entry : table) {
+    if (entry.role == SignalRole::Termination || entry.role == SignalRole::JobControl) sigaddset(&noted, entry.number);
+  }
   for (const SignalEntry& entry : table) {
     if (entry.role == SignalRole::JobControl && !options.jobControl) continue;
     struct sigaction previous {};
@@ -142,6 +149,7 @@ void CatchSignals(const SignalCatching& options) {
       case SignalRole::JobControl:
         if (ignoredAlready) continue;
         action.sa_handler = NoteSignal;
+        action.sa_mask = noted;
         action.sa_flags = SA_RESTART;
         break;
       case SignalRole::Ignored: action.sa_handler = SIG_IGN; break;

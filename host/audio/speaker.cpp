@@ -29,11 +29,10 @@ void DropRequests(ToneQueue& queue) {
   }
 }
 
+// Signals are the program's thread's business: the device thread starts with
+// every signal blocked (it inherits the mask of the thread that makes it), and
+// SDL's audio thread inherits that in turn.
 void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
-  // Signals are the program's thread's business; SDL's audio thread inherits this mask.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   const SdlLibrary* sdl = nullptr;
   for (;;) {
     {
@@ -120,11 +119,16 @@ void Speaker::Tone(int frequency, std::int64_t durationMicros) {
     shared_->silentFrom = std::max(shared_->silentFrom, now + std::max<std::int64_t>(durationMicros, 0));
   }
   if (!device_.joinable()) {
+    sigset_t all;
+    sigset_t kept;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &kept);
     try {
       device_ = std::thread(RunDevice, shared_);
     } catch (const std::system_error&) {
       shared_.reset();
     }
+    pthread_sigmask(SIG_SETMASK, &kept, nullptr);
   } else if (wake) {
     shared_->changed.notify_all();
   }

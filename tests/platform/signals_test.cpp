@@ -36,6 +36,25 @@ TEST(Signals, ASecondTerminationSignalLeavesTheFirst) {
   EXPECT_EQ(result, std::to_string(SIGTERM) + " ignored ignored");
 }
 
+// A second signal that came while the first one's handler had not yet
+// noted it would note itself first: so the handler holds the others back.
+TEST(Signals, ATerminationSignalsHandlerHoldsTheOthersBack) {
+  const std::string result = InChild(false, [] {
+    CatchSignals({.jobControl = true});
+    std::string held;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+      struct sigaction now {};
+      sigaction(number, nullptr, &now);
+      for (const int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+        if (other != number) held += sigismember(&now.sa_mask, other) == 1 ? "+" : "-";
+      }
+    }
+    ReleaseSignals();
+    return held;
+  });
+  EXPECT_EQ(result, "++++++++++++");
+}
+
 TEST(Signals, ARunWithoutATerminationGivesTheActionsBack) {
   const std::string result = InChild(false, [] {
     CatchSignals({});
