@@ -10,10 +10,8 @@ screen, the main screen, the configure screen (F4) and the instructions
 import os
 import subprocess
 import sys
-import time
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -35,41 +33,18 @@ def axe_source():
         return source.read()
 
 
-class AccessibilityTest(unittest.TestCase):
+class AccessibilityTest(page_driver.PageKeys, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.axe = axe_source()
-        cls.stack = []
-        server = page_driver.serve(SITE)
-        cls.address = server.__enter__()
-        cls.stack.append(server)
-        browser = page_driver.browser()
-        cls.driver = browser.__enter__()
-        cls.stack.append(browser)
+        page_driver.start_page_test(cls, SITE)
 
     @classmethod
     def tearDownClass(cls):
-        for context in reversed(cls.stack):
-            context.__exit__(None, None, None)
-
-    def memory(self):
-        return page_driver.text_memory(self.driver) or [''] * 25
+        page_driver.stop_page_test(cls)
 
     def shows(self, text):
         return lambda: any(text in row for row in self.memory())
-
-    def press(self, key):
-        ActionChains(self.driver).send_keys(key).perform()
-
-    def press_until(self, key, what, condition, tries=10, patience=0.8):
-        for _ in range(tries):
-            self.press(key)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no ' + what + ' after %d presses' % tries)
 
     def violations(self):
         """axe-core's violations of impact serious or critical, as

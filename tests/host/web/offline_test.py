@@ -14,11 +14,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.parse
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,7 +35,7 @@ def first_plain_line(doc):
     raise AssertionError('quorblix.doc has no plain line')
 
 
-class OfflineTest(unittest.TestCase):
+class OfflineTest(page_driver.PageKeys, unittest.TestCase):
     def setUp(self):
         self.site = tempfile.mkdtemp(prefix='quorblix-site-')
         shutil.rmtree(self.site)
@@ -49,27 +47,8 @@ class OfflineTest(unittest.TestCase):
 
     # ---- helpers ------------------------------------------------------------
 
-    def memory(self):
-        return page_driver.text_memory(self.driver) or [''] * 25
-
     def shows(self, text):
         return lambda: any(text in row for row in self.memory())
-
-    def press(self, *keys):
-        chain = ActionChains(self.driver)
-        for key in keys:
-            chain.send_keys(key)
-        chain.perform()
-
-    def press_until(self, key, what, condition, tries=10, patience=0.8):
-        for _ in range(tries):
-            self.press(key)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no ' + what + ' after %d presses' % tries)
 
     def caches(self):
         return self.driver.execute_async_script('''

@@ -12,6 +12,7 @@ import threading
 import time
 
 from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 
@@ -245,3 +246,46 @@ def wait_for_text_layer(driver, what, timeout=10.0):
     except AssertionError:
         raise AssertionError('the text layer differs from the screen %s: %s' %
                              (what, text_layer_mismatches(driver)[:10])) from None
+
+
+def start_page_test(cls, site):
+    """For a test class: serves site and opens a browser on it, as
+    cls.address and cls.driver; stop_page_test closes both."""
+    cls.stack = []
+    server = serve(site)
+    cls.address = server.__enter__()
+    cls.stack.append(server)
+    opened = browser()
+    cls.driver = opened.__enter__()
+    cls.stack.append(opened)
+
+
+def stop_page_test(cls):
+    for context in reversed(cls.stack):
+        context.__exit__(None, None, None)
+
+
+class PageKeys:
+    """Keys pressed on the page and the game's text memory read back, for a
+    test whose self.driver shows the page."""
+
+    def memory(self):
+        return text_memory(self.driver) or [''] * 25
+
+    def press(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def press_until(self, key, what, condition, tries=10, patience=0.8):
+        """Presses key until condition holds within patience seconds of a
+        press: the game drops the F keys while a beep still sounds."""
+        for _ in range(tries):
+            self.press(key)
+            deadline = time.monotonic() + patience
+            while time.monotonic() < deadline:
+                if condition():
+                    return
+                time.sleep(0.05)
+        raise AssertionError('no ' + what + ' after %d presses' % tries)

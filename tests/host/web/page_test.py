@@ -25,16 +25,10 @@ BLUE, GREEN, CYAN, MAGENTA, YELLOW, WHITE, BLACK = (PALETTE[1], PALETTE[2], PALE
                                                      PALETTE[15], PALETTE[0])
 
 
-class PageTest(unittest.TestCase):
+class PageTest(page_driver.PageKeys, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.stack = []
-        server = page_driver.serve(SITE)
-        cls.address = server.__enter__()
-        cls.stack.append(server)
-        browser = page_driver.browser()
-        cls.driver = browser.__enter__()
-        cls.stack.append(browser)
+        page_driver.start_page_test(cls, SITE)
         cls.reader = page_driver.CanvasReader(cls.driver)
         # Every value the page sets on an audio parameter (frequencies and
         # levels), to see the speaker's tones.
@@ -48,19 +42,12 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for context in reversed(cls.stack):
-            context.__exit__(None, None, None)
+        page_driver.stop_page_test(cls)
 
     # ---- helpers ------------------------------------------------------------
 
     def screen(self, rows=range(1, 26)):
         return self.reader.read(rows)
-
-    def press(self, *keys):
-        chain = ActionChains(self.driver)
-        for key in keys:
-            chain.send_keys(key)
-        chain.perform()
 
     def press_with(self, modifier, key):
         ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
@@ -72,18 +59,6 @@ class PageTest(unittest.TestCase):
             screen = self.screen()
             raise AssertionError('timed out waiting for %s; the screen:\n%s' %
                                  (what, '\n'.join(screen.text(r) for r in range(1, 26)))) from None
-
-    def press_until(self, key, what, condition, tries=10, patience=0.8):
-        """Presses key until condition holds within patience seconds of a
-        press: the game drops the F keys while a beep still sounds."""
-        for _ in range(tries):
-            self.press(key)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no ' + what + ' after %d presses' % tries)
 
     def showing(self, row, text):
         return lambda: text in self.screen([row]).text(row)

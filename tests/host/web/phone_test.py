@@ -84,13 +84,7 @@ FREE_TO_PAN_SCRIPT = '''
 class PhoneTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.stack = []
-        server = page_driver.serve(SITE)
-        cls.address = server.__enter__()
-        cls.stack.append(server)
-        browser = page_driver.browser()
-        cls.driver = browser.__enter__()
-        cls.stack.append(browser)
+        page_driver.start_page_test(cls, SITE)
         cls.driver.set_script_timeout(30)
         cls.reader = page_driver.CanvasReader(cls.driver)
         cls.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
@@ -116,8 +110,7 @@ class PhoneTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for context in reversed(cls.stack):
-            context.__exit__(None, None, None)
+        page_driver.stop_page_test(cls)
 
     def setUp(self):
         self.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})

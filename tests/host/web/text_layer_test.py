@@ -10,7 +10,6 @@ headings.
 
 import os
 import sys
-import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -24,47 +23,19 @@ from page_driver import wait_until  # noqa: E402
 SITE = None
 
 
-class TextLayerTest(unittest.TestCase):
+class TextLayerTest(page_driver.PageKeys, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.stack = []
-        server = page_driver.serve(SITE)
-        cls.address = server.__enter__()
-        cls.stack.append(server)
-        browser = page_driver.browser()
-        cls.driver = browser.__enter__()
-        cls.stack.append(browser)
+        page_driver.start_page_test(cls, SITE)
 
     @classmethod
     def tearDownClass(cls):
-        for context in reversed(cls.stack):
-            context.__exit__(None, None, None)
+        page_driver.stop_page_test(cls)
 
     # ---- helpers ------------------------------------------------------------
 
-    def memory(self):
-        return page_driver.text_memory(self.driver) or [''] * 25
-
     def showing(self, row, text):
         return lambda: text in self.memory()[row - 1]
-
-    def press(self, *keys):
-        chain = ActionChains(self.driver)
-        for key in keys:
-            chain.send_keys(key)
-        chain.perform()
-
-    def press_until(self, key, what, condition, tries=10, patience=0.8):
-        """Presses key until condition holds: the game drops the function
-        keys while a beep still sounds."""
-        for _ in range(tries):
-            self.press(key)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no ' + what + ' after %d presses' % tries)
 
     def said(self):
         return self.driver.execute_script("return document.getElementById('said').textContent")
