@@ -42,15 +42,20 @@ class SpeakerTest : public ::testing::Test {
   Speaker speaker;
 };
 
+// The recording holds one tone, the quit question's: 1,900 Hz for 50 ms.
+void ExpectOneQuitTone() {
+  const auto tones = FindTones(ReadRecording(), AudioSampleRate);
+  ASSERT_EQ(tones.size(), 1u);
+  EXPECT_NEAR(tones[0].frequency, 1900, 19);
+  EXPECT_NEAR(static_cast<double>(tones[0].length) * 1000 / AudioSampleRate, 50, 1);
+}
+
 TEST_F(SpeakerTest, PlaysAToneAtItsPitchForItsLength) {
   speaker.Start();
   speaker.Tone(1900, 50000);
   ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open";
   speaker.Stop();
-  const auto tones = FindTones(ReadRecording(), AudioSampleRate);
-  ASSERT_EQ(tones.size(), 1u);
-  EXPECT_NEAR(tones[0].frequency, 1900, 19);
-  EXPECT_NEAR(static_cast<double>(tones[0].length) * 1000 / AudioSampleRate, 50, 1);
+  ExpectOneQuitTone();
 }
 
 TEST_F(SpeakerTest, AToneAskedForWhileAnotherSoundsReplacesIt) {
@@ -92,10 +97,7 @@ TEST_F(SpeakerTest, RestsInSilenceStartNothingAndLeaveTheRingFree) {
   speaker.Tone(1900, 50000);
   ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open";
   speaker.Stop();
-  const auto tones = FindTones(ReadRecording(), AudioSampleRate);
-  ASSERT_EQ(tones.size(), 1u);
-  EXPECT_NEAR(tones[0].frequency, 1900, 19);
-  EXPECT_NEAR(static_cast<double>(tones[0].length) * 1000 / AudioSampleRate, 50, 1);
+  ExpectOneQuitTone();
 }
 
 TEST_F(SpeakerTest, ClosesAfterSilenceAndOpensAgainForTheNextToneAtItsFullLength) {
