@@ -265,6 +265,19 @@ def stop_page_test(cls):
         context.__exit__(None, None, None)
 
 
+def act_until(act, condition, tries, patience):
+    """Acts (a key press, a tap) until condition holds within patience
+    seconds of one, at most tries times; whether it came to hold."""
+    for _ in range(tries):
+        act()
+        deadline = time.monotonic() + patience
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            time.sleep(0.05)
+    return False
+
+
 class PageKeys:
     """Keys pressed on the page and the game's text memory read back, for a
     test whose self.driver shows the page."""
@@ -281,11 +294,5 @@ class PageKeys:
     def press_until(self, key, what, condition, tries=10, patience=0.8):
         """Presses key until condition holds within patience seconds of a
         press: the game drops the F keys while a beep still sounds."""
-        for _ in range(tries):
-            self.press(key)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no ' + what + ' after %d presses' % tries)
+        if not act_until(lambda: self.press(key), condition, tries, patience):
+            raise AssertionError('no ' + what + ' after %d presses' % tries)

@@ -171,14 +171,8 @@ class PhoneTest(unittest.TestCase):
     def tap_key_until(self, label, what, condition, tries=10, patience=0.8):
         """Taps the key until condition holds within patience seconds of a
         tap: the game drops the F keys while a beep still sounds."""
-        for _ in range(tries):
-            self.tap_key(label)
-            deadline = time.monotonic() + patience
-            while time.monotonic() < deadline:
-                if condition():
-                    return
-                time.sleep(0.05)
-        raise AssertionError('no %s after %d taps of %s' % (what, tries, label))
+        if not page_driver.act_until(lambda: self.tap_key(label), condition, tries, patience):
+            raise AssertionError('no %s after %d taps of %s' % (what, tries, label))
 
     def type_on_system_keyboard(self, text):
         """Text as a phone's keyboard puts it into the focused input."""
