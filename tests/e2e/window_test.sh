@@ -90,7 +90,9 @@ w = d.create_resource_object("window", int(sys.argv[1]))
 delete = d.intern_atom("WM_DELETE_WINDOW")
 event = protocol.event.ClientMessage(window=w, client_type=d.intern_atom("WM_PROTOCOLS"), data=(32, [delete, X.CurrentTime, 0, 0, 0]))
 w.send_event(event, event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not a flush: a client that ends right after sending may have
+# its last requests dropped by a busy server that sees the hang-up first.
+d.sync()
 PY
 await_game "the program did not end when its window closed"
 [ "$status" -eq 0 ] || { cat "$WORK/out" >&2; fail "status $status after closing the window"; }
