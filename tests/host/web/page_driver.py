@@ -65,9 +65,14 @@ def browser(width=1000, height=700):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+# A wait for what must happen allows WAIT_SCALE times its seconds, as the
+# terminal tests do, since a loaded machine can be that much slower.
+WAIT_SCALE = float(os.environ.get('QUORBLIX_WAIT_SCALE', '6'))
+
+
 def wait_until(what, condition, timeout=10.0, step=0.05):
     """Polls condition until it gives something true; fails with what."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * WAIT_SCALE
     while True:
         value = condition()
         if value:
