@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,7 +291,7 @@ void WriteSettingsFileWith(Marks marks) {
       customPattern = C + "\n" + V;
       break;
   }
-  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+  WriteFileBytes(SettingsFileName, SettingsFileBytes());
 }
 
 // As main runs the command: a refusal is its line and status 2.

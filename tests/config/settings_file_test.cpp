@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -368,7 +367,7 @@ TEST(SettingsFile, WrittenFileReadsBack) {
 
 TEST(SettingsFile, EmptyAndMissingFilesGiveTheDefaults) {
   const Stored defaults = Defaults();
-  std::ofstream(SettingsFileName, std::ios::binary | std::ios::trunc).close();
+  WriteFileBytes(SettingsFileName, "");
   Store(Unusual());
   ReadSettings();
   EXPECT_EQ(Current(), defaults);

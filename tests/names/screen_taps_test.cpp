@@ -114,7 +114,7 @@ class TapUnderAWindow : public ::testing::TestWithParam<WindowCase> {};
 // Nothing a tap gives reaches a window or question over the bar; once it has
 // gone the bar takes taps again.
 TEST_P(TapUnderAWindow, GivesNothingUntilTheWindowHasGone) {
-  WriteFile("quorblix.doc", "the text\r\n");
+  WriteFileBytes("quorblix.doc", "the text\r\n");
   SetShippedFileDirectories({});
   ScriptedHost host;
   std::vector<std::vector<KeyPress>> taps;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,7 +58,7 @@ template <typename Set>
 void WriteSettingsFileWith(Set set) {
   LoadDefaultSelection();
   set();
-  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+  WriteFileBytes(SettingsFileName, SettingsFileBytes());
 }
 
 // The names the generator makes from a fresh seed, as the name area shows
