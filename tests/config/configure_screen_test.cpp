@@ -160,7 +160,16 @@ TEST_F(ConfigureTest, SpaceAndEnterSwitchByComplement) {
   struct Case {
     std::int16_t mark, once;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, -1}, Case{1, -2}, Case{-2, 1}, Case{32767, -32768}}) {
+  // clang-format off
+  const Case cases[] = {
+      {-1, 0},
+      {0, -1},
+      {1, -2},
+      {-2, 1},
+      {32767, -32768},
+  };
+  // clang-format on
+  for (const Case c : cases) {
     SCOPED_TRACE(c.mark);
     consonants.inUse[1] = c.mark;
     host.Then([&] { EXPECT_EQ(ReadCell(6, 1).attribute, c.mark == -1 ? 0x9F : 0x93); });

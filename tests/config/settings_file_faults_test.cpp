@@ -126,12 +126,16 @@ TEST_P(SettingsUnderFileSizeLimit, FailsWholeAndTheRunGoesOn) {
   EXPECT_EQ(Names(directory_), OnlyTheFile);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, SettingsUnderFileSizeLimit,
-                         ::testing::Values(LimitCase{"Nothing", 0, false, false}, LimitCase{"OneByte", 1, false, false},
-                                           LimitCase{"TheOldSize", 258, false, false},
-                                           LimitCase{"OneByteShort", -1, true, false},
-                                           LimitCase{"JustEnough", 0, true, true}),
+                         ::testing::Values(
+                             LimitCase{"Nothing", 0, false, false},
+                             LimitCase{"OneByte", 1, false, false},
+                             LimitCase{"TheOldSize", 258, false, false},
+                             LimitCase{"OneByteShort", -1, true, false},
+                             LimitCase{"JustEnough", 0, true, true}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+// clang-format on
 
 // As root, permission bits do not stop a write; the child gives up root
 // first, so a read-only file or directory means what it says. A directory

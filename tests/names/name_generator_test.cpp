@@ -51,7 +51,17 @@ TEST_F(NameGeneratorTest, RandomBetweenScalesRoundsAndWraps) {
   struct Range {
     std::int16_t low, high;
   };
-  const Range ranges[] = {{1, 25}, {1, 27}, {1, 80}, {-5, 5}, {7, 7}, {0, 32767}, {-32768, 32767}};
+  // clang-format off
+  const Range ranges[] = {
+      {1, 25},
+      {1, 27},
+      {1, 80},
+      {-5, 5},
+      {7, 7},
+      {0, 32767},
+      {-32768, 32767},
+  };
+  // clang-format on
   for (const Range& range : ranges) {
     Randomize(42.5);
     std::vector<float> draws;
@@ -102,7 +112,14 @@ TEST_F(NameGeneratorTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
   struct Range {
     std::int16_t low, high;
   };
-  for (const Range range : {Range{1, 0}, Range{5, 3}, Range{32767, -32768}}) {
+  // clang-format off
+  const Range ranges[] = {
+      {1, 0},
+      {5, 3},
+      {32767, -32768},
+  };
+  // clang-format on
+  for (const Range range : ranges) {
     for (int i = 0; i < 50; ++i)
       ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
   }
@@ -138,11 +155,31 @@ TEST(CapitalLetterTable, MapsByTheTable) {
   struct Case {
     char32_t letter, capital;
   };
+  // clang-format off
   const Case cases[] = {
-      {U'ñ', U'Ñ'}, {U'Θ', U'Φ'}, {U'φ', U'Ω'}, {U'ü', U'Ü'}, {U'å', U'Å'}, {U'é', U'É'}, {U'ö', U'Ö'},
-      {U'a', U'A'}, {U'm', U'M'}, {U'z', U'Z'}, {U'A', U'A'}, {U'Z', U'Z'}, {U'ç', U'ç'}, {U'δ', U'δ'},
-      {U'â', U'â'}, {U'á', U'á'}, {U'Φ', U'Φ'}, {U'Ñ', U'Ñ'}, {U' ', U' '}, {U'1', U'1'}, {U'☺', U'☺'},
+      {U'ñ', U'Ñ'},
+      {U'Θ', U'Φ'},
+      {U'φ', U'Ω'},
+      {U'ü', U'Ü'},
+      {U'å', U'Å'},
+      {U'é', U'É'},
+      {U'ö', U'Ö'},
+      {U'a', U'A'},
+      {U'm', U'M'},
+      {U'z', U'Z'},
+      {U'A', U'A'},
+      {U'Z', U'Z'},
+      {U'ç', U'ç'},
+      {U'δ', U'δ'},
+      {U'â', U'â'},
+      {U'á', U'á'},
+      {U'Φ', U'Φ'},
+      {U'Ñ', U'Ñ'},
+      {U' ', U' '},
+      {U'1', U'1'},
+      {U'☺', U'☺'},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::optional<std::uint8_t> letter = Cp437FromUnicode(c.letter);
     const std::optional<std::uint8_t> capital = Cp437FromUnicode(c.capital);
@@ -157,11 +194,19 @@ TEST(CapitaliseName, CapitalisesEveryWordStart) {
   struct Case {
     std::string name, capitalised;
   };
+  // clang-format off
   const Case cases[] = {
-      {"bazok", "Bazok"}, {"ab cd", "Ab Cd"},     {"ab   cd", "Ab   Cd"},           {"ab  ", "Ab  "},
-      {"a b c", "A B C"}, {"aBc dEf", "ABc DEf"}, {"\x87xy \xa4z", "\x87xy \xa5z"}, {"\x81x \x84y", "\x9ax \x84y"},
+      {"bazok", "Bazok"},
+      {"ab cd", "Ab Cd"},
+      {"ab   cd", "Ab   Cd"},
+      {"ab  ", "Ab  "},
+      {"a b c", "A B C"},
+      {"aBc dEf", "ABc DEf"},
+      {"\x87xy \xa4z", "\x87xy \xa5z"},
+      {"\x81x \x84y", "\x9ax \x84y"},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string name = c.name;
     CapitaliseName(name);
@@ -212,10 +257,18 @@ TEST_P(NameAreaLayoutTest, FillsEveryRowAlike) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, NameAreaLayoutTest,
-                         ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11}, LayoutCase{8, 8},
-                                           LayoutCase{38, 2}, LayoutCase{39, 1}, LayoutCase{78, 1}),
+                         ::testing::Values(
+                             LayoutCase{4, 15},
+                             LayoutCase{5, 13},
+                             LayoutCase{6, 11},
+                             LayoutCase{8, 8},
+                             LayoutCase{38, 2},
+                             LayoutCase{39, 1},
+                             LayoutCase{78, 1}),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return LayoutName(info.param); });
+// clang-format on
 
 TEST_F(NameGeneratorTest, NameAreaInMonochrome) {
   colorDisplay = 0;

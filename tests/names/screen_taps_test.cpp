@@ -129,10 +129,16 @@ TEST_P(TapUnderAWindow, GivesNothingUntilTheWindowHasGone) {
   EXPECT_EQ(taps, expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ScreenTaps, TapUnderAWindow,
-                         ::testing::Values(WindowCase{FunctionKey(4), EscKey}, WindowCase{FunctionKey(5), EscKey},
-                                           WindowCase{FunctionKey(9), EscKey}, WindowCase{FunctionKey(10), EscKey},
-                                           WindowCase{FunctionKey(7), CharKey('n')}, WindowCase{EscKey, CharKey('n')}));
+                         ::testing::Values(
+                             WindowCase{FunctionKey(4), EscKey},
+                             WindowCase{FunctionKey(5), EscKey},
+                             WindowCase{FunctionKey(9), EscKey},
+                             WindowCase{FunctionKey(10), EscKey},
+                             WindowCase{FunctionKey(7), CharKey('n')},
+                             WindowCase{EscKey, CharKey('n')}));
+// clang-format on
 
 TEST(ScreenTaps, TheFillTakesNoTapAndTheClosingScreenTakesOneAsItsKey) {
   ScriptedHost host;

@@ -69,9 +69,17 @@ TEST_F(ConsoleTest, LineBreakOnRow24ScrollsRowsOneTo24Only) {
 }
 
 TEST_F(ConsoleTest, AttributesFollowTheColourRule) {
+  // clang-format off
   struct Case {
     int foreground, background, attribute;
-  } cases[] = {{7, 0, 0x07}, {14, 1, 0x1E}, {31, 1, 0x9F}, {16, 7, 0xF0}, {0, 7, 0x70}};
+  } cases[] = {
+      {7, 0, 0x07},
+      {14, 1, 0x1E},
+      {31, 1, 0x9F},
+      {16, 7, 0xF0},
+      {0, 7, 0x70},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     SetColour(c.foreground, c.background);
     Locate(3, 3);

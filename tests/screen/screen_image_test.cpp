@@ -346,8 +346,20 @@ TEST(StoredImagesTest, GreetingKeepsToItsColoursAndPlaces) {
 // ---- Monochrome -------------------------------------------------------------
 
 TEST(MonochromeAttributeTest, ConversionRule) {
-  const std::pair<int, int> cases[] = {{0x5E, 0x0F}, {0x1F, 0x0F}, {0x17, 0x07}, {0x01, 0x07}, {0x80, 0x87},
-                                       {0x7E, 0x78}, {0x70, 0x70}, {0xF9, 0xF8}, {0x0E, 0x0F}, {0x4C, 0x0F}};
+  // clang-format off
+  const std::pair<int, int> cases[] = {
+      {0x5E, 0x0F},
+      {0x1F, 0x0F},
+      {0x17, 0x07},
+      {0x01, 0x07},
+      {0x80, 0x87},
+      {0x7E, 0x78},
+      {0x70, 0x70},
+      {0xF9, 0xF8},
+      {0x0E, 0x0F},
+      {0x4C, 0x0F},
+  };
+  // clang-format on
   for (const auto& [colour, monochrome] : cases) EXPECT_EQ(MonochromeAttribute(colour), monochrome) << colour;
 }
 

@@ -296,13 +296,19 @@ TEST_F(InstructionsTest, TheCurrentDirectoryThenBesideTheProgramThenTheInstalled
   std::filesystem::create_directories("beside");
   std::filesystem::create_directories("installed");
   SetShippedFileDirectories({"beside", "installed"});
+  // clang-format off
   struct Case {
     bool here, beside, installed;
     const char* shown;
   } cases[] = {
-      {true, true, true, "here"},  {false, true, true, "beside"}, {false, false, true, "installed"},
-      {true, false, true, "here"}, {true, false, false, "here"},  {false, true, false, "beside"},
+      {true, true, true, "here"},
+      {false, true, true, "beside"},
+      {false, false, true, "installed"},
+      {true, false, true, "here"},
+      {true, false, false, "here"},
+      {false, true, false, "beside"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const char* place : {"quorblix.doc", "beside/quorblix.doc", "installed/quorblix.doc"}) {
       std::filesystem::remove(place);

@@ -76,11 +76,18 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
   EXPECT_TRUE(modes.c_lflag & ECHO) << "echo not restored";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
-                         testing::Values(Crash{"Segv", SIGSEGV, SIGSEGV}, Crash{"Abrt", SIGABRT, SIGABRT},
-                                         Crash{"Bus", SIGBUS, SIGBUS}, Crash{"Fpe", SIGFPE, SIGFPE},
-                                         Crash{"Ill", SIGILL, SIGILL}, Crash{"Trap", SIGTRAP, SIGTRAP},
-                                         Crash{"Sys", SIGSYS, SIGSYS}, Crash{"Terminate", 0, SIGABRT}),
+                         testing::Values(
+                             Crash{"Segv", SIGSEGV, SIGSEGV},
+                             Crash{"Abrt", SIGABRT, SIGABRT},
+                             Crash{"Bus", SIGBUS, SIGBUS},
+                             Crash{"Fpe", SIGFPE, SIGFPE},
+                             Crash{"Ill", SIGILL, SIGILL},
+                             Crash{"Trap", SIGTRAP, SIGTRAP},
+                             Crash{"Sys", SIGSYS, SIGSYS},
+                             Crash{"Terminate", 0, SIGABRT}),
                          [](const testing::TestParamInfo<Crash>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

@@ -74,8 +74,16 @@ class WebHostTest : public ::testing::Test {
 };
 
 TEST_F(WebHostTest, TheBorderShowsItsColourBrightOnesBright) {
-  const std::pair<int, int> table[] = {{1, 0x0000AA}, {7, 0xAAAAAA},  {8, 0x555555},
-                                       {9, 0x5555FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
+  // clang-format off
+  const std::pair<int, int> table[] = {
+      {1, 0x0000AA},
+      {7, 0xAAAAAA},
+      {8, 0x555555},
+      {9, 0x5555FF},
+      {14, 0xFFFF55},
+      {15, 0xFFFFFF},
+  };
+  // clang-format on
   for (const auto& [border, rgb] : table) {
     host.Present(View(), border);
     ASSERT_FALSE(page.borders.empty());
