@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "generator_lines.h"
 #include "host/scripted/scripted_host.h"
@@ -14,7 +12,6 @@
 #include "platform/cp437_text.h"
 #include "screen/chance.h"
 #include "screen/console.h"
-#include "screen/console_helpers.h"
 #include "state/program_state.h"
 
 namespace {
@@ -47,37 +44,6 @@ bool IsLetterOf(const LetterSet& set, char c) {
   return false;
 }
 
-TEST_F(NameGeneratorTest, RandomBetweenScalesRoundsAndWraps) {
-  struct Range {
-    std::int16_t low, high;
-  };
-  // clang-format off
-  const Range ranges[] = {
-      {1, 25},
-      {1, 27},
-      {1, 80},
-      {-5, 5},
-      {7, 7},
-      {0, 32767},
-      {-32768, 32767},
-  };
-  // clang-format on
-  for (const Range& range : ranges) {
-    Randomize(42.5);
-    std::vector<float> draws;
-    for (int i = 0; i < 500; ++i) draws.push_back(Random());
-    Randomize(42.5);
-    const int span = range.high - range.low + 1;
-    for (const float r : draws) {
-      const int n = static_cast<int>(std::nearbyint(static_cast<double>(r) * 32767.0));
-      const std::int16_t value = RandomBetween(range.low, range.high);
-      ASSERT_EQ(value, range.low + n % span) << "r = " << r << " in " << range.low << ".." << range.high;
-      ASSERT_GE(value, range.low);
-      ASSERT_LE(value, range.high);
-    }
-  }
-}
-
 TEST_F(NameGeneratorTest, DrawLetterTakesOnlyMarksOfExactlyMinusOne) {
   consonants.inUse.fill(0);
   consonants.inUse[1] = 1;                                              // b, marked but not with -1
@@ -105,23 +71,6 @@ TEST_F(NameGeneratorTest, DrawLetterReachesTheLastLetterOfEachSet) {
         FAIL() << "letter " << set->count << " of " << set->count << " never drawn";
       }
     }
-  }
-}
-
-TEST_F(NameGeneratorTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
-  struct Range {
-    std::int16_t low, high;
-  };
-  // clang-format off
-  const Range ranges[] = {
-      {1, 0},
-      {5, 3},
-      {32767, -32768},
-  };
-  // clang-format on
-  for (const Range range : ranges) {
-    for (int i = 0; i < 50; ++i)
-      ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
   }
 }
 

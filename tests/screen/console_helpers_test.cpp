@@ -1,12 +1,65 @@
-// The helpers over the console: the cursor and colours saved and put back
-// around a probe cell, and a pause that a key ends.
+// The helpers over the console: whole random numbers in a range, the cursor
+// and colours saved and put back around a probe cell, and a pause that a key
+// ends.
 #include "screen/console_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "console_fixture.h"
 
 namespace {
+
+TEST_F(ConsoleTest, RandomBetweenScalesRoundsAndWraps) {
+  struct Range {
+    std::int16_t low, high;
+  };
+  // clang-format off
+  const Range ranges[] = {
+      {1, 25},
+      {1, 27},
+      {1, 80},
+      {-5, 5},
+      {7, 7},
+      {0, 32767},
+      {-32768, 32767},
+  };
+  // clang-format on
+  for (const Range& range : ranges) {
+    Randomize(42.5);
+    std::vector<float> draws;
+    for (int i = 0; i < 500; ++i) draws.push_back(Random());
+    Randomize(42.5);
+    const int span = range.high - range.low + 1;
+    for (const float r : draws) {
+      const int n = static_cast<int>(std::nearbyint(static_cast<double>(r) * 32767.0));
+      const std::int16_t value = RandomBetween(range.low, range.high);
+      ASSERT_EQ(value, range.low + n % span) << "r = " << r << " in " << range.low << ".." << range.high;
+      ASSERT_GE(value, range.low);
+      ASSERT_LE(value, range.high);
+    }
+  }
+}
+
+TEST_F(ConsoleTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
+  struct Range {
+    std::int16_t low, high;
+  };
+  // clang-format off
+  const Range ranges[] = {
+      {1, 0},
+      {5, 3},
+      {32767, -32768},
+  };
+  // clang-format on
+  for (const Range range : ranges) {
+    for (int i = 0; i < 50; ++i)
+      ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
+  }
+}
 
 // ---- Probe cell ------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 // in a child process, crashes in each way the program can; the child dies
 // of the same signal, its terminal modes are as they were and the bytes
 // that leave the program's screen have been written.
+#include "host/terminal/terminal_host.h"
+
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -14,8 +16,6 @@
 #include <exception>
 #include <ostream>
 #include <string>
-
-#include "host/terminal/terminal_host.h"
 
 namespace {
 
