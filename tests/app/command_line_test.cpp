@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -292,7 +291,7 @@ void WriteSettingsFileWith(Marks marks) {
       customPattern = C + "\n" + V;
       break;
   }
-  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+  WriteFileBytes(SettingsFileName, SettingsFileBytes());
 }
 
 // As main runs the command: a refusal is its line and status 2.
@@ -328,29 +327,40 @@ std::string WidePattern() {
   return text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, NamesBadInput,
     ::testing::Values(
-        BadCase{"EmptyPattern", {"--names", ""}}, BadCase{"OnlySpaces", {"--names", "   "}},
+        BadCase{"EmptyPattern", {"--names", ""}},
+        BadCase{"OnlySpaces", {"--names", "   "}},
         BadCase{"PatternWiderThanARow", {"--names", std::string(79, 'c')}},
         BadCase{"WideCharactersCountAsOneColumnEach", {"--names", WidePattern()}},
         BadCase{"CountZero", {"--names", "--count", "0"}},
         BadCase{"CountAboveAMillion", {"--names", "--count", "1000001"}},
-        BadCase{"CountNegative", {"--names", "--count", "-3"}}, BadCase{"CountNotWhole", {"--names", "--count", "1.5"}},
-        BadCase{"CountWithSign", {"--names", "--count=+4"}}, BadCase{"CountEmpty", {"--names", "--count="}},
-        BadCase{"CountMissing", {"--names", "cv", "--count"}}, BadCase{"SeedNotANumber", {"--names", "--seed", "x1"}},
+        BadCase{"CountNegative", {"--names", "--count", "-3"}},
+        BadCase{"CountNotWhole", {"--names", "--count", "1.5"}},
+        BadCase{"CountWithSign", {"--names", "--count=+4"}},
+        BadCase{"CountEmpty", {"--names", "--count="}},
+        BadCase{"CountMissing", {"--names", "cv", "--count"}},
+        BadCase{"SeedNotANumber", {"--names", "--seed", "x1"}},
         BadCase{"SeedTooLarge", {"--names", "--seed", "9007199254740993"}},
-        BadCase{"UnknownOption", {"--names", "--colour"}}, BadCase{"FlagWithAValue", {"--names", "--cp437=yes"}},
-        BadCase{"AShortOption", {"--names", "-n", "3"}}, BadCase{"GameLettersBefore", {"s", "--names"}},
-        BadCase{"GameOptionBefore", {"--window", "--names"}}, BadCase{"TwoPatterns", {"--names", "cv", "vc"}},
-        BadCase{"NotUtf8", {"--names", "c\xFFv"}}, BadCase{"OverlongUtf8", {"--names", "\xC1\x81"}},
-        BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}}, BadCase{"ControlCharacter", {"--names", "c\tv"}},
+        BadCase{"UnknownOption", {"--names", "--colour"}},
+        BadCase{"FlagWithAValue", {"--names", "--cp437=yes"}},
+        BadCase{"AShortOption", {"--names", "-n", "3"}},
+        BadCase{"GameLettersBefore", {"s", "--names"}},
+        BadCase{"GameOptionBefore", {"--window", "--names"}},
+        BadCase{"TwoPatterns", {"--names", "cv", "vc"}},
+        BadCase{"NotUtf8", {"--names", "c\xFFv"}},
+        BadCase{"OverlongUtf8", {"--names", "\xC1\x81"}},
+        BadCase{"NoPlaceInTheCodePage", {"--names", "c\u20ACv"}},
+        BadCase{"ControlCharacter", {"--names", "c\tv"}},
         BadCase{"SlotPicture", {"--names", "c\u263A"}},
         BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
         BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
         BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
         BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // ---- The help texts ---------------------------------------------------------------------
 

@@ -92,7 +92,7 @@ TEST_P(ConfigureSchemeTest, DrawsBothRowsInTheirColoursAndTheHelpLine) {
   });
   host.Press(EscKey);
   HandleConfigureKey();
-  EXPECT_TRUE(host.scriptDone());
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(Configure, ConfigureSchemeTest,
@@ -144,7 +144,7 @@ TEST_F(ConfigureTest, ArrowsMoveTheCursorAndTheLetterUnderItSwitches) {
   host.Press(DownKey).Press(CharKey('x')).Press(FunctionKey(9)).Press(CharKey(' '));
   host.Press(EscKey);
   HandleConfigureKey();
-  EXPECT_TRUE(host.scriptDone());
+  EXPECT_TRUE(EveryStepReached(host));
   EXPECT_EQ(consonants.inUse[25], -1);  // ñ switched on
   EXPECT_EQ(vowels.inUse[26], -1);      // ù switched on
   EXPECT_EQ(vowels.inUse[1], 0);        // a switched off
@@ -160,7 +160,16 @@ TEST_F(ConfigureTest, SpaceAndEnterSwitchByComplement) {
   struct Case {
     std::int16_t mark, once;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, -1}, Case{1, -2}, Case{-2, 1}, Case{32767, -32768}}) {
+  // clang-format off
+  const Case cases[] = {
+      {-1, 0},
+      {0, -1},
+      {1, -2},
+      {-2, 1},
+      {32767, -32768},
+  };
+  // clang-format on
+  for (const Case c : cases) {
     SCOPED_TRACE(c.mark);
     consonants.inUse[1] = c.mark;
     host.Then([&] { EXPECT_EQ(ReadCell(6, 1).attribute, c.mark == -1 ? 0x9F : 0x93); });
@@ -171,7 +180,7 @@ TEST_F(ConfigureTest, SpaceAndEnterSwitchByComplement) {
     host.Press(EnterKey).Then([&] { EXPECT_EQ(consonants.inUse[1], c.mark); });
     host.Press(EscKey);
     HandleConfigureKey();
-    EXPECT_TRUE(host.scriptDone());
+    EXPECT_TRUE(EveryStepReached(host));
   }
 }
 
@@ -185,9 +194,7 @@ TEST_F(ConfigureTest, KeysTypedBeforeTheScreenIsUpAreDropped) {
     ReadKey();
     host.PressNow(early);
     host.Advance(0.002);  // the console looks at the host before F4's handler starts
-    bool checked = false;
     host.Then([&] {
-      checked = true;
       EXPECT_EQ(RowText(5, 1, 11), "consonants:");
       EXPECT_EQ(ReadCell(6, 1).attribute, 0x9F) << "the cursor stays on b, which stays in use";
       EXPECT_EQ(ReadCell(6, 3).attribute, 0x0F);
@@ -195,7 +202,7 @@ TEST_F(ConfigureTest, KeysTypedBeforeTheScreenIsUpAreDropped) {
     host.Press(EscKey).Press(CharKey('z'));
     while (ReadKey() != "z") {
     }
-    EXPECT_TRUE(checked) << int(early.code);
+    EXPECT_TRUE(EveryStepReached(host)) << int(early.code);
     EXPECT_EQ(consonants.inUse[1], -1) << int(early.code);
   }
 }
@@ -230,7 +237,7 @@ TEST_F(ConfigureTest, TheClockRunsInsideAndTheScreenUnderItComesBack) {
   host.Press(EscKey);
   const std::string timeAtF4 = RowText(2, 71, 8);
   HandleConfigureKey();
-  ASSERT_TRUE(host.scriptDone());
+  ASSERT_TRUE(EveryStepReached(host));
   EXPECT_EQ(clockAtStart, timeAtF4);  // shown on the blank window at once
   const std::string clockNow = RowText(2, 71, 8);
   EXPECT_NE(clockNow, timeAtF4);
@@ -267,7 +274,7 @@ TEST(ConfigureRun, F4OpensTheScreenWhereF7AndF9DoNothingAndAfterItF7Quits) {
   });
   ConfirmQuit(host, FunctionKey(7));
   EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_TRUE(host.scriptDone());
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 struct Rescue {
@@ -295,9 +302,7 @@ TEST_P(StuckFillTest, F4PutsALetterBackAndTheFillCompletes) {
   });
   host.After(0.1).Press(FunctionKey(4));  // timed: the busy fill never waits for a key
   for (const KeyPress key : rescue.keys) host.Press(key);
-  bool checked = false;
   host.Press(EscKey).Then([&] {
-    checked = true;
     const char letter = rescue.none->letters[1][0];
     for (int row = 9; row <= 24; ++row) {
       for (int column = 2; column + 4 <= 79; column += 6) {
@@ -313,7 +318,7 @@ TEST_P(StuckFillTest, F4PutsALetterBackAndTheFillCompletes) {
   });
   ConfirmQuit(host);
   EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(Configure, StuckFillTest,

@@ -37,8 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 std::vector<std::string> Names(const fs::path& directory) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
@@ -113,7 +111,7 @@ TEST_P(SettingsUnderFileSizeLimit, FailsWholeAndTheRunGoesOn) {
   const std::string oldBytes = OldBytes();
   const std::string newBytes = NewBytes();
   const fs::path file = directory_ / SettingsFileName;
-  Put(file, oldBytes);
+  WriteFileBytes(file, oldBytes);
   const long limit = GetParam().limit + (GetParam().relative ? static_cast<long>(newBytes.size()) : 0);
   const std::string message = InChild(false, [&] {
     signal(SIGXFSZ, SIG_DFL);
@@ -128,12 +126,16 @@ TEST_P(SettingsUnderFileSizeLimit, FailsWholeAndTheRunGoesOn) {
   EXPECT_EQ(Names(directory_), OnlyTheFile);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, SettingsUnderFileSizeLimit,
-                         ::testing::Values(LimitCase{"Nothing", 0, false, false}, LimitCase{"OneByte", 1, false, false},
-                                           LimitCase{"TheOldSize", 258, false, false},
-                                           LimitCase{"OneByteShort", -1, true, false},
-                                           LimitCase{"JustEnough", 0, true, true}),
+                         ::testing::Values(
+                             LimitCase{"Nothing", 0, false, false},
+                             LimitCase{"OneByte", 1, false, false},
+                             LimitCase{"TheOldSize", 258, false, false},
+                             LimitCase{"OneByteShort", -1, true, false},
+                             LimitCase{"JustEnough", 0, true, true}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+// clang-format on
 
 // As root, permission bits do not stop a write; the child gives up root
 // first, so a read-only file or directory means what it says. A directory
@@ -154,7 +156,7 @@ TEST_P(SettingsPermissions, ReadOnlyPlacesAreLeftAloneAndSaidSo) {
   const std::string newBytes = NewBytes();
   const fs::path file = directory_ / SettingsFileName;
   if (c.file) {
-    Put(file, oldBytes);
+    WriteFileBytes(file, oldBytes);
     fs::permissions(file, *c.file);
   }
   fs::permissions(directory_, c.directory);
@@ -247,7 +249,7 @@ TEST_P(SettingsOnAFullDisk, KeepsAWholeFileAndSaysSo) {
         mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
       return "no mount";
     }
-    Put(disk / SettingsFileName, oldBytes);
+    WriteFileBytes(disk / SettingsFileName, oldBytes);
     fs::permissions(disk / SettingsFileName, ReadWrite);
     std::ofstream filler(disk / "filler", std::ios::binary);
     const std::string block(4096, 'f');
@@ -291,7 +293,7 @@ TEST(SettingsFaults, ADirectoryThatDoesNotExistIsNotMade) {
 }
 
 TEST(SettingsFaults, TheReplacementKeepsThePermissions) {
-  Put(SettingsFileName, "old");
+  WriteFileBytes(SettingsFileName, "old");
   fs::permissions(SettingsFileName, fs::perms::owner_read | fs::perms::owner_write);
   StoreNew();
   WriteSettings();
@@ -327,13 +329,13 @@ TEST_P(SettingsThroughALink, ReplacesTheFileTheLinkPointsTo) {
 INSTANTIATE_TEST_SUITE_P(Links, SettingsThroughALink,
                          ::testing::Values(LinkCase{"Relative",
                                                     [](const fs::path& d) {
-                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      WriteFileBytes(d / "real" / "settings.cnf", "old");
                                                       fs::create_symlink("real/settings.cnf", d / SettingsFileName);
                                                       return (d / "real" / "settings.cnf").string();
                                                     }},
                                            LinkCase{"Absolute",
                                                     [](const fs::path& d) {
-                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      WriteFileBytes(d / "real" / "settings.cnf", "old");
                                                       fs::create_symlink(d / "real" / "settings.cnf",
                                                                          d / SettingsFileName);
                                                       return (d / "real" / "settings.cnf").string();
@@ -345,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsThroughALink,
                                                     }},
                                            LinkCase{"ChainOfTwo",
                                                     [](const fs::path& d) {
-                                                      Put(d / "real" / "settings.cnf", "old");
+                                                      WriteFileBytes(d / "real" / "settings.cnf", "old");
                                                       fs::create_symlink("settings.cnf", d / "real" / "middle.cnf");
                                                       fs::create_symlink("real/middle.cnf", d / SettingsFileName);
                                                       return (d / "real" / "settings.cnf").string();
@@ -367,8 +369,8 @@ TEST(SettingsFaults, LeftoversOfDeadWritersAreRemoved) {
   const std::string own = temporary(getpid());
   const std::string live = temporary(getppid());
   const std::vector<std::string> kept{"other.cnf.1.tmp", base + ".12x.tmp", live};
-  for (const std::string& name : {dead, own}) Put(name, "half");
-  for (const std::string& name : kept) Put(name, "keep");
+  for (const std::string& name : {dead, own}) WriteFileBytes(name, "half");
+  for (const std::string& name : kept) WriteFileBytes(name, "keep");
   WriteSettings();
   std::vector<std::string> expected = kept;
   expected.push_back(base);
@@ -503,7 +505,7 @@ TEST_P(SettingsInASharedFolder, FollowsOnlyThePlayersOwnLinksToThePlayersOwnFile
 
 // The player's file, and a link to it owned by the given user.
 fs::path LinkToPlayersNotes(const fs::path& shared, const fs::path& home, uid_t linkOwner) {
-  Put(home / "notes.txt", "the player's notes");
+  WriteFileBytes(home / "notes.txt", "the player's notes");
   OwnedBy(home / "notes.txt", Player);
   fs::create_symlink(home / "notes.txt", shared / SettingsFileName);
   OwnedBy(shared / SettingsFileName, linkOwner);
@@ -530,7 +532,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
                                                       ""},
                                            SharedCase{"ThePlayersOwnLinkToAnotherUsersFile",
                                                       [](const fs::path& shared, const fs::path&) {
-                                                        Put(shared / "theirs.txt", "another user's file");
+                                                        WriteFileBytes(shared / "theirs.txt", "another user's file");
                                                         fs::permissions(shared / "theirs.txt", fs::perms::all);
                                                         OwnedBy(shared / "theirs.txt", Other);
                                                         fs::create_symlink("theirs.txt", shared / SettingsFileName);
@@ -542,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
                                                       [](const fs::path& shared, const fs::path& home) {
                                                         // The player's own folder: a link there was put there by the
                                                         // player or root.
-                                                        Put(home / "notes.txt", "the player's notes");
+                                                        WriteFileBytes(home / "notes.txt", "the player's notes");
                                                         OwnedBy(home / "notes.txt", Player);
                                                         fs::create_symlink("notes.txt", home / "linked.cnf");
                                                         fs::create_symlink(home / "linked.cnf",
@@ -558,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsInASharedFolder,
                                                         const fs::path theirs = shared / "theirs";
                                                         fs::create_directory(theirs);
                                                         OwnedBy(theirs, Other);
-                                                        Put(home / "notes.txt", "the player's notes");
+                                                        WriteFileBytes(home / "notes.txt", "the player's notes");
                                                         OwnedBy(home / "notes.txt", Player);
                                                         fs::create_symlink(home / "notes.txt", theirs / "linked.cnf");
                                                         OwnedBy(theirs / "linked.cnf", Other);
@@ -608,7 +610,7 @@ TEST_F(SettingsOnTheDisk, ARewriteInPlaceLeavesNoOldTail) {
   const std::string shorter = OldBytes();
   ASSERT_LT(shorter.size(), longer.size());
   const fs::path file = directory_ / SettingsFileName;
-  Put(file, longer);
+  WriteFileBytes(file, longer);
   fs::permissions(file, ReadWrite);
   fs::permissions(directory_, ReadExecute);
   const std::string message = InChild(true, [&] { return SaveFrom(directory_, StoreOld); });
@@ -623,7 +625,7 @@ TEST_F(SettingsOnTheDisk, TheNewFileIsOnTheDiskBeforeItReplacesTheOldOne) {
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
   const fs::path place = directory_ / "place";
   fs::create_directory(place);
-  Put(place / SettingsFileName, OldBytes());
+  WriteFileBytes(place / SettingsFileName, OldBytes());
   const std::string log = (directory_ / "trace").string();
   int go[2];
   ASSERT_EQ(pipe(go), 0);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,8 +96,16 @@ TEST(SettingsFile, DefaultsWithPatternOneAreTheKnown258Bytes) {
 
 TEST(SettingsFile, NumbersHaveASignPlaceAndATrailingBlank) {
   Stored s = Defaults();
-  for (const auto& [value, form] : std::vector<std::pair<std::int16_t, std::string>>{
-           {0, " 0 "}, {9, " 9 "}, {-1, "-1 "}, {32767, " 32767 "}, {-32768, "-32768 "}}) {
+  // clang-format off
+  const std::pair<std::int16_t, std::string> cases[] = {
+      {0, " 0 "},
+      {9, " 9 "},
+      {-1, "-1 "},
+      {32767, " 32767 "},
+      {-32768, "-32768 "},
+  };
+  // clang-format on
+  for (const auto& [value, form] : cases) {
     s.index = value;
     EXPECT_EQ(BytesOf(s).substr(0, form.size() + 2), form + "\r\n") << value;
   }
@@ -310,18 +317,28 @@ TEST_P(SettingsNumberItem, AsAMarkKeepsTheMarksBefore) {
             expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Items, SettingsNumberItem,
-    ::testing::Values(NumberCase{"Plain", "5", true, 5}, NumberCase{"Negative", "-3", true, -3},
-                      NumberCase{"PlusSign", "+4", true, 4}, NumberCase{"LeadingZeros", "007", true, 7},
-                      NumberCase{"NegativeZero", "-0", true, 0}, NumberCase{"Largest", "32767", true, 32767},
-                      NumberCase{"Smallest", "-32768", true, -32768}, NumberCase{"JustTooLarge", "32768", false, 0},
-                      NumberCase{"JustTooSmall", "-32769", false, 0},
-                      NumberCase{"Huge", "99999999999999999999", false, 0}, NumberCase{"SignAlone", "-", false, 0},
-                      NumberCase{"TwoSigns", "--1", false, 0}, NumberCase{"TrailingLetter", "1x", false, 0},
-                      NumberCase{"Word", "one", false, 0}, NumberCase{"Decimal", "1.5", false, 0},
-                      NumberCase{"Empty", "", false, 0}),
+    ::testing::Values(
+        NumberCase{"Plain", "5", true, 5},
+        NumberCase{"Negative", "-3", true, -3},
+        NumberCase{"PlusSign", "+4", true, 4},
+        NumberCase{"LeadingZeros", "007", true, 7},
+        NumberCase{"NegativeZero", "-0", true, 0},
+        NumberCase{"Largest", "32767", true, 32767},
+        NumberCase{"Smallest", "-32768", true, -32768},
+        NumberCase{"JustTooLarge", "32768", false, 0},
+        NumberCase{"JustTooSmall", "-32769", false, 0},
+        NumberCase{"Huge", "99999999999999999999", false, 0},
+        NumberCase{"SignAlone", "-", false, 0},
+        NumberCase{"TwoSigns", "--1", false, 0},
+        NumberCase{"TrailingLetter", "1x", false, 0},
+        NumberCase{"Word", "one", false, 0},
+        NumberCase{"Decimal", "1.5", false, 0},
+        NumberCase{"Empty", "", false, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+// clang-format on
 
 // The file cut after every one of its bytes: the marks whose digits were read
 // keep the file's values, the others their defaults, and unless every mark
@@ -368,7 +385,7 @@ TEST(SettingsFile, WrittenFileReadsBack) {
 
 TEST(SettingsFile, EmptyAndMissingFilesGiveTheDefaults) {
   const Stored defaults = Defaults();
-  std::ofstream(SettingsFileName, std::ios::binary | std::ios::trunc).close();
+  WriteFileBytes(SettingsFileName, "");
   Store(Unusual());
   ReadSettings();
   EXPECT_EQ(Current(), defaults);

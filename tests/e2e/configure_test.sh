@@ -1,7 +1,7 @@
 # F4 on the real program: a letter switched off in the configure screen is
 # kept in quorblix.cnf in the user's configuration directory (none in the
 # current one), and the next run never draws it.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 name_area() { screen_text | sed -n '9,24p' | cut -c2-79; }
 filled_anew() { # filled_anew <previous name area>

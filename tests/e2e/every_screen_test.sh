@@ -1,13 +1,13 @@
 # Every screen of a run, in tmux as xterm-256color (REP, ECH, bce) and as
 # screen-256color (none of them): each cell of the pane shows what the bytes
-# the program wrote draw on a terminal that does all they ask (pane_cells.py):
+# the program wrote draw on a terminal that does all they ask (lib/pane_cells.py):
 # the title, the greeting, the main screen, a fill, F4, F5, F9, F10, the quit
 # question and the closing screen. No screen asks for mouse reports, so the
 # terminal's own selection keeps working.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 HERE=$(dirname "$0")
 
-cells_agree() { /usr/bin/python3 "$HERE/pane_cells.py" "$SOCKET" "$WORK/recording" "$@"; }
+cells_agree() { /usr/bin/python3 "$HERE/lib/pane_cells.py" "$SOCKET" "$WORK/recording" "$@"; }
 # check_cells <screen>: the cells agree once the pane has taken in what was
 # written (the recording may lag the pane, never lead it).
 check_cells() {

@@ -2,7 +2,7 @@
 # pressed one at a time: three Ups on the custom entry give three consonant
 # slots, a letter, Up and a letter keep their order, twenty Lefts on the bar
 # move twenty steps, and F7 with y quits.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 start_program
 to_main_screen

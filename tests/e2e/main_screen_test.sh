@@ -2,7 +2,7 @@
 # screen and out again: Esc then "y" shows the closing screen, whose first
 # second drops keys; a key then ends the run with status 0 and the terminal
 # as it was.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 start_program
 wait_until 5 screen_has "PRESS SPACE BAR TO BEGIN-" || fail "no title screen prompt"

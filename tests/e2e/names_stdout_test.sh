@@ -1,7 +1,7 @@
 # quorblix --names on the real binary: names on standard output whether it is
 # a terminal, a pipe or a file, the terminal's settings and screen left alone,
 # bad input refused with status 2, quorblix.cnf read and never written.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 cd "$WORK"
 export LC_ALL=C.UTF-8  # the names are UTF-8; a character is a column
 

@@ -3,7 +3,7 @@
 # own): the program draws on the one screen, and after a quit, after Ctrl+C
 # and while suspended the shell goes on from the start of the last row, on a
 # line cleared in the terminal's own colours.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 infocmp -1 -x xterm-256color | grep -v -E '^\s(smcup|rmcup)=' |
   sed 's/^xterm-256color|/quorblix-no-alternate|/' >"$WORK/no-alternate.src"
@@ -17,7 +17,7 @@ tm pipe-pane -o "cat >>'$WORK/recording'"
 # The cursor just after a prompt at the start of the last row, on a row that
 # shows nothing else, all of it in the terminal's own colours.
 last_row_plain() {
-  /usr/bin/python3 - "$WORK/recording" "$(dirname "$0")" <<'PY'
+  /usr/bin/python3 - "$WORK/recording" "$(dirname "$0")/lib" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 from pane_cells import render

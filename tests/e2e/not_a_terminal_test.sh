@@ -1,6 +1,6 @@
 # Without a terminal the program refuses with one line on standard error and
 # status 1, leaving the terminal alone; --help and --version need none.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 # --help and --version, with no terminal at all.
 help=$("$QUORBLIX" --help </dev/null) || fail "--help exited $?"

@@ -3,7 +3,7 @@
 # glyphs of CR, LF or TAB. A pasted glyph of a control character (← ♪) is
 # no key either; the end marker split by a pause still ends the paste; a
 # paste whose end never comes ends after a second and the keys act again.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 start_program
 to_main_screen

@@ -8,7 +8,8 @@ import os
 import re
 import sys
 
-from pty_run import Run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from pty_run import Run  # noqa: E402
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 

@@ -7,7 +7,8 @@ must find them from its own place.
 import os
 import sys
 
-from pty_run import Run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from pty_run import Run  # noqa: E402
 
 QUORBLIX, LINE = os.path.abspath(sys.argv[1]), sys.argv[2]
 F5 = b"\x1b[15~"

@@ -9,7 +9,8 @@ import select
 import sys
 import time
 
-from pty_run import Run
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from pty_run import Run  # noqa: E402
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 LEFT, F5, ESC = b"\x1b[D", b"\x1b[15~", b"\x1b"

@@ -13,7 +13,8 @@ import time
 
 import pyte
 
-from pty_run import ByteStream, Run, Screen
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from pty_run import ByteStream, Run, Screen  # noqa: E402
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 PASTE_DELAY = 1.0

@@ -15,7 +15,8 @@ import tempfile
 import termios
 import time
 
-from pty_run import Terminal, modes_left_set
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from pty_run import Terminal, modes_left_set  # noqa: E402
 
 QUORBLIX = os.path.abspath(sys.argv[1])
 

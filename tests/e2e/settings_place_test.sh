@@ -2,7 +2,7 @@
 # quorblix.cnf in $XDG_CONFIG_HOME/quorblix when the current directory has
 # none, read by --names too; a place that cannot be written gets one line on
 # standard error once the terminal is back, and the run ends as usual.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 cd "$WORK"
 export LC_ALL=C.UTF-8
 

@@ -2,7 +2,7 @@
 # whole run in a 24-row view: title, greeting, a fill, F4, F5, F9, F10 and
 # the quit, with nothing cut that matters: the main screen loses its bottom
 # border, the word lists their heading and none of their entries.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 tm resize-window -x 80 -y 24
 start_program

@@ -2,7 +2,7 @@
 # instructions on F5, from the copy beside the binary, from a 20-line file
 # that pages and wraps, and from a file full of terminal control sequences
 # that must show as glyphs and never act on the terminal.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 # The screen with the clock blanked out.
 steady_screen() { screen_text | sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/'; }

@@ -1,7 +1,7 @@
 # While the terminal is smaller than 80x24 the game is held: the notice says
 # what is needed and that Ctrl+C quits (wrapped to the width), keys typed meanwhile are dropped,
 # Ctrl+C still works, and the screen comes back whole once it is large enough.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 tm resize-window -x 80 -y 23
 start_program

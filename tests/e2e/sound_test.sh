@@ -5,7 +5,7 @@
 # is never loaded.
 # The sound library's complaints (ALSA without its configuration) never reach
 # the terminal: not while the screen is up, and not after it.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 TONES=${TONE_SEGMENTS:?the path of tone_segments}
 RECORDING=$WORK/sound.raw
 REAL=$QUORBLIX

@@ -1,7 +1,7 @@
 # A fill that cannot end (every consonant out of use) still takes F4 and F7
 # behind a key it never reads: x then F4 opens the configure screen, and
 # after it x then F7 asks whether to quit, which y answers.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 printf ' 1 \r\n\r\n\r\n%s\r\n%s\r\n' "$(printf ' 0 %.0s' {1..40})" \
   "$(printf -- '-1 %.0s' {1..6})$(printf ' 0 %.0s' {1..34})" >"$WORK/quorblix.cnf"

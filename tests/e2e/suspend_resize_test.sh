@@ -2,7 +2,7 @@
 # program set given back (bracketed paste among them), and the picture
 # returns on fg;
 # a terminal too small gets a notice, a larger one the screen centred.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 run_in_pane "bind 'set enable-bracketed-paste off'"
 # Everything written to the pane, for the modes sent.
@@ -19,7 +19,7 @@ wait_until 5 program_is_stopped || fail "the program did not stop"
 # Everything the program wrote before it stopped reaches the pane's log soon
 # after; the shell itself sends no screen modes (its bracketed paste is off).
 modes_given_back() {
-  /usr/bin/python3 - "$WORK/output" "$(dirname "$0")" <<'PY'
+  /usr/bin/python3 - "$WORK/output" "$(dirname "$0")/lib" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 from pty_run import modes_left_set

@@ -1,7 +1,7 @@
 # The real program in a terminal: it takes over the screen and draws, and a
 # terminating signal ends it with 128 + the signal, the terminal as it was;
 # a crash gives the terminal back too and dies of the same signal.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 expect_run_ends_with() {
   local how=$1 expected=$2

@@ -2,7 +2,7 @@
 # and keys such as Shift+Tab, F11 or F20 whose PC codes it ignores) are taken
 # whole: twenty in a row neither ask to quit nor end the run. Esc alone
 # still asks.
-source "$(dirname "$0")/tmux_lib.sh" "$1"
+source "$(dirname "$0")/lib/tmux_lib.sh" "$1"
 
 start_program
 to_main_screen

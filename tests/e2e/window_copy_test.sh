@@ -5,8 +5,8 @@
 # selection (read back with xclip); a double click takes one name. Nothing
 # else on the screen changes: the mouse gives the game no key.
 #   window_copy_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
-PIXELS=$E2E_DIR/window_pixels.py
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
+PIXELS=$E2E_LIB/window_pixels.py
 start_display
 
 cd "$WORK"

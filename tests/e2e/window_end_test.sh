@@ -4,7 +4,7 @@
 # another client destroys gives 0, with no X error; a display that goes away
 # gives 1 and one line on standard error.
 #   window_end_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
 
 # start_game: the game in a fresh directory, up to its title screen (the
 # title line's blue at the top left), so that its settings have been read.

@@ -4,8 +4,8 @@
 # border colour, and back again the window is where and as it was, showing
 # the same picture. Each key both ways.
 #   window_full_screen_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
-PIXELS=$E2E_DIR/window_pixels.py
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
+PIXELS=$E2E_LIB/window_pixels.py
 cd "$WORK"
 
 geometry() {

@@ -5,8 +5,8 @@
 # what a whole redraw through SDL shows, pixel for pixel, though those rows
 # reach past the window's right and bottom edges and begin left of it.
 #   window_narrow_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
-PIXELS=$E2E_DIR/window_pixels.py
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
+PIXELS=$E2E_LIB/window_pixels.py
 start_display
 
 cd "$WORK"

@@ -4,8 +4,8 @@
 # every canvas pixel of the title screen is a 2 by 2 block of the same
 # colour as at scale 1 (but for the prompt's row, whose spinner turns).
 #   window_scale_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
-PIXELS=$E2E_DIR/window_pixels.py
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
+PIXELS=$E2E_LIB/window_pixels.py
 cd "$WORK"
 
 # open_on SIZE: the game on a display of that size, its window awaited.

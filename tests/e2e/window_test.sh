@@ -4,7 +4,7 @@
 # chosen cells are the font's glyphs in the PC palette, and closing the
 # window ends the run with status 0 and the settings written.
 #   window_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
 start_display
 
 cd "$WORK"

@@ -3,7 +3,7 @@
 # the closing screen says so on its notice row (white on red), and once the
 # run is over standard error has the one line that names the file and why.
 #   window_unsaved_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
 start_display
 
 # A file where the settings folder should be.

@@ -4,7 +4,7 @@
 # the PC's 0,0,170 and its yellow 255,255,85, never xterm's own 0,0,238 and
 # 255,255,0.
 #   xterm_colours_test.sh <path-to-quorblix>
-source "$(dirname "$0")/xvfb_lib.sh" "$1"
+source "$(dirname "$0")/lib/xvfb_lib.sh" "$1"
 start_display
 cd "$WORK"
 

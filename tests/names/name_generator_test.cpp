@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "generator_lines.h"
 #include "host/scripted/scripted_host.h"
@@ -14,7 +12,6 @@
 #include "platform/cp437_text.h"
 #include "screen/chance.h"
 #include "screen/console.h"
-#include "screen/console_helpers.h"
 #include "state/program_state.h"
 
 namespace {
@@ -47,27 +44,6 @@ bool IsLetterOf(const LetterSet& set, char c) {
   return false;
 }
 
-TEST_F(NameGeneratorTest, RandomBetweenScalesRoundsAndWraps) {
-  struct Range {
-    std::int16_t low, high;
-  };
-  const Range ranges[] = {{1, 25}, {1, 27}, {1, 80}, {-5, 5}, {7, 7}, {0, 32767}, {-32768, 32767}};
-  for (const Range& range : ranges) {
-    Randomize(42.5);
-    std::vector<float> draws;
-    for (int i = 0; i < 500; ++i) draws.push_back(Random());
-    Randomize(42.5);
-    const int span = range.high - range.low + 1;
-    for (const float r : draws) {
-      const int n = static_cast<int>(std::nearbyint(static_cast<double>(r) * 32767.0));
-      const std::int16_t value = RandomBetween(range.low, range.high);
-      ASSERT_EQ(value, range.low + n % span) << "r = " << r << " in " << range.low << ".." << range.high;
-      ASSERT_GE(value, range.low);
-      ASSERT_LE(value, range.high);
-    }
-  }
-}
-
 TEST_F(NameGeneratorTest, DrawLetterTakesOnlyMarksOfExactlyMinusOne) {
   consonants.inUse.fill(0);
   consonants.inUse[1] = 1;                                              // b, marked but not with -1
@@ -95,16 +71,6 @@ TEST_F(NameGeneratorTest, DrawLetterReachesTheLastLetterOfEachSet) {
         FAIL() << "letter " << set->count << " of " << set->count << " never drawn";
       }
     }
-  }
-}
-
-TEST_F(NameGeneratorTest, RandomBetweenAnEmptyRangeGivesItsLowEnd) {
-  struct Range {
-    std::int16_t low, high;
-  };
-  for (const Range range : {Range{1, 0}, Range{5, 3}, Range{32767, -32768}}) {
-    for (int i = 0; i < 50; ++i)
-      ASSERT_EQ(RandomBetween(range.low, range.high), range.low) << range.low << ".." << range.high;
   }
 }
 
@@ -138,11 +104,31 @@ TEST(CapitalLetterTable, MapsByTheTable) {
   struct Case {
     char32_t letter, capital;
   };
+  // clang-format off
   const Case cases[] = {
-      {U'ñ', U'Ñ'}, {U'Θ', U'Φ'}, {U'φ', U'Ω'}, {U'ü', U'Ü'}, {U'å', U'Å'}, {U'é', U'É'}, {U'ö', U'Ö'},
-      {U'a', U'A'}, {U'm', U'M'}, {U'z', U'Z'}, {U'A', U'A'}, {U'Z', U'Z'}, {U'ç', U'ç'}, {U'δ', U'δ'},
-      {U'â', U'â'}, {U'á', U'á'}, {U'Φ', U'Φ'}, {U'Ñ', U'Ñ'}, {U' ', U' '}, {U'1', U'1'}, {U'☺', U'☺'},
+      {U'ñ', U'Ñ'},
+      {U'Θ', U'Φ'},
+      {U'φ', U'Ω'},
+      {U'ü', U'Ü'},
+      {U'å', U'Å'},
+      {U'é', U'É'},
+      {U'ö', U'Ö'},
+      {U'a', U'A'},
+      {U'm', U'M'},
+      {U'z', U'Z'},
+      {U'A', U'A'},
+      {U'Z', U'Z'},
+      {U'ç', U'ç'},
+      {U'δ', U'δ'},
+      {U'â', U'â'},
+      {U'á', U'á'},
+      {U'Φ', U'Φ'},
+      {U'Ñ', U'Ñ'},
+      {U' ', U' '},
+      {U'1', U'1'},
+      {U'☺', U'☺'},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::optional<std::uint8_t> letter = Cp437FromUnicode(c.letter);
     const std::optional<std::uint8_t> capital = Cp437FromUnicode(c.capital);
@@ -157,11 +143,19 @@ TEST(CapitaliseName, CapitalisesEveryWordStart) {
   struct Case {
     std::string name, capitalised;
   };
+  // clang-format off
   const Case cases[] = {
-      {"bazok", "Bazok"}, {"ab cd", "Ab Cd"},     {"ab   cd", "Ab   Cd"},           {"ab  ", "Ab  "},
-      {"a b c", "A B C"}, {"aBc dEf", "ABc DEf"}, {"\x87xy \xa4z", "\x87xy \xa5z"}, {"\x81x \x84y", "\x9ax \x84y"},
+      {"bazok", "Bazok"},
+      {"ab cd", "Ab Cd"},
+      {"ab   cd", "Ab   Cd"},
+      {"ab  ", "Ab  "},
+      {"a b c", "A B C"},
+      {"aBc dEf", "ABc DEf"},
+      {"\x87xy \xa4z", "\x87xy \xa5z"},
+      {"\x81x \x84y", "\x9ax \x84y"},
       {"", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string name = c.name;
     CapitaliseName(name);
@@ -212,10 +206,18 @@ TEST_P(NameAreaLayoutTest, FillsEveryRowAlike) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, NameAreaLayoutTest,
-                         ::testing::Values(LayoutCase{4, 15}, LayoutCase{5, 13}, LayoutCase{6, 11}, LayoutCase{8, 8},
-                                           LayoutCase{38, 2}, LayoutCase{39, 1}, LayoutCase{78, 1}),
+                         ::testing::Values(
+                             LayoutCase{4, 15},
+                             LayoutCase{5, 13},
+                             LayoutCase{6, 11},
+                             LayoutCase{8, 8},
+                             LayoutCase{38, 2},
+                             LayoutCase{39, 1},
+                             LayoutCase{78, 1}),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return LayoutName(info.param); });
+// clang-format on
 
 TEST_F(NameGeneratorTest, NameAreaInMonochrome) {
   colorDisplay = 0;

@@ -97,7 +97,14 @@ struct MoveCase {
 };
 
 TEST_F(PatternBarTest, LeftAndRightMoveTheHighlightAndWrapAround) {
-  const MoveCase cases[] = {{1, LeftKey, 9}, {9, RightKey, 1}, {4, RightKey, 5}, {4, LeftKey, 3}};
+  // clang-format off
+  const MoveCase cases[] = {
+      {1, LeftKey, 9},
+      {9, RightKey, 1},
+      {4, RightKey, 5},
+      {4, LeftKey, 3},
+  };
+  // clang-format on
   for (const MoveCase& c : cases) {
     Start();
     customPattern = "AB";
@@ -191,7 +198,12 @@ TEST_F(PatternBarTest, ColoursFollowTheDisplay) {
     std::int16_t display;
     int highlighted, normal, text, rest;
   };
-  const ColourCase cases[] = {{-1, 0x71, 0x5E, 0x5E, 0x57}, {0, 0x70, 0x0F, 0x70, 0x70}};
+  // clang-format off
+  const ColourCase cases[] = {
+      {-1, 0x71, 0x5E, 0x5E, 0x57},
+      {0, 0x70, 0x0F, 0x70, 0x70},
+  };
+  // clang-format on
   for (const ColourCase& c : cases) {
     Start();
     colorDisplay = c.display;

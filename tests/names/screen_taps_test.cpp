@@ -114,7 +114,7 @@ class TapUnderAWindow : public ::testing::TestWithParam<WindowCase> {};
 // Nothing a tap gives reaches a window or question over the bar; once it has
 // gone the bar takes taps again.
 TEST_P(TapUnderAWindow, GivesNothingUntilTheWindowHasGone) {
-  WriteFile("quorblix.doc", "the text\r\n");
+  WriteFileBytes("quorblix.doc", "the text\r\n");
   SetShippedFileDirectories({});
   ScriptedHost host;
   std::vector<std::vector<KeyPress>> taps;
@@ -129,10 +129,16 @@ TEST_P(TapUnderAWindow, GivesNothingUntilTheWindowHasGone) {
   EXPECT_EQ(taps, expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ScreenTaps, TapUnderAWindow,
-                         ::testing::Values(WindowCase{FunctionKey(4), EscKey}, WindowCase{FunctionKey(5), EscKey},
-                                           WindowCase{FunctionKey(9), EscKey}, WindowCase{FunctionKey(10), EscKey},
-                                           WindowCase{FunctionKey(7), CharKey('n')}, WindowCase{EscKey, CharKey('n')}));
+                         ::testing::Values(
+                             WindowCase{FunctionKey(4), EscKey},
+                             WindowCase{FunctionKey(5), EscKey},
+                             WindowCase{FunctionKey(9), EscKey},
+                             WindowCase{FunctionKey(10), EscKey},
+                             WindowCase{FunctionKey(7), CharKey('n')},
+                             WindowCase{EscKey, CharKey('n')}));
+// clang-format on
 
 TEST(ScreenTaps, TheFillTakesNoTapAndTheClosingScreenTakesOneAsItsKey) {
   ScriptedHost host;

@@ -87,15 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
 // Where a terminal's shifted F1 to F10 are its F11 to F20 (rxvt, the linux
 // console, the vt220), ESC [ 23 ~ is Shift+F1; on xterm it is F11.
 TEST(PcKeyboard, TheDescriptionSaysWhatF11ToF20Are) {
+  // clang-format off
   struct Case {
     const char* term;
     std::string bytes;
     KeyPress key;
   } cases[] = {
-      {"rxvt-unicode", "\x1b[23~", ExtendedKey(84)},    {"rxvt-unicode", "\x1b[24~", ExtendedKey(85)},
-      {"linux", "\x1b[23~", ExtendedKey(84)},           {"vt220", "\x1b[33~", ExtendedKey(92)},
-      {"xterm-256color", "\x1b[23~", ExtendedKey(133)}, {"xterm-256color", "\x1b[1;2P", ExtendedKey(84)},
+      {"rxvt-unicode", "\x1b[23~", ExtendedKey(84)},
+      {"rxvt-unicode", "\x1b[24~", ExtendedKey(85)},
+      {"linux", "\x1b[23~", ExtendedKey(84)},
+      {"vt220", "\x1b[33~", ExtendedKey(92)},
+      {"xterm-256color", "\x1b[23~", ExtendedKey(133)},
+      {"xterm-256color", "\x1b[1;2P", ExtendedKey(84)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     ASSERT_TRUE(LoadTerminalDescription(c.term));

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/scripted/scripted_host.h"
-#include "screen/console.h"
-
 namespace {
 
 // Every draw there is, against the floating-point rounding RandomBetween
@@ -20,21 +17,6 @@ TEST(ScaledRandomDraw, IsTheNearestWholeNumberHalvesToEven) {
   }
   EXPECT_EQ(ScaledRandomDraw(1u << 23), 16384u);
   EXPECT_EQ(ScaledRandomDraw((1u << 24) - 1), 32767u);
-}
-
-// The console's Random() is the stream's draws over 2^24, from the seed on.
-TEST(RandomStream, IsTheConsolesRandom) {
-  ScriptedHost host;
-  AttachConsole(host);
-  for (const double seed : {0.0, 1.0, 2026.0, 9007199254740992.0, 0.5}) {
-    Randomize(seed);
-    std::uint64_t state = RandomStateOfSeed(seed);
-    for (int i = 0; i < 1000; ++i) {
-      const float expected = static_cast<float>(NextRandomDraw(state)) / (1 << RandomDrawBits);
-      ASSERT_EQ(Random(), expected) << "seed " << seed << " draw " << i;
-    }
-  }
-  DetachConsole();
 }
 
 }  // namespace

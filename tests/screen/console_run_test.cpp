@@ -2,7 +2,6 @@
 // fill that cannot end, termination signals, how often a waiting program
 // wakes, and letting go of the host.
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -109,7 +108,7 @@ void EveryConsonantOutOfUse() {
   LoadBuiltInTables();
   LoadDefaultSelection();
   for (int k = 1; k <= consonants.count; ++k) consonants.inUse[k] = 0;
-  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+  WriteFileBytes(SettingsFileName, SettingsFileBytes());
 }
 
 // The name area full of pattern 1's names (cvccv) with b the only consonant.
@@ -250,10 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(1, 2, 3, 15
 // them would cost the player the file.
 TEST(Termination, BeforeTheSettingsAreReadLeavesTheFileAlone) {
   const std::string before = "3\r\n";
-  {
-    std::ofstream out(SettingsFileName, std::ios::binary);
-    out << before;
-  }
+  WriteFileBytes(SettingsFileName, before);
   ScriptedHost host;
   host.SignalNow(15);
   EXPECT_EQ(RunScripted(host), 143);

@@ -166,7 +166,15 @@ TEST_F(WindowsTest, AWindowThatDoesNotFitIsNotOpenedAndItsCloseDoesNothing) {
   struct Case {
     int top, left, height, width;
   };
-  for (const Case& c : {Case{20, 1, 7, 80}, Case{1, 2, 25, 80}, Case{0, 1, 5, 5}, Case{5, 5, 0, 3}}) {
+  // clang-format off
+  const Case cases[] = {
+      {20, 1, 7, 80},
+      {1, 2, 25, 80},
+      {0, 1, 5, 5},
+      {5, 5, 0, 3},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.top << "," << c.left << " " << c.height << "x" << c.width);
     std::string buffer = std::string(ScreenCells, ' ') + "saved elsewhere";
     SetColour(2, 4);

@@ -54,9 +54,7 @@ TEST_P(ClosingScheme, EveryLineAtItsRowInItsColours) {
   const SchemeCase& c = GetParam();
   ScriptedHost host;
   AttachConsole(host);
-  bool checked = false;
   host.After(0.5).Then([&] {
-    checked = true;
     const auto expectRow = [](int row, int attribute) {
       EXPECT_NE(ReadCell(row, 1).character, ' ') << row;
       EXPECT_EQ(ReadCell(row, 1).attribute, attribute) << row;
@@ -115,7 +113,7 @@ TEST_P(ClosingScheme, EveryLineAtItsRowInItsColours) {
   });
   host.After(1.0).Press(CharKey(' '));
   ShowClosingScreen(c.colour, 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosingScreen, ClosingScheme,
@@ -355,7 +353,7 @@ TEST(ClosingScreen, AfterQuittingFunctionKeysAreOrdinaryKeysThere) {
   host.After(0.3).Press(FunctionKey(10));
   EXPECT_EQ(RunScripted(host), 0);
   EXPECT_TRUE(stillClosing);
-  EXPECT_TRUE(host.scriptDone());
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 }  // namespace

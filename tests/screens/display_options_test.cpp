@@ -14,11 +14,23 @@ struct OptionsCase {
 };
 
 TEST_F(ConsoleTest, CommandLineLettersChooseColoursAndSound) {
+  // clang-format off
   const OptionsCase cases[] = {
-      {"", false, -1, -1}, {"", true, 0, -1},       {"m", false, 0, -1},      {"M", false, 0, -1}, {"c", true, -1, -1},
-      {"C", true, -1, -1}, {"mc", false, -1, -1},   {"/c /m", false, -1, -1}, {"s", false, -1, 0}, {"S", true, 0, 0},
-      {"ms", false, 0, 0}, {"music", false, -1, 0}, {"xyz", true, 0, -1},
+      {"", false, -1, -1},
+      {"", true, 0, -1},
+      {"m", false, 0, -1},
+      {"M", false, 0, -1},
+      {"c", true, -1, -1},
+      {"C", true, -1, -1},
+      {"mc", false, -1, -1},
+      {"/c /m", false, -1, -1},
+      {"s", false, -1, 0},
+      {"S", true, 0, 0},
+      {"ms", false, 0, 0},
+      {"music", false, -1, 0},
+      {"xyz", true, 0, -1},
   };
+  // clang-format on
   for (const OptionsCase& c : cases) {
     ScriptedHost machine;
     machine.monochrome = c.monochromeDisplay;

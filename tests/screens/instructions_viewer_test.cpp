@@ -82,13 +82,13 @@ class InstructionsTest : public SideScreenTest {
 };
 
 TEST_F(InstructionsTest, NineteenLinesMakeOnePageThatComesBackAfterAnyKeyButEsc) {
-  WriteFile("quorblix.doc", Lines(1, 19));
+  WriteFileBytes("quorblix.doc", Lines(1, 19));
   const auto page = PageOfLines(1, 19);
   ExpectPages({page, page, page, page}, {CharKey(' '), EnterKey, CharKey('x'), HomeKey});
 }
 
 TEST_F(InstructionsTest, TwentyLinesMakeAFullPageThenOneLineThenTheFirstPageAgain) {
-  WriteFile("quorblix.doc", Lines(1, 20));
+  WriteFileBytes("quorblix.doc", Lines(1, 20));
   ExpectPages({PageOfLines(1, 19), PageOfLines(20, 20), PageOfLines(1, 19)});
 }
 
@@ -103,7 +103,7 @@ void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 class InstructionsFileTest : public InstructionsTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(InstructionsFileTest, ShowsTheLinesByTheTextFileRules) {
-  WriteFile("quorblix.doc", GetParam().bytes);
+  WriteFileBytes("quorblix.doc", GetParam().bytes);
   ExpectPages({Page(GetParam().firstPage)});
 }
 
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InstructionsTest, TheBarsAndTheTextAreInTheirColours) {
-  WriteFile("quorblix.doc", "short\r\n");
+  WriteFileBytes("quorblix.doc", "short\r\n");
   for (const std::int16_t colour : {std::int16_t{-1}, std::int16_t{0}}) {
     colorDisplay = colour;
     instructionsPrepared = 0;
@@ -153,7 +153,7 @@ TEST_F(InstructionsTest, TheBarsAndTheTextAreInTheirColours) {
 }
 
 TEST_F(InstructionsTest, TheBackgroundIsDrawnOnceARunAndIsOneOfTwoToSix) {
-  WriteFile("quorblix.doc", "short\r\n");
+  WriteFileBytes("quorblix.doc", "short\r\n");
   std::set<int> backgrounds;
   for (int run = 0; run < 40; ++run) {
     Randomize(run * 1000.0 + 17);
@@ -177,7 +177,7 @@ TEST_F(InstructionsTest, TheBackgroundIsDrawnOnceARunAndIsOneOfTwoToSix) {
 }
 
 TEST_F(InstructionsTest, OpeningPageTurnAndClosingSoundsAndSilence) {
-  WriteFile("quorblix.doc", Lines(1, 19));
+  WriteFileBytes("quorblix.doc", Lines(1, 19));
   soundEnabled = -1;
   ExpectPages({PageOfLines(1, 19), PageOfLines(1, 19)});
   // Opened, a page turn, opened again at the wrap, closed.
@@ -219,7 +219,7 @@ TEST_F(InstructionsTest, AMissingOrEmptyFileFlashesTheWindowForATick) {
       AttachConsole(fresh);
       InstallEventHandlers();
       std::filesystem::remove("quorblix.doc");
-      if (c.present) WriteFile("quorblix.doc", c.bytes);
+      if (c.present) WriteFileBytes("quorblix.doc", c.bytes);
       for (int i = 0; i < ScreenCells; ++i) {
         const Cell cell = before.cells[static_cast<std::size_t>(i)];
         PutCell(i / ScreenColumns + 1, i % ScreenColumns + 1, cell.character, cell.attribute);
@@ -255,7 +255,7 @@ TEST_F(InstructionsTest, AMissingOrEmptyFileFlashesTheWindowForATick) {
 // The Space comes from the host after F5 was taken and before the page was
 // up: the viewer drops it, so the first page stays until the next Space.
 TEST_F(InstructionsTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
-  WriteFile("quorblix.doc", Lines(1, 20));
+  WriteFileBytes("quorblix.doc", Lines(1, 20));
   host.PressNow(FunctionKey(5));
   ReadKey();
   host.PressNow(CharKey(' '));
@@ -267,7 +267,7 @@ TEST_F(InstructionsTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
 }
 
 TEST_F(InstructionsTest, SwitchedOffKeysTurnThePageAndArrowsAreRecorded) {
-  WriteFile("quorblix.doc", Lines(1, 20));
+  WriteFileBytes("quorblix.doc", Lines(1, 20));
   arrowPressed = 0;
   ExpectPages({PageOfLines(1, 19), PageOfLines(20, 20), PageOfLines(1, 19), PageOfLines(20, 20)},
               {FunctionKey(9), FunctionKey(10), FunctionKey(5)});
@@ -280,10 +280,10 @@ TEST_F(InstructionsTest, SwitchedOffKeysTurnThePageAndArrowsAreRecorded) {
 }
 
 TEST_F(InstructionsTest, AFileEmptiedBeforeTheWrapClosesTheViewer) {
-  WriteFile("quorblix.doc", Lines(1, 3));
+  WriteFileBytes("quorblix.doc", Lines(1, 3));
   host.Press(FunctionKey(5)).Then([] {
     EXPECT_EQ(TextRows(), PageOfLines(1, 3));
-    WriteFile("quorblix.doc", "");
+    WriteFileBytes("quorblix.doc", "");
   });
   host.Press(CharKey(' '));
   RunUntilZ();
@@ -296,20 +296,26 @@ TEST_F(InstructionsTest, TheCurrentDirectoryThenBesideTheProgramThenTheInstalled
   std::filesystem::create_directories("beside");
   std::filesystem::create_directories("installed");
   SetShippedFileDirectories({"beside", "installed"});
+  // clang-format off
   struct Case {
     bool here, beside, installed;
     const char* shown;
   } cases[] = {
-      {true, true, true, "here"},  {false, true, true, "beside"}, {false, false, true, "installed"},
-      {true, false, true, "here"}, {true, false, false, "here"},  {false, true, false, "beside"},
+      {true, true, true, "here"},
+      {false, true, true, "beside"},
+      {false, false, true, "installed"},
+      {true, false, true, "here"},
+      {true, false, false, "here"},
+      {false, true, false, "beside"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const char* place : {"quorblix.doc", "beside/quorblix.doc", "installed/quorblix.doc"}) {
       std::filesystem::remove(place);
     }
-    if (c.here) WriteFile("quorblix.doc", "here\r\n");
-    if (c.beside) WriteFile("beside/quorblix.doc", "beside\r\n");
-    if (c.installed) WriteFile("installed/quorblix.doc", "installed\r\n");
+    if (c.here) WriteFileBytes("quorblix.doc", "here\r\n");
+    if (c.beside) WriteFileBytes("beside/quorblix.doc", "beside\r\n");
+    if (c.installed) WriteFileBytes("installed/quorblix.doc", "installed\r\n");
     host.Press(FunctionKey(5)).Then([&] { EXPECT_EQ(TextRows(), Page({c.shown})) << c.shown; });
     host.Press(EscKey);
     RunUntilZ();
@@ -352,9 +358,9 @@ TEST(ShippedFiles, FoundFromWhereTheProgramIsInstalled) {
     std::filesystem::remove("quorblix.doc");
     std::filesystem::create_directories(tree + "/bin");
     std::filesystem::create_directories(tree + "/share/quorblix");
-    if (c.here) WriteFile("quorblix.doc", "here");
-    if (c.beside) WriteFile(tree + "/bin/quorblix.doc", "beside");
-    if (c.shared) WriteFile(tree + "/share/quorblix/quorblix.doc", "shared");
+    if (c.here) WriteFileBytes("quorblix.doc", "here");
+    if (c.beside) WriteFileBytes(tree + "/bin/quorblix.doc", "beside");
+    if (c.shared) WriteFileBytes(tree + "/share/quorblix/quorblix.doc", "shared");
     // Without the configured directory, which may hold a copy installed on this machine.
     std::vector<std::string> directories = ShippedFileDirectoriesFrom(tree + "/bin");
     ASSERT_EQ(directories.back(), InstalledDataDirectory());
@@ -365,20 +371,18 @@ TEST(ShippedFiles, FoundFromWhereTheProgramIsInstalled) {
 
 // Whole runs: F5 from the pattern bar, and the arrows pressed meanwhile.
 TEST(InstructionsRun, LeftInTheViewerMovesTheBarOnceItCloses) {
-  WriteFile("quorblix.doc", "the text\r\n");
+  WriteFileBytes("quorblix.doc", "the text\r\n");
   SetShippedFileDirectories({});
   ScriptedHost host;
-  bool checked = false;
   PastGreeting(host).Press(FunctionKey(5)).Then([] { EXPECT_EQ(RowText(5, 1, 8), "the text"); });
   host.Press(LeftKey).Press(LeftKey).Press(EscKey).Then([&] {
-    checked = true;
     EXPECT_EQ(RowText(4, 3, 5), "Pick ");
     EXPECT_EQ(ReadCell(5, 60).attribute, 0x71);  // Custom, one entry left of the first
     EXPECT_EQ(ReadCell(5, 3).attribute, 0x5E);
   });
   ConfirmQuit(host);
   EXPECT_EQ(RunScripted(host), 0);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
   ResetShippedFileDirectories();
 }
 

@@ -18,12 +18,24 @@ class QuitQuestionTest : public ::testing::Test {
 };
 
 TEST_F(QuitQuestionTest, YQAndEscQuitEveryOtherKeyStays) {
+  // clang-format off
   struct Case {
     KeyPress key;
     std::int16_t answer;
-  } cases[] = {{CharKey('y'), -1}, {CharKey('Y'), -1}, {CharKey('q'), -1}, {CharKey('Q'), -1},
-               {EscKey, -1},       {EnterKey, 0},      {CharKey(' '), 0},  {CharKey('n'), 0},
-               {CharKey('N'), 0},  {CharKey('7'), 0},  {FunctionKey(4), 0}};
+  } cases[] = {
+      {CharKey('y'), -1},
+      {CharKey('Y'), -1},
+      {CharKey('q'), -1},
+      {CharKey('Q'), -1},
+      {EscKey, -1},
+      {EnterKey, 0},
+      {CharKey(' '), 0},
+      {CharKey('n'), 0},
+      {CharKey('N'), 0},
+      {CharKey('7'), 0},
+      {FunctionKey(4), 0},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     ScriptedHost keyed;
     AttachConsole(keyed);

@@ -33,9 +33,7 @@ TEST_P(TitleLayout, TitleNoticesAndPromptInTheScreensColours) {
   const LayoutCase& c = GetParam();
   ScriptedHost host;
   AttachConsole(host);
-  bool checked = false;
   host.After(1.5).Then([&] {
-    checked = true;
     EXPECT_EQ(RowText(1, 1, 80), c.row1 + std::string(80 - c.row1.size(), ' '));
     for (int row = 2; row <= 4; ++row) EXPECT_NE(ReadCell(row, 1).character, ' ') << row;
     EXPECT_EQ(RowText(5, 1, 80), std::string(80, ' '));
@@ -48,7 +46,7 @@ TEST_P(TitleLayout, TitleNoticesAndPromptInTheScreensColours) {
   });
   host.Press(CharKey(' '));
   ShowTitleScreen(0, c.colour, c.title);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
   // The screen keeps what it shows.
   EXPECT_EQ(RowText(1, 1, static_cast<int>(c.row1.size())), c.row1);
   EXPECT_EQ(RowText(6, 1, 25), TitlePrompt);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, WordListTest, ::testing::ValuesIn(ListCases),
 // A list opened inside the quit question switches F4, F5 and F7 back on when
 // it closes: from then on they work inside the question.
 TEST(WordListNesting, AListInsideTheQuitQuestionGivesTheQuestionItsKeysBack) {
-  WriteFile("quorblix.doc", "Page one\r\n");
+  WriteFileBytes("quorblix.doc", "Page one\r\n");
   SetShippedFileDirectories({});
   ScriptedHost host;
   int checks = 0;

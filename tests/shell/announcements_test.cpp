@@ -58,8 +58,15 @@ TEST(Announcements, TheQuitQuestionAndTheWordListsHeadings) {
     KeyPress close;
     const char* said;
   };
-  for (const Case& c : {Case{FunctionKey(7), CharKey('n'), "QUIT?"}, Case{EscKey, CharKey('n'), "QUIT?"},
-                        Case{FunctionKey(9), EscKey, "PLACE NAMES"}, Case{FunctionKey(10), EscKey, "TITLES"}}) {
+  // clang-format off
+  const Case cases[] = {
+      {FunctionKey(7), CharKey('n'), "QUIT?"},
+      {EscKey, CharKey('n'), "QUIT?"},
+      {FunctionKey(9), EscKey, "PLACE NAMES"},
+      {FunctionKey(10), EscKey, "TITLES"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
     ScriptedHost host;
     std::string said;
     PastGreeting(host).Press(c.key).Then([&] { said = Last(host); }).Press(c.close);

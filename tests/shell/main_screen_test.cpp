@@ -71,9 +71,7 @@ TEST(MainScreen, TheGreetingCarriesTheTitleLineThenTheMainScreenFollows) {
 
 TEST(MainScreen, RightThenEnterMovesTheHighlightShowsThePatternAndFillsTheArea) {
   ScriptedHost host;
-  bool checked = false;
   PastGreeting(host).Press(RightKey).Press(EnterKey).Then([&] {
-    checked = true;
     EXPECT_EQ(ReadCell(5, 3).attribute, NormalLabelColour);
     for (int column = 9; column <= 13; ++column) EXPECT_EQ(ReadCell(5, column).attribute, HighlightColour);
     EXPECT_EQ(RowText(7, 2, 6), "ccvcc ");
@@ -81,15 +79,13 @@ TEST(MainScreen, RightThenEnterMovesTheHighlightShowsThePatternAndFillsTheArea) 
     EXPECT_EQ(ReadCell(9, 2).attribute, 0x5F);
   });
   EXPECT_EQ(RunScripted(host), std::nullopt);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 TEST(MainScreen, ACustomTwoWordPatternGivesTwoCapitalisedWords) {
   ScriptedHost host;
-  bool checked = false;
   PastGreeting(host).Press(LeftKey).Press(DownKey).Press(UpKey).Type(" ").Press(DownKey).Press(DownKey);
   host.Press(EnterKey).Then([&] {
-    checked = true;
     EXPECT_EQ(RowText(7, 2, 6), "vc vv ");
     const std::string first = RowText(9, 2, 5);
     EXPECT_TRUE(std::isupper(static_cast<unsigned char>(first[0]))) << first;
@@ -100,19 +96,17 @@ TEST(MainScreen, ACustomTwoWordPatternGivesTwoCapitalisedWords) {
     EXPECT_EQ(std::string(customPattern), std::string("\x02\x01 \x02\x02"));
   });
   EXPECT_EQ(RunScripted(host), std::nullopt);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 TEST(MainScreen, QuitAnsweredNoLeavesRow10CursorAndColoursAsTheyWere) {
   ScriptedHost host;
   std::vector<Cell> before;
-  bool checked = false;
   PastGreeting(host).Press(EnterKey).Press(LeftKey).Type("A").Then([&] {
     for (int column = 1; column <= 80; ++column) before.push_back(ReadCell(10, column));
   });
   host.Press(FunctionKey(7)).Then([&] { EXPECT_EQ(RowText(10, 37, 8), "QUIT?   "); });
   host.Type("nB").Then([&] {
-    checked = true;
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(ReadCell(10, column), before[column - 1]) << column;
     // The editor's echo went on where it was, and row 7 keeps its colours.
     EXPECT_EQ(RowText(7, 2, 3), "AB ");
@@ -120,7 +114,7 @@ TEST(MainScreen, QuitAnsweredNoLeavesRow10CursorAndColoursAsTheyWere) {
     EXPECT_EQ(ReadCell(7, 4).attribute, 0x57);
   });
   EXPECT_EQ(RunScripted(host), std::nullopt);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 // Yes to the quit question, after Esc on the pattern bar or F7 anywhere,
@@ -164,7 +158,6 @@ TEST(MainScreen, QuitAnsweredYesInTheMiddleOfAFillEndsTheRun) {
 TEST(MainScreen, TheClockAndTheKeysGoOnWhileAFillFindsNoLetterInUse) {
   ScriptedHost host;
   std::string clockBefore;
-  bool checked = false;
   PastGreeting(host).Then([&] {
     clockBefore = RowText(2, 71, 8);
     for (int k = 1; k <= LetterCapacity; ++k) vowels.inUse[k] = 0;
@@ -174,27 +167,24 @@ TEST(MainScreen, TheClockAndTheKeysGoOnWhileAFillFindsNoLetterInUse) {
     vowels.inUse[1] = -1;  // as the configure screen would
   });
   host.Then([&] {
-    checked = true;
     // The arrow pressed during the fill was dropped when the bar started again.
     EXPECT_EQ(patternIndex, 1);
     EXPECT_EQ(ReadCell(5, 3).attribute, HighlightColour);
     EXPECT_EQ(RowText(9, 3, 1), "a");
   });
   EXPECT_EQ(RunScripted(host), std::nullopt);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 TEST(MainScreen, F2DoesNothingAndNeverReachesTheEditor) {
   ScriptedHost host;
   std::vector<Cell> before;
-  bool checked = false;
   PastGreeting(host).Press(LeftKey).Then([&] {
     for (int row = 3; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) before.push_back(ReadCell(row, column));
     }
   });
   host.Press(FunctionKey(2)).Press(FunctionKey(2)).Then([&] {
-    checked = true;
     EXPECT_TRUE(customPattern.empty());
     std::size_t i = 0;
     for (int row = 3; row <= 25; ++row) {
@@ -202,7 +192,7 @@ TEST(MainScreen, F2DoesNothingAndNeverReachesTheEditor) {
     }
   });
   EXPECT_EQ(RunScripted(host), std::nullopt);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 // Seconds since midnight of a clock text "hh:mm:ss".

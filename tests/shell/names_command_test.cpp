@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,7 +58,7 @@ template <typename Set>
 void WriteSettingsFileWith(Set set) {
   LoadDefaultSelection();
   set();
-  std::ofstream(SettingsFileName, std::ios::binary) << SettingsFileBytes();
+  WriteFileBytes(SettingsFileName, SettingsFileBytes());
 }
 
 // The names the generator makes from a fresh seed, as the name area shows
@@ -221,20 +220,24 @@ TEST_P(SameNamesAsTheNameArea, ByteForByte) {
   EXPECT_EQ(result.out, shown);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, SameNamesAsTheNameArea,
-    ::testing::Values(FillCase{"Pattern1Seed0", C + V + C + C + V, 0, false},
-                      FillCase{"Pattern1Seed1", C + V + C + C + V, 1, false},
-                      FillCase{"Pattern1AllLetters", C + V + C + C + V, 2026, true},
-                      FillCase{"Pattern2", C + C + V + C + C, 77, false},
-                      FillCase{"Pattern4AllLetters", C + V + V + C + V + C, 123456789, true},
-                      FillCase{"Pattern8", C + V + V + C + C + V + V + C, 42, false}, FillCase{"OneVowel", V, 5, false},
-                      FillCase{"VowelsOnly", V + V + V + V + V + V + V, 9, false},
-                      FillCase{"LiteralsAndSpaces", C + V + "X " + V + "Q\xA4" + " " + C, 11, false},
-                      FillCase{"LeadingLiteralsAccented", "\x82" + C + V + " \xA4" + V, 3, true},
-                      FillCase{"AFullRow", std::string(78, ConsonantSlot), 31, true},
-                      FillCase{"TheLargestSeed", C + V + C + C + V, 9007199254740992.0, false}),
+    ::testing::Values(
+        FillCase{"Pattern1Seed0", C + V + C + C + V, 0, false},
+        FillCase{"Pattern1Seed1", C + V + C + C + V, 1, false},
+        FillCase{"Pattern1AllLetters", C + V + C + C + V, 2026, true},
+        FillCase{"Pattern2", C + C + V + C + C, 77, false},
+        FillCase{"Pattern4AllLetters", C + V + V + C + V + C, 123456789, true},
+        FillCase{"Pattern8", C + V + V + C + C + V + V + C, 42, false},
+        FillCase{"OneVowel", V, 5, false},
+        FillCase{"VowelsOnly", V + V + V + V + V + V + V, 9, false},
+        FillCase{"LiteralsAndSpaces", C + V + "X " + V + "Q\xA4" + " " + C, 11, false},
+        FillCase{"LeadingLiteralsAccented", "\x82" + C + V + " \xA4" + V, 3, true},
+        FillCase{"AFullRow", std::string(78, ConsonantSlot), 31, true},
+        FillCase{"TheLargestSeed", C + V + C + C + V, 9007199254740992.0, false}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // ---- Seeds -------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
 #include "screen_text.h"
+#include "scripted_steps.h"
 
 // The fixture's host moves time only when the test says so; tests that run
 // a script make a host of their own.

@@ -9,6 +9,7 @@
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
 #include "screen_text.h"
+#include "scripted_steps.h"
 #include "shell/start_up.h"
 
 // The exit status, or nothing when the script ran out first.

@@ -9,19 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "file_bytes.h"
 #include "host/scripted/scripted_host.h"
 #include "screen/console.h"
 #include "screen/windows.h"
 #include "screen_text.h"
 #include "shell/event_handlers.h"
 #include "state/program_state.h"
-
-inline void WriteFile(const std::string& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
 
 // Everything a side screen must leave as it found it.
 struct ScreenState {

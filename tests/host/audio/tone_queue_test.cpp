@@ -1,15 +1,30 @@
-// The hand-over ring between two threads, as the program's thread and the
-// audio thread use it. Built into the ThreadSanitizer run as well
+// The hand-over ring: full, and between two threads, as the program's thread
+// and the audio thread use it. Built into the ThreadSanitizer run as well
 // (scripts/test.sh --thread), which fails on any race in it.
 #include "host/audio/tone_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 namespace {
+
+TEST(ToneQueueTest, AFullQueueDropsRatherThanWaits) {
+  ToneQueue queue;
+  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i)
+    ASSERT_TRUE(queue.Push(ToneRequest{static_cast<int>(i), 1, 0}));
+  EXPECT_FALSE(queue.Push(ToneRequest{9999, 1, 0}));
+  ToneRequest request;
+  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) {
+    ASSERT_TRUE(queue.Pop(request));
+    EXPECT_EQ(request.frequency, static_cast<int>(i));
+  }
+  EXPECT_FALSE(queue.Pop(request));
+  EXPECT_TRUE(queue.Push(ToneRequest{5, 1, 0}));
+}
 
 // The writer numbers its requests; the reader, taking them as they come,
 // must see every request it gets whole, in the order written, and the

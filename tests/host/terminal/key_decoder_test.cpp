@@ -35,6 +35,7 @@ TEST_P(KeyDecoderTable, GivesTheKeys) {
 
 const KeyPress A = CharKey('a');
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, KeyDecoderTable,
     testing::Values(
@@ -42,18 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EnterAndBackspaceForms", "\r\x7f\b", {EnterKey, BackspaceKey, BackspaceKey}},
         DecodeCase{"NulIsNoKey", std::string("a\0a", 3), {A, A}},
         DecodeCase{"Utf8BecomesCp437", "\xc3\xa9\xc3\xb1\xce\xb2", {CharKey(130), CharKey(164), CharKey(0xE1)}},
-        DecodeCase{"Utf8WithoutCp437ByteIsDropped",
-                   "\xe2\x82\xac"
-                   "a",
-                   {A}},
-        DecodeCase{"BrokenUtf8IsDropped",
-                   "\xc3"
-                   "a\xff"
-                   "a",
-                   {A, A}},
-        DecodeCase{"Utf8CutOffWaits", "\xc3", {}, false}, DecodeCase{"LoneEscAfterTheDelay", "\x1b", {EscKey}},
+        DecodeCase{"Utf8WithoutCp437ByteIsDropped", "\xe2\x82\xac" "a", {A}},
+        DecodeCase{"BrokenUtf8IsDropped", "\xc3" "a\xff" "a", {A, A}},
+        DecodeCase{"Utf8CutOffWaits", "\xc3", {}, false},
+        DecodeCase{"LoneEscAfterTheDelay", "\x1b", {EscKey}},
         DecodeCase{"LoneEscWaitsForTheDelay", "\x1b", {}, false},
-        DecodeCase{"EscThenEnter", "\x1b\r", {EscKey, EnterKey}}, DecodeCase{"TwoEscs", "\x1b\x1b", {EscKey, EscKey}},
+        DecodeCase{"EscThenEnter", "\x1b\r", {EscKey, EnterKey}},
+        DecodeCase{"TwoEscs", "\x1b\x1b", {EscKey, EscKey}},
         DecodeCase{"CsiArrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {UpKey, DownKey, RightKey, LeftKey}},
         DecodeCase{"Ss3Arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {UpKey, DownKey, RightKey, LeftKey}},
         DecodeCase{
@@ -83,14 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4), FunctionKey(5)}},
         DecodeCase{
             "ApplicationKeypad", "\x1bOp\x1bOy\x1bOk\x1bOM", {CharKey('0'), CharKey('9'), CharKey('+'), EnterKey}},
-        DecodeCase{"UnknownCsiDropped",
-                   "\x1b[22~\x1b[99~\x1b[?1;2c\x1b[97;3u\x1b[1 q"
-                   "a",
-                   {A}},
-        DecodeCase{"UnknownSs3Dropped",
-                   "\x1bOz"
-                   "a",
-                   {A}},
+        DecodeCase{"UnknownCsiDropped", "\x1b[22~\x1b[99~\x1b[?1;2c\x1b[97;3u\x1b[1 q" "a", {A}},
+        DecodeCase{"UnknownSs3Dropped", "\x1bOz" "a", {A}},
         DecodeCase{"BrokenCsiDropsOnlyItself", "\x1b[1;\r", {EnterKey}},
         DecodeCase{"CutOffCsiWaits", "\x1b[1;5", {}, false},
         DecodeCase{"CutOffCsiDroppedAfterTheDelay", "\x1b[1;5", {}},
@@ -98,25 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1bq\x1b"
                    "a\x1bZ\x1bm",
                    {ExtendedKey(16), ExtendedKey(30), ExtendedKey(44), ExtendedKey(50)}},
-        DecodeCase{"AltDigits",
-                   "\x1b"
-                   "1\x1b"
-                   "9\x1b"
-                   "0",
-                   {ExtendedKey(120), ExtendedKey(128), ExtendedKey(129)}},
-        DecodeCase{"AltO", "\x1bO", {ExtendedKey(24)}}, DecodeCase{"AltWithPunctuationIsNoKey", "\x1b.a", {A}},
+        DecodeCase{"AltDigits", "\x1b" "1\x1b" "9\x1b" "0", {ExtendedKey(120), ExtendedKey(128), ExtendedKey(129)}},
+        DecodeCase{"AltO", "\x1bO", {ExtendedKey(24)}},
+        DecodeCase{"AltWithPunctuationIsNoKey", "\x1b.a", {A}},
         DecodeCase{"PasteTypesItsCharacters", "\x1b[200~ab\r\n\t\xc3\xa9\x1b[201~", {A, CharKey('b'), CharKey(130)}},
         DecodeCase{"PasteIsOnlyText",
                    "\x1b[200~a\xe2\x86\x90\xe2\x99\xaa"
                    "b\xe2\x97\x8b\xe2\x97\x99\x7f\x01\x1b"
                    "c\x1b[201~",
                    {A, CharKey('b'), CharKey('c')}},
-        DecodeCase{"PasteWithoutEscs",
-                   "\x1b[200~\x1b"
-                   "a\x1b[201~\x1b",
-                   {A, EscKey}},
+        DecodeCase{"PasteWithoutEscs", "\x1b[200~\x1b" "a\x1b[201~\x1b", {A, EscKey}},
         DecodeCase{"KeysAfterAPasteAsBefore", "\x1b[200~a\x1b[201~\r\x1b[A", {A, EnterKey, UpKey}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The terminal's answers to the host's questions: no key comes of them,
 // however they are cut into reads; the whole ones are kept for the host.

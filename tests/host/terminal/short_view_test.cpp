@@ -58,17 +58,15 @@ TEST_P(ShortView, LeavesOutTheEdgeRowThatSaysLess) {
   std::filesystem::copy_file(std::filesystem::path(QUORBLIX_SOURCE_DIR) / "data" / "quorblix.doc", "quorblix.doc");
   ScriptedHost host;
   GetParam().reach(host);
-  bool checked = false;
   host.Then([&] {
     const std::array<Cell, ScreenCells> cells = Presented(host);
     const int left = RowLeftOut(ScreenView(cells));
     EXPECT_EQ(left, GetParam().rowLeftOut) << "row 1: " << RowOf(cells, 1) << "\nrow 25: " << RowOf(cells, 25);
     EXPECT_EQ(HasLetterOrDigit(RowOf(cells, left)), !GetParam().saysNothing)
         << "row " << left << " left out: " << RowOf(cells, left);
-    checked = true;
   });
   RunScripted(host);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(EveryStepReached(host));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,10 +40,26 @@ TEST_F(PageTextTest, RowsAreTheGlyphsAsUnicode) {
     std::uint8_t character;
     const char* glyph;
   };
+  // clang-format off
   const Case cases[] = {
-      {'A', "A"},  {'~', "~"},  {0x00, " "}, {0x01, "☺"}, {0x10, "►"}, {0x7F, "⌂"}, {0x81, "ü"}, {0xA4, "ñ"},
-      {0xB3, "│"}, {0xC4, "─"}, {0xDA, "┌"}, {0xB0, "░"}, {0xE1, "ß"}, {0xEA, "Ω"}, {0xFA, "·"}, {0xFF, "\u00A0"},
+      {'A', "A"},
+      {'~', "~"},
+      {0x00, " "},
+      {0x01, "☺"},
+      {0x10, "►"},
+      {0x7F, "⌂"},
+      {0x81, "ü"},
+      {0xA4, "ñ"},
+      {0xB3, "│"},
+      {0xC4, "─"},
+      {0xDA, "┌"},
+      {0xB0, "░"},
+      {0xE1, "ß"},
+      {0xEA, "Ω"},
+      {0xFA, "·"},
+      {0xFF, "\u00A0"},
   };
+  // clang-format on
   std::string expected;
   int column = 0;
   for (const Case& c : cases) {

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/pc_display.h"
 #include "platform/system_clock.h"
 
@@ -60,7 +60,7 @@ class WebHostTest : public ::testing::Test {
     std::string bytes(PageCanvas::GlyphFileSize, '\0');
     for (int row = 0; row < PageCanvas::CellHeight; ++row) bytes['A' * PageCanvas::CellHeight + row] = '\xFF';
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorblix_web_host_test.glyphs";
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteFileBytes(path, bytes);
     return path.string();
   }
   void SetUp() override { page = PageCalls{}; }
@@ -74,8 +74,16 @@ class WebHostTest : public ::testing::Test {
 };
 
 TEST_F(WebHostTest, TheBorderShowsItsColourBrightOnesBright) {
-  const std::pair<int, int> table[] = {{1, 0x0000AA}, {7, 0xAAAAAA},  {8, 0x555555},
-                                       {9, 0x5555FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
+  // clang-format off
+  const std::pair<int, int> table[] = {
+      {1, 0x0000AA},
+      {7, 0xAAAAAA},
+      {8, 0x555555},
+      {9, 0x5555FF},
+      {14, 0xFFFF55},
+      {15, 0xFFFFFF},
+  };
+  // clang-format on
   for (const auto& [border, rgb] : table) {
     host.Present(View(), border);
     ASSERT_FALSE(page.borders.empty());

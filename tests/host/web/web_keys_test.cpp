@@ -152,8 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrowserCase>& info) { return info.param.name; });
 
 TEST(BrowserKeys, F11AndAltEnterSwitchTheFullScreen) {
-  for (const BrowserKeyEvent& event :
-       {BrowserKeyEvent{"F11", "F11"}, BrowserKeyEvent{"Enter", "Enter", false, false, true}}) {
+  // clang-format off
+  const BrowserKeyEvent events[] = {
+      BrowserKeyEvent{"F11", "F11"},
+      BrowserKeyEvent{"Enter", "Enter", false, false, true},
+  };
+  // clang-format on
+  for (const BrowserKeyEvent& event : events) {
     const BrowserKeyMeaning meaning = MeaningOfBrowserKey(event);
     EXPECT_TRUE(meaning.taken) << event.key;
     EXPECT_TRUE(meaning.fullScreenToggle) << event.key;

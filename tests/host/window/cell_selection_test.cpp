@@ -59,14 +59,21 @@ TEST(WindowSelection, ADoubleClickTakesTheRunOfLettersOnItsRow) {
   Screen screen;
   // An accented name, a name at the row's end and one at the next row's start.
   screen.Put(9, 2, "Zorb\x82l Quix").Put(10, 75, "Gloop").Put(11, 1, "Xul").Put(12, 3, "K'ta \x9A\xE1r 42");
+  // clang-format off
   const struct {
     int index;
     CellRange name;
   } cases[] = {
-      {At(9, 2), {At(9, 2), At(9, 7)}},    {At(9, 5), {At(9, 2), At(9, 7)}},       {At(9, 7), {At(9, 2), At(9, 7)}},
-      {At(9, 10), {At(9, 9), At(9, 12)}},  {At(10, 79), {At(10, 75), At(10, 79)}}, {At(11, 1), {At(11, 1), At(11, 3)}},
-      {At(12, 3), {At(12, 3), At(12, 3)}}, {At(12, 9), {At(12, 8), At(12, 10)}},
+      {At(9, 2), {At(9, 2), At(9, 7)}},
+      {At(9, 5), {At(9, 2), At(9, 7)}},
+      {At(9, 7), {At(9, 2), At(9, 7)}},
+      {At(9, 10), {At(9, 9), At(9, 12)}},
+      {At(10, 79), {At(10, 75), At(10, 79)}},
+      {At(11, 1), {At(11, 1), At(11, 3)}},
+      {At(12, 3), {At(12, 3), At(12, 3)}},
+      {At(12, 9), {At(12, 8), At(12, 10)}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(NameAt(screen.view(), c.index), c.name) << c.index;
   for (const int notALetter : {At(9, 8), At(9, 1), At(12, 4), At(12, 12), At(25, 80)}) {
     EXPECT_TRUE(NameAt(screen.view(), notALetter).empty()) << notALetter;

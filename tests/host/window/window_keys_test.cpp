@@ -22,6 +22,7 @@ TEST_P(WindowKeyDown, GivesThePcKey) {
   EXPECT_EQ(KeyOfKeyDown(c.key, c.modifiers), c.press);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyDown,
     ::testing::Values(
@@ -29,17 +30,23 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NONE, EnterKey},
         KeyDownCase{"Esc", SDLK_ESCAPE, KMOD_NONE, EscKey},
         KeyDownCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, BackspaceKey},
-        KeyDownCase{"Tab", SDLK_TAB, KMOD_NONE, CharKey(9)}, KeyDownCase{"F1", SDLK_F1, KMOD_NONE, ExtendedKey(59)},
+        KeyDownCase{"Tab", SDLK_TAB, KMOD_NONE, CharKey(9)},
+        KeyDownCase{"F1", SDLK_F1, KMOD_NONE, ExtendedKey(59)},
         KeyDownCase{"F10", SDLK_F10, KMOD_NONE, ExtendedKey(68)},
         KeyDownCase{"ShiftF4IsNotF4", SDLK_F4, KMOD_LSHIFT, ExtendedKey(87)},
-        KeyDownCase{"Up", SDLK_UP, KMOD_NONE, UpKey}, KeyDownCase{"Left", SDLK_LEFT, KMOD_NONE, LeftKey},
-        KeyDownCase{"Right", SDLK_RIGHT, KMOD_NONE, RightKey}, KeyDownCase{"Down", SDLK_DOWN, KMOD_NONE, DownKey},
-        KeyDownCase{"Home", SDLK_HOME, KMOD_NONE, HomeKey}, KeyDownCase{"End", SDLK_END, KMOD_NONE, EndKey},
+        KeyDownCase{"Up", SDLK_UP, KMOD_NONE, UpKey},
+        KeyDownCase{"Left", SDLK_LEFT, KMOD_NONE, LeftKey},
+        KeyDownCase{"Right", SDLK_RIGHT, KMOD_NONE, RightKey},
+        KeyDownCase{"Down", SDLK_DOWN, KMOD_NONE, DownKey},
+        KeyDownCase{"Home", SDLK_HOME, KMOD_NONE, HomeKey},
+        KeyDownCase{"End", SDLK_END, KMOD_NONE, EndKey},
         KeyDownCase{"PageUp", SDLK_PAGEUP, KMOD_NONE, PageUpKey},
         KeyDownCase{"PageDown", SDLK_PAGEDOWN, KMOD_NONE, PageDownKey},
         KeyDownCase{"Insert", SDLK_INSERT, KMOD_NONE, InsertKey},
-        KeyDownCase{"Delete", SDLK_DELETE, KMOD_NONE, DeleteKey}, KeyDownCase{"CtrlA", SDLK_a, KMOD_LCTRL, CharKey(1)},
-        KeyDownCase{"CtrlZ", SDLK_z, KMOD_RCTRL, CharKey(26)}, KeyDownCase{"AltQ", SDLK_q, KMOD_LALT, ExtendedKey(16)},
+        KeyDownCase{"Delete", SDLK_DELETE, KMOD_NONE, DeleteKey},
+        KeyDownCase{"CtrlA", SDLK_a, KMOD_LCTRL, CharKey(1)},
+        KeyDownCase{"CtrlZ", SDLK_z, KMOD_RCTRL, CharKey(26)},
+        KeyDownCase{"AltQ", SDLK_q, KMOD_LALT, ExtendedKey(16)},
         KeyDownCase{"AltA", SDLK_a, KMOD_LALT, ExtendedKey(30)},
         KeyDownCase{"AltM", SDLK_m, KMOD_LALT, ExtendedKey(50)},
         KeyDownCase{"Alt1", SDLK_1, KMOD_LALT, ExtendedKey(120)},
@@ -50,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"AltGrLetterIsText", SDLK_q, KMOD_RALT | KMOD_MODE, std::nullopt},
         KeyDownCase{"F11IsNoPcKey", SDLK_F11, KMOD_NONE, std::nullopt}),
     [](const ::testing::TestParamInfo<KeyDownCase>& info) { return info.param.name; });
+// clang-format on
 
 TEST(WindowText, TypedCharactersBecomeCodePage437Bytes) {
   const std::vector<KeyPress> keys = TextKeys("aZ5 ~é\xC3\xB1\xCE\x98");  // a Z 5 space ~ é ñ Θ

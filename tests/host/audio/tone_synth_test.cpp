@@ -1,6 +1,8 @@
 // The square-wave synthesis, rendered offline: the tones the console starts
 // (on the scripted host's virtual clock) fed to the synth as a device would
 // take buffers, the samples then read back by their zero crossings.
+#include "host/audio/tone_synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +13,6 @@
 #include <vector>
 
 #include "host/audio/audio_output.h"
-#include "host/audio/tone_queue.h"
-#include "host/audio/tone_synth.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/pc_clock.h"
 #include "screen/console.h"
@@ -92,12 +92,16 @@ TEST_P(SingleToneTest, SoundsAtItsPitchForItsLength) {
   EXPECT_NEAR(Ms(found[0].length), static_cast<double>(tone.durationMicros) / 1000.0, 1.0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Tones, SingleToneTest,
-                         ::testing::Values(SingleTone{"Lowest37Hz", 37, 500000}, SingleTone{"MiddleC", 262, 100000},
-                                           SingleTone{"QuitSignal1900Hz", 1900, 54925},
-                                           SingleTone{"High4000Hz", 4000, 20000},
-                                           SingleTone{"Highest8000Hz", 8000, 30000}),
+                         ::testing::Values(
+                             SingleTone{"Lowest37Hz", 37, 500000},
+                             SingleTone{"MiddleC", 262, 100000},
+                             SingleTone{"QuitSignal1900Hz", 1900, 54925},
+                             SingleTone{"High4000Hz", 4000, 20000},
+                             SingleTone{"Highest8000Hz", 8000, 30000}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ToneSynthTest, RestsAndToneAboveHalfTheRateAreSilent) {
   const auto samples = RenderAsDevice({{1000, 0, 100000}, {200000, 30000, 100000}}, 400000);
@@ -125,20 +129,6 @@ TEST(ToneSynthTest, ToneOverBeforeTheDeviceOpenedIsNotPlayedLate) {
   const auto found = FindTones(samples, AudioSampleRate);
   ASSERT_EQ(found.size(), 1u) << Describe(found);
   EXPECT_NEAR(found[0].frequency, 440, 4.4);
-}
-
-TEST(ToneQueueTest, AFullQueueDropsRatherThanWaits) {
-  ToneQueue queue;
-  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i)
-    ASSERT_TRUE(queue.Push(ToneRequest{static_cast<int>(i), 1, 0}));
-  EXPECT_FALSE(queue.Push(ToneRequest{9999, 1, 0}));
-  ToneRequest request;
-  for (std::uint32_t i = 0; i < ToneQueue::Capacity; ++i) {
-    ASSERT_TRUE(queue.Pop(request));
-    EXPECT_EQ(request.frequency, static_cast<int>(i));
-  }
-  EXPECT_FALSE(queue.Pop(request));
-  EXPECT_TRUE(queue.Push(ToneRequest{5, 1, 0}));
 }
 
 // ---- What the console plays --------------------------------------------------

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 QUORBLIX=$(realpath "$1")
-E2E_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
+E2E_LIB=$(realpath "$(dirname "${BASH_SOURCE[0]}")")
 WORK=$(mktemp -d)
 export XDG_CONFIG_HOME=$WORK/config
 PY=/usr/bin/python3
@@ -66,7 +66,7 @@ shoot() { import -window "$WINDOW" -depth 8 rgb:"$WORK/shot.rgb" 2>/dev/null; }
 
 # cells_read ROW FIRST LAST: the text those cells of the last shot show
 # (the window at scale 1), through window_pixels.py.
-cells_read() { "$PY" "$E2E_DIR/window_pixels.py" text "$WORK/shot.rgb" 720 "$@" 2>/dev/null; }
+cells_read() { "$PY" "$E2E_LIB/window_pixels.py" text "$WORK/shot.rgb" 720 "$@" 2>/dev/null; }
 
 # await_text ROW FIRST LAST TEXT WHAT: shoots until those cells read TEXT
 # (20 s at most, else fails with WHAT).

@@ -2,6 +2,8 @@
 // in a child process, crashes in each way the program can; the child dies
 // of the same signal, its terminal modes are as they were and the bytes
 // that leave the program's screen have been written.
+#include "host/terminal/terminal_host.h"
+
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -14,8 +16,6 @@
 #include <exception>
 #include <ostream>
 #include <string>
-
-#include "host/terminal/terminal_host.h"
 
 namespace {
 
@@ -76,11 +76,18 @@ TEST_P(TerminalCrash, GivesTheTerminalBackAndDiesOfTheSameSignal) {
   EXPECT_TRUE(modes.c_lflag & ECHO) << "echo not restored";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
-                         testing::Values(Crash{"Segv", SIGSEGV, SIGSEGV}, Crash{"Abrt", SIGABRT, SIGABRT},
-                                         Crash{"Bus", SIGBUS, SIGBUS}, Crash{"Fpe", SIGFPE, SIGFPE},
-                                         Crash{"Ill", SIGILL, SIGILL}, Crash{"Trap", SIGTRAP, SIGTRAP},
-                                         Crash{"Sys", SIGSYS, SIGSYS}, Crash{"Terminate", 0, SIGABRT}),
+                         testing::Values(
+                             Crash{"Segv", SIGSEGV, SIGSEGV},
+                             Crash{"Abrt", SIGABRT, SIGABRT},
+                             Crash{"Bus", SIGBUS, SIGBUS},
+                             Crash{"Fpe", SIGFPE, SIGFPE},
+                             Crash{"Ill", SIGILL, SIGILL},
+                             Crash{"Trap", SIGTRAP, SIGTRAP},
+                             Crash{"Sys", SIGSYS, SIGSYS},
+                             Crash{"Terminate", 0, SIGABRT}),
                          [](const testing::TestParamInfo<Crash>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

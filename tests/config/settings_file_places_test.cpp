@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,7 +55,7 @@ TEST_P(SettingsPlaces, ReadAndWrittenWhereThePlayerLooks) {
   const std::string old = BytesWithPattern(7);
   for (const std::string& file : c.before) {
     fs::create_directories((top / file).parent_path());
-    std::ofstream(top / file, std::ios::binary) << old;
+    WriteFileBytes(top / file, old);
   }
   const auto environment = [&](const char* name, const char* value) {
     if (value == nullptr) {

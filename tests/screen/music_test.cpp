@@ -1,0 +1,60 @@
+// The music strings read into notes.
+#include "screen/music.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct MusicCase {
+  const char* name;
+  std::string_view music;
+  std::vector<MusicNote> notes;
+  bool backgroundAfter;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* out) { *out << c.name; }
+
+class MusicReadingTest : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(MusicReadingTest, GivesTheNotesInOrder) {
+  const MusicCase& c = GetParam();
+  MusicSettings settings;
+  std::vector<MusicNote> notes;
+  ReadMusic(c.music, settings, [&](const MusicNote& note) { notes.push_back(note); });
+  ASSERT_EQ(notes.size(), c.notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].frequency, c.notes[i].frequency) << i;
+    EXPECT_EQ(notes[i].soundMicros, c.notes[i].soundMicros) << i;
+    EXPECT_EQ(notes[i].slotMicros, c.notes[i].slotMicros) << i;
+  }
+  EXPECT_EQ(settings.background, c.backgroundAfter);
+}
+
+// At the default tempo of 120 a quarter note lasts half a second, of which
+// seven eighths sound; legato sounds all of it.
+INSTANTIATE_TEST_SUITE_P(
+    Strings, MusicReadingTest,
+    ::testing::Values(MusicCase{"DefaultQuarterNote", "O3A", {{440, 437500, 500000}}, false},
+                      MusicCase{"SharpAndFlat", "O3C#D-", {{277, 437500, 500000}, {277, 437500, 500000}}, false},
+                      MusicCase{"OctaveUpAndDown",
+                                "O2A>A<<A",
+                                {{220, 437500, 500000}, {440, 437500, 500000}, {110, 437500, 500000}},
+                                false},
+                      MusicCase{"LegatoAndLength", "MLL8O3A", {{440, 250000, 250000}}, false},
+                      MusicCase{"DottedPause", "P4.", {{0, 750000, 750000}}, false},
+                      MusicCase{"TempoAndBackground", "MBT240O3A", {{440, 218750, 250000}}, true},
+                      MusicCase{"LowerCaseAndUnknownCommands", "mb o3 a x", {{440, 437500, 500000}}, true},
+                      // The string ends at its M: the B after it in memory is not read.
+                      MusicCase{"AModeLetterCutOff", std::string_view("O3AMB", 4), {{440, 437500, 500000}}, false},
+                      MusicCase{"ARunOfDotsStopsAtAnHour",
+                                "T32L1C........................................",
+                                {{523, 3150000000, 3600000000}},
+                                false}),
+    [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
