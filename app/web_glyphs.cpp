@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

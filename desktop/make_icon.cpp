@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "platform/cp437_font.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/shipped_files.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
-#include "screen/shipped_files.h"
 #include "screen/text_file.h"
 #include "screen/windows.h"
 #include "state/program_state.h"

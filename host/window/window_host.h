@@ -17,9 +17,9 @@
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
 #include "host/window/cell_selection.h"
-#include "host/window/cp437_font.h"
 #include "host/window/full_screen.h"
 #include "host/window/text_renderer.h"
+#include "platform/cp437_font.h"
 #include "platform/host.h"
 
 class WindowHost final : public Host {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 inline const Cp437Font& Unifont() {
   static Cp437Font font = [] {

@@ -1,4 +1,4 @@
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 #include <cstdio>
 #include <string_view>
