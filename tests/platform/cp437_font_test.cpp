@@ -35,10 +35,9 @@ TEST(Cp437Font, EveryGlyphButTheBlanksComesFromTheFont) {
 }
 
 TEST(Cp437Font, AMissingFileIsAClearError) {
-  Cp437Font font;
-  std::string error;
-  EXPECT_FALSE(LoadCp437Font("/nonexistent/unifont.hex", font, error));
-  EXPECT_NE(error.find("/nonexistent/unifont.hex"), std::string::npos);
+  const Result<Cp437Font> font = LoadCp437Font("/nonexistent/unifont.hex");
+  EXPECT_FALSE(font);
+  EXPECT_NE(font.reason().find("/nonexistent/unifont.hex"), std::string::npos);
 }
 
 // The font is read only from a regular file and only up to 16 MB: a pipe, a
@@ -61,10 +60,9 @@ TEST(Cp437Font, ReadOnlyFromARegularFileOfASaneSize) {
       {".", "Is a directory"},
   };
   for (const auto& c : cases) {
-    Cp437Font font;
-    std::string error;
-    EXPECT_FALSE(LoadCp437Font(c.path, font, error)) << c.path;
-    EXPECT_EQ(error,
+    const Result<Cp437Font> font = LoadCp437Font(c.path);
+    EXPECT_FALSE(font) << c.path;
+    EXPECT_EQ(font.reason(),
               std::string("cannot read the font ") + c.path + ": " + c.reason + " (install the unifont package)");
   }
 }

@@ -10,10 +10,9 @@
 
 inline const Cp437Font& Unifont() {
   static Cp437Font font = [] {
-    Cp437Font loaded;
-    std::string error;
-    EXPECT_TRUE(LoadCp437Font(UnifontHexPath, loaded, error)) << error;
-    return loaded;
+    const Result<Cp437Font> loaded = LoadCp437Font(UnifontHexPath);
+    EXPECT_TRUE(loaded) << loaded.reason();
+    return loaded ? *loaded : Cp437Font{};
   }();
   return font;
 }
