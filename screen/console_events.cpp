@@ -205,12 +205,11 @@ void EndOnSignal() {
 // ---- Shared with the other console files ------------------------------------
 
 void console_detail::TakePresses(Host& host) {
-  KeyPress key;
   bool took = false;
-  while (host.TakeKey(key)) {
+  while (const std::optional<KeyPress> key = host.TakeKey()) {
     if (!took) ++console.looksWithPresses;
     took = true;
-    if (console.held.size() < KeyBufferLimit) console.held.push_back(HeldPress{key, console.looksWithPresses});
+    if (console.held.size() < KeyBufferLimit) console.held.push_back(HeldPress{*key, console.looksWithPresses});
   }
   if (took) ReleaseHeld(false);
 }

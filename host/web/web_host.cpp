@@ -92,11 +92,11 @@ void WebHost::PressKeys(std::span<const KeyPress> keys) {
 
 bool WebHost::ReducedMotion() { return page_reduced_motion() != 0; }
 
-bool WebHost::TakeKey(KeyPress& key) {
-  if (keys_.empty()) return false;
-  key = keys_.front();
+std::optional<KeyPress> WebHost::TakeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }
 
 void WebHost::Draw(bool blinkShown) {

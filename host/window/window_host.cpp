@@ -200,13 +200,13 @@ void WindowHost::PumpEvents() {
   while (sdl_->PollEvent(&event)) HandleEvent(event);
 }
 
-bool WindowHost::TakeKey(KeyPress& key) {
+std::optional<KeyPress> WindowHost::TakeKey() {
   PumpEvents();
   if (dirty_) Draw();
-  if (keys_.empty()) return false;
-  key = keys_.front();
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }
 
 void WindowHost::Present(ScreenView cells, int border) {
