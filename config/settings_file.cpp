@@ -14,6 +14,12 @@ namespace {
 
 constexpr const char* SettingsFolder = "quorblix";
 
+// Why the last write of the settings failed, and the line that says so with
+// the file's path; both empty after a write that worked, and after
+// ReadSettings.
+std::string unsavedSettingsReason;
+std::string unsavedSettingsMessage;
+
 void ForgetFailure() {
   unsavedSettingsReason.clear();
   unsavedSettingsMessage.clear();

@@ -15,6 +15,11 @@ constexpr int Width = 80;
 constexpr char Block = static_cast<char>(219);
 constexpr int EscKeyCode = 27;
 
+// The colours of the window and its text, chosen by the first call of a run
+// (instructionsPrepared is cleared at the start of every run).
+int instructionsTextForeground = White;
+int instructionsTextBackground = Green;
+
 void Beep(int frequency) {
   if (soundEnabled == 0) return;
   Sound(frequency, 0.5f);
