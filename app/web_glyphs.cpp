@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <string>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs("usage: web_glyphs UNIFONT_HEX OUTPUT\n", stderr);
     return 2;
   }
-  Cp437Font font;
-  std::string error;
-  if (!LoadCp437Font(argv[1], font, error)) {
-    std::fprintf(stderr, "web_glyphs: %s\n", error.c_str());
+  const Result<Cp437Font> loaded = LoadCp437Font(argv[1]);
+  if (!loaded) {
+    std::fprintf(stderr, "web_glyphs: %s\n", loaded.reason().c_str());
     return 1;
   }
+  const Cp437Font& font = *loaded;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) {
     std::fprintf(stderr, "web_glyphs: cannot write %s\n", argv[2]);

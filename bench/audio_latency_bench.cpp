@@ -89,7 +89,7 @@ Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
 // Waits for the device to close; the milliseconds from the end of the tone
 // (as asked for) to then.
 double WaitForClose(const Landing& after) {
-  const SdlLibrary* sdl = LoadSdl();
+  const SdlLibrary* sdl = *LoadSdl();
   while (sdl->WasInit(SDL_INIT_AUDIO) != 0) {
     if (MsSince(after.asked) > 10000) throw std::runtime_error("the device stayed open");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

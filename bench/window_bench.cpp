@@ -67,7 +67,7 @@ class RecordingHost final : public Host {
   RecordingHost(Host& inner, int frames) : inner_(inner), frames_(frames) {}
   std::int64_t Now() override { return inner_.Now(); }
   std::int64_t TimeOfDay() override { return inner_.TimeOfDay(); }
-  bool TakeKey(KeyPress& key) override { return inner_.TakeKey(key); }
+  std::optional<KeyPress> TakeKey() override { return inner_.TakeKey(); }
   void Present(ScreenView cells, int border) override {
     inner_.Present(cells, border);
     WriteAll(frames_, cells.data(), FrameBytes);

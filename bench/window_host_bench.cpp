@@ -36,8 +36,7 @@ void BM_KeyToFrame(benchmark::State& state) {
   std::uint8_t letter = 'a';
   for (auto _ : state) {
     host.HandleEvent(event);
-    KeyPress key;
-    benchmark::DoNotOptimize(host.TakeKey(key));
+    benchmark::DoNotOptimize(host.TakeKey());
     // The answer to the key: a whole name area of new letters.
     letter = static_cast<std::uint8_t>(letter == 'z' ? 'a' : letter + 1);
     for (int i = 8 * ScreenColumns; i < 24 * ScreenColumns; ++i) cells[static_cast<std::size_t>(i)].character = letter;

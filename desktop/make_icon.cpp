@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "platform/cp437_font.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_icon <unifont.hex> <out.svg>\n");
     return 2;
   }
-  Cp437Font font;
-  std::string error;
-  if (!LoadCp437Font(argv[1], font, error)) {
-    std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+  const Result<Cp437Font> loaded = LoadCp437Font(argv[1]);
+  if (!loaded) {
+    std::fprintf(stderr, "make_icon: %s\n", loaded.reason().c_str());
     return 1;
   }
+  const Cp437Font& font = *loaded;
   std::vector<Cell> cells(ScreenCells, Cell{' ', OnBlue(7)});
   for (const IconCell& c : IconCells) cells[static_cast<std::size_t>(c.row * ScreenColumns + c.column)] = c.cell;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(CanvasWidth) * CanvasHeight);

@@ -16,11 +16,8 @@ constexpr int MaxLinkDepth = 40;
 constexpr std::string_view TemporarySuffix = ".tmp";
 constexpr const char* TooLarge = "larger than 16 MB";
 
-// Notes why a call failed, from errno unless told; false, for the caller to return.
-bool Failed(std::string* reason, int error = errno) {
-  if (reason != nullptr) *reason = std::strerror(error);
-  return false;
-}
+// Why a call failed, in the system's words: from errno unless told.
+Failure Failed(int error = errno) { return Failure{std::strerror(error)}; }
 
 void IgnoreFileSizeSignal() {
   struct sigaction current {};
@@ -66,63 +63,84 @@ struct Place {
   }
 };
 
-bool Refused(std::string* reason, const char* why) {
-  if (reason != nullptr) *reason = why;
-  return false;
+Failure Refused(const char* why) { return Failure{why}; }
+
+// A link is trusted where the player made it, or where its folder is
+// writable by no one but the player or root (no other user could have put
+// it there).
+Result<void> MayFollow(const Place& place, const struct stat& link) {
+  struct stat folder {};
+  if (fstat(place.folder, &folder) != 0) return Failed();
+  const bool folderOfOurs =
+      (folder.st_uid == geteuid() || folder.st_uid == 0) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (link.st_uid != geteuid() && !folderOfOurs) return Refused(ForeignLink);
+  return {};
 }
 
-// Opens the folder of path's last name and follows the links from there. A
-// link is followed only where it may be trusted: the player made it, or its
-// folder is writable by no one but the player or root (no other user could
-// have put it there). The folders on the way are opened by the kernel, with its own
-// protection for links in shared folders.
-bool FindPlace(const std::string& path, Place& place, std::string* reason) {
+// What the link held open by entry (with that status) names, when it may be
+// followed from place, the depth-th link on the way; entry is closed.
+Result<std::string> ReadLink(const Place& place, int entry, const struct stat& status, int depth) {
+  std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+  const ssize_t length = readlinkat(entry, "", link.data(), link.size());
+  const int readError = errno;
+  close(entry);
+  if (depth == MaxLinkDepth) return Failed(ELOOP);
+  if (Result<void> trusted = MayFollow(place, status); !trusted) return Failure{trusted.reason()};
+  if (length < 0) return Failed(readError);
+  if (length == 0 || static_cast<std::size_t>(length) >= link.size()) return Failed(ENOENT);
+  link.resize(static_cast<std::size_t>(length));
+  return link;
+}
+
+// Moves place to the name the link gives: absolute or from the link's own
+// folder.
+Result<void> StepThroughLink(Place& place, const std::string& link) {
+  const int next = openat(place.folder, DirectoryOf(link).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (next < 0) return Failed();
+  close(place.folder);
+  place.folder = next;
+  place.name = BaseOf(link);
+  place.throughLink = true;
+  return {};
+}
+
+// Opens the folder of path's last name and follows the links from there,
+// each only where it may be trusted (MayFollow). The folders on the way are
+// opened by the kernel, with its own protection for links in shared folders.
+Result<void> FindPlace(const std::string& path, Place& place) {
   place.folder = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (place.folder < 0) return Failed(reason);
+  if (place.folder < 0) return Failed();
   place.name = BaseOf(path);
   for (int depth = 0;; ++depth) {
-    if (place.name.empty()) return Failed(reason, EISDIR);
+    if (place.name.empty()) return Failed(EISDIR);
     // The name itself, held open: what is looked at is what is read.
     const int entry = openat(place.folder, place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (entry < 0) return errno == ENOENT || Failed(reason);
+    if (entry < 0) return errno == ENOENT ? Result<void>{} : Failed();
     struct stat status {};
-    const bool known = fstat(entry, &status) == 0 || Failed(reason);
-    if (!known || !S_ISLNK(status.st_mode)) {
+    if (fstat(entry, &status) != 0) {
+      const Failure failure = Failed();
       close(entry);
-      place.exists = known;
-      place.status = status;
-      return known;
+      return failure;
     }
-    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-    const ssize_t length = readlinkat(entry, "", link.data(), link.size());
-    const int readError = errno;
-    close(entry);
-    if (depth == MaxLinkDepth) return Failed(reason, ELOOP);
-    struct stat folder {};
-    if (fstat(place.folder, &folder) != 0) return Failed(reason);
-    const bool folderOfOurs =
-        (folder.st_uid == geteuid() || folder.st_uid == 0) && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (status.st_uid != geteuid() && !folderOfOurs) return Refused(reason, ForeignLink);
-    if (length < 0) return Failed(reason, readError);
-    if (length == 0 || static_cast<std::size_t>(length) >= link.size()) return Failed(reason, ENOENT);
-    link.resize(static_cast<std::size_t>(length));
-    // Absolute or from the link's own folder.
-    const int next = openat(place.folder, DirectoryOf(link).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (next < 0) return Failed(reason);
-    close(place.folder);
-    place.folder = next;
-    place.name = BaseOf(link);
-    place.throughLink = true;
+    if (!S_ISLNK(status.st_mode)) {
+      close(entry);
+      place.exists = true;
+      place.status = status;
+      return {};
+    }
+    const Result<std::string> link = ReadLink(place, entry, status, depth);
+    if (!link) return Failure{link.reason()};
+    if (Result<void> stepped = StepThroughLink(place, *link); !stepped) return stepped;
   }
 }
 
 // Only a regular file is replaced; one reached through a link must be the
 // player's own.
-bool MayReplace(const Place& place, const struct stat& status, std::string* reason) {
-  if (S_ISDIR(status.st_mode)) return Failed(reason, EISDIR);
-  if (!S_ISREG(status.st_mode)) return Refused(reason, NotARegularFile);
-  if (place.throughLink && status.st_uid != geteuid()) return Refused(reason, ForeignTarget);
-  return true;
+Result<void> MayReplace(const Place& place, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return Failed(EISDIR);
+  if (!S_ISREG(status.st_mode)) return Refused(NotARegularFile);
+  if (place.throughLink && status.st_uid != geteuid()) return Refused(ForeignTarget);
+  return {};
 }
 
 // True for "<base>.<digits>.tmp", with the digits as a process id.
@@ -176,74 +194,86 @@ bool WriteAll(int fd, std::string_view bytes) {
 // blocks the new bytes need are claimed first, so that a full disk fails
 // the write before any old byte is overwritten; then the bytes, the new
 // length (no tail of a longer old file stays) and a flush to the disk. The
-// checks are made on the file as opened, never through a link.
-bool RewriteInPlace(const Place& place, std::string_view bytes, std::string* reason) {
-  const int fd = openat(place.folder, place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Failed(reason);
+// checks are made on the file as opened (fd), never through a link.
+Result<void> RewriteOpenFile(const Place& place, int fd, std::string_view bytes) {
   struct stat status {};
-  bool ok = fstat(fd, &status) == 0 || Failed(reason);
-  if (ok) ok = MayReplace(place, status, reason);
-  if (ok && static_cast<off_t>(bytes.size()) > status.st_size) {
+  if (fstat(fd, &status) != 0) return Failed();
+  if (Result<void> allowed = MayReplace(place, status); !allowed) return allowed;
+  if (static_cast<off_t>(bytes.size()) > status.st_size) {
     const int claimed = posix_fallocate(fd, status.st_size, static_cast<off_t>(bytes.size()) - status.st_size);
     // A file system that cannot claim blocks ahead is written all the same.
-    if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) ok = Failed(reason, claimed);
+    if (claimed != 0 && claimed != EOPNOTSUPP && claimed != EINVAL) return Failed(claimed);
   }
   // Freshly opened, the file is written from its first byte.
-  if (ok && !WriteAll(fd, bytes)) ok = Failed(reason);
-  if (ok && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ok = Failed(reason);
-  if (ok && fsync(fd) != 0) ok = Failed(reason);
-  if (close(fd) != 0 && ok) ok = Failed(reason);
-  return ok;
+  if (!WriteAll(fd, bytes)) return Failed();
+  if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return Failed();
+  if (fsync(fd) != 0) return Failed();
+  return {};
+}
+
+// The same, opening the file and closing it after.
+Result<void> RewriteInPlace(const Place& place, std::string_view bytes) {
+  const int fd = openat(place.folder, place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Failed();
+  Result<void> rewritten = RewriteOpenFile(place, fd, bytes);
+  if (close(fd) != 0 && rewritten) return Failed();
+  return rewritten;
+}
+
+// The new file's bytes, flushed to the disk; fd is closed.
+Result<void> WriteNewFile(int fd, std::string_view bytes) {
+  Result<void> written;
+  if (!WriteAll(fd, bytes)) {
+    written = Failed();
+  } else if (fsync(fd) != 0) {
+    written = Failed();
+  }
+  if (close(fd) != 0 && written) return Failed();
+  return written;
+}
+
+// Every byte of the open file fd.
+Result<std::string> ReadOpenFile(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return Failed();
+  if (S_ISDIR(status.st_mode)) return Failed(EISDIR);
+  if (!S_ISREG(status.st_mode)) return Refused(NotARegularFile);
+  if (status.st_size > static_cast<off_t>(MaxWholeFileBytes)) return Refused(TooLarge);
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return bytes;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Failed();
+    }
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxWholeFileBytes) return Refused(TooLarge);
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
 }
 
 }  // namespace
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string* reason) {
-  bytes.clear();
+Result<std::string> ReadFile(const std::string& path) {
   // Not blocking on open, so that a pipe in the file's place cannot hang us.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Failed(reason);
-  struct stat status {};
-  if (fstat(fd, &status) != 0) {
-    Failed(reason);
-    close(fd);
-    return false;
-  }
-  std::string refusal;
-  if (!S_ISREG(status.st_mode)) {
-    refusal = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-  } else if (status.st_size > static_cast<off_t>(MaxWholeFileBytes)) {
-    refusal = TooLarge;
-  }
-  char buffer[65536];
-  while (refusal.empty()) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno != EINTR) refusal = std::strerror(errno);
-      continue;
-    }
-    // A file that grows while it is read is held to the same limit.
-    if (bytes.size() + static_cast<std::size_t>(got) > MaxWholeFileBytes) {
-      refusal = TooLarge;
-      continue;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (fd < 0) return Failed();
+  Result<std::string> bytes = ReadOpenFile(fd);
   close(fd);
-  if (refusal.empty()) return true;
-  bytes.clear();
-  if (reason != nullptr) *reason = refusal;
-  return false;
+  return bytes;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason) {
+Result<void> ReplaceFile(const std::string& path, std::string_view bytes) {
   IgnoreFileSizeSignal();
   Place place;
-  if (!FindPlace(path, place, reason)) return false;
-  if (place.exists && !MayReplace(place, place.status, reason)) return false;
-  // A file we may not write stays as it is, as it would with a write in place.
-  if (place.exists && faccessat(place.folder, place.name.c_str(), W_OK, AT_EACCESS) != 0) return Failed(reason);
+  if (Result<void> found = FindPlace(path, place); !found) return found;
+  if (place.exists) {
+    if (Result<void> allowed = MayReplace(place, place.status); !allowed) return allowed;
+    // A file we may not write stays as it is, as it would with a write in place.
+    if (faccessat(place.folder, place.name.c_str(), W_OK, AT_EACCESS) != 0) return Failed();
+  }
   RemoveStaleTemporaries(place.folder, place.name);
 
   const std::string temporary = place.name + "." + std::to_string(getpid()) + std::string(TemporarySuffix);
@@ -251,23 +281,23 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* r
   if (fd < 0) {
     const int refused = errno;
     // A directory that takes no new file may still hold a file we may write.
-    if ((refused == EACCES || refused == EPERM) && place.exists) return RewriteInPlace(place, bytes, reason);
-    return Failed(reason, refused);
+    if ((refused == EACCES || refused == EPERM) && place.exists) return RewriteInPlace(place, bytes);
+    return Failed(refused);
   }
   // The new file keeps the permissions of the one it replaces.
   if (place.exists) fchmod(fd, place.status.st_mode & 07777);
-  bool ok = WriteAll(fd, bytes) || Failed(reason);
-  if (ok && fsync(fd) != 0) ok = Failed(reason);
-  if (close(fd) != 0 && ok) ok = Failed(reason);
+  Result<void> replaced = WriteNewFile(fd, bytes);
   // The rename swaps names in the folder: it writes through no link, and in
   // a shared folder the kernel keeps it from replacing another user's entry.
-  if (ok && renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0) ok = Failed(reason);
-  if (!ok) {
+  if (replaced && renameat(place.folder, temporary.c_str(), place.folder, place.name.c_str()) != 0) {
+    replaced = Failed();
+  }
+  if (!replaced) {
     unlinkat(place.folder, temporary.c_str(), 0);
-    return false;
+    return replaced;
   }
   fsync(place.folder);
-  return true;
+  return {};
 }
 
 bool PathExists(const std::string& path) {
@@ -275,16 +305,17 @@ bool PathExists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
-bool MakeDirectories(const std::string& path, std::string* reason) {
-  if (path.empty()) return Failed(reason, ENOENT);
+Result<void> MakeDirectories(const std::string& path) {
+  if (path.empty()) return Failed(ENOENT);
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return Failed(reason);
+    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return Failed();
     if (slash == std::string::npos) break;
   }
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return Failed(reason);
-  return S_ISDIR(status.st_mode) || Failed(reason, ENOTDIR);
+  if (stat(path.c_str(), &status) != 0) return Failed();
+  if (!S_ISDIR(status.st_mode)) return Failed(ENOTDIR);
+  return {};
 }
 
 std::string UserConfigDirectory() {
@@ -297,6 +328,14 @@ std::string UserConfigDirectory() {
     return directory + ".config";
   }
   return "";
+}
+
+std::string UserConfigFile(std::string_view folder, std::string_view name) {
+  std::string file(name);
+  if (PathExists(file)) return file;
+  const std::string configuration = UserConfigDirectory();
+  if (configuration.empty()) return file;
+  return configuration + "/" + std::string(folder) + "/" + file;
 }
 
 std::string AbsolutePath(const std::string& path) {

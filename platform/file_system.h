@@ -1,20 +1,23 @@
-// Files on the machine's file system, for the console's file operations.
-// Where a call fails, reason (when given) gets why, in the system's words
-// ("Permission denied", "No space left on device").
+// Files on the machine's file system: whole files read and replaced, and
+// the places of the user's own. Where a call fails, its result's reason says
+// why, in the system's words ("Permission denied", "No space left on
+// device").
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 // No file is read whole past this size: the largest the program reads (a
 // font) is about 2.5 MB.
 constexpr std::size_t MaxWholeFileBytes = std::size_t{16} * 1024 * 1024;
 
-// The whole content of the regular file at path. False when it cannot be
+// The whole content of the regular file at path. Fails when it cannot be
 // opened or read, is not a regular file (a directory, a pipe, a device), or
 // is larger than MaxWholeFileBytes.
-bool ReadFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
+Result<std::string> ReadFile(const std::string& path);
 
 // Replaces the file at path with bytes, whole or not at all. The bytes go to
 // a new file in the same directory ("<name>.<pid>.tmp"), which is flushed to
@@ -34,18 +37,23 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* reason =
 // the disk before any byte is overwritten, no byte of a longer old file left.
 // Sets SIGXFSZ to be ignored when it is at its default, so that a file size
 // limit fails the write instead of killing the program.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+Result<void> ReplaceFile(const std::string& path, std::string_view bytes);
 
 // True when something (a file, a directory, a link, even a broken one) has
 // that name.
 bool PathExists(const std::string& path);
 // Makes the directory and those above it that are missing, each readable
-// by its owner only. True when the directory is there at the end.
-bool MakeDirectories(const std::string& path, std::string* reason = nullptr);
+// by its owner only. Fails unless the directory is there at the end.
+Result<void> MakeDirectories(const std::string& path);
 
 // Where the user's programs keep their settings: $XDG_CONFIG_HOME, else
 // $HOME/.config; a value that is not an absolute path counts as unset.
 // Empty when neither gives a place.
 std::string UserConfigDirectory();
+// Where a file of the user's settings is: name in the current directory
+// when something of that name is there (a player's own copy wins);
+// otherwise folder/name in UserConfigDirectory; name in the current
+// directory again when there is none.
+std::string UserConfigFile(std::string_view folder, std::string_view name);
 // The path from the root: relative ones are taken from the current directory.
 std::string AbsolutePath(const std::string& path);

@@ -57,8 +57,9 @@ class Host {
   // Local time of day in microseconds since midnight (0 to 86,399,999,999).
   virtual std::int64_t TimeOfDay() = 0;
 
-  // Takes the oldest waiting key press, without waiting.
-  virtual bool TakeKey(KeyPress& key) = 0;
+  // Takes the oldest waiting key press, without waiting; none when no press
+  // waits.
+  virtual std::optional<KeyPress> TakeKey() = 0;
 
   // Shows the text memory and the border colour. Called only when the
   // program is about to wait, or every few tens of milliseconds while it is

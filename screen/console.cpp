@@ -13,7 +13,7 @@ class DetachedHost final : public Host {
  public:
   std::int64_t Now() override { return 0; }
   std::int64_t TimeOfDay() override { return 0; }
-  bool TakeKey(KeyPress&) override { return false; }
+  std::optional<KeyPress> TakeKey() override { return std::nullopt; }
   void Present(ScreenView, int) override {}
   void Sleep(std::int64_t) override {}
   void Tone(int, std::int64_t) override {}

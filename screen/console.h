@@ -7,16 +7,21 @@
 // runs. Handlers therefore run between two console operations of whatever
 // code is running, never inside one, and on the program's only thread.
 //
-// Key presses reach the program one at a time, in the order pressed: a
-// press goes to ReadKey, or is trapped as an event, only once the press
-// before it has been taken (read, or its handler started); one that came
-// from the host together with the press before it waits besides until the
-// program next asks for a key. Keys that arrive together thus act exactly
-// as the same keys pressed one at a time, each once the program waits. A
-// program that asks for no key for a long stretch (about a million delivery
-// points) is busy: the oldest held press whose event is on then goes to its
-// handler at the next delivery point, past the ordinary presses that wait
-// unread before it, which keep their order for ReadKey.
+// Key presses reach the program one at a time, in the order pressed, as the
+// PC's keyboard handed them over. A press goes to the program (into the key
+// buffer for ReadKey, or as an occurrence of its event) only once the press
+// before it has been taken: read by ReadKey, or, for a trapped key, its
+// handler started. A press that came from the host at the same look as the
+// one before it (typed fast, pasted, sent in one write) waits besides until
+// the program next asks for a key, that is, until a key loop finds nothing
+// and would sleep: so keys that arrive together act exactly as the same keys
+// pressed one at a time, each once the program waits for it. A program that
+// asks for no key for a long stretch (BusyDeliveryPoints, about a million
+// delivery points, as a loop that only a trapped key's handler can end) is
+// busy, and its trapped keys go all the same: the oldest held press whose
+// event is on goes to its handler at the next delivery point, past the
+// ordinary presses that wait unread before it, which keep their order for
+// ReadKey.
 #pragma once
 
 #include <cstdint>

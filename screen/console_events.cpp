@@ -1,21 +1,5 @@
-// The event table, delivery points, and the keys in the order pressed.
-//
-// The console hands the program one key press at a time, as the PC's
-// keyboard did. A press goes to the program (into the key buffer for
-// ReadKey, or as an occurrence of its event) only once the press before it
-// has been taken: read by ReadKey, or, for a trapped key, its handler
-// started. A press that came from the host at the same look as the one
-// before it (typed fast, pasted, sent in one write) waits besides until the
-// program next asks for a key, that is, until a key loop finds nothing and
-// would sleep: so keys that arrive together act exactly as the same keys
-// pressed one at a time, each once the program waits for it.
-//
-// A program that asks for no key for a long stretch (BusyDeliveryPoints
-// delivery points, as a loop that only a trapped key's handler can end) is
-// busy, and its trapped keys go all the same: the oldest held press whose
-// event is on goes to its handler at the next delivery point, past the
-// ordinary presses that wait unread before it, which keep their order for
-// ReadKey.
+// The event table, delivery points, and the keys in the order pressed (the
+// order is told in screen/console.h).
 #include <algorithm>
 
 #include "screen/console.h"
@@ -205,12 +189,11 @@ void EndOnSignal() {
 // ---- Shared with the other console files ------------------------------------
 
 void console_detail::TakePresses(Host& host) {
-  KeyPress key;
   bool took = false;
-  while (host.TakeKey(key)) {
+  while (const std::optional<KeyPress> key = host.TakeKey()) {
     if (!took) ++console.looksWithPresses;
     took = true;
-    if (console.held.size() < KeyBufferLimit) console.held.push_back(HeldPress{key, console.looksWithPresses});
+    if (console.held.size() < KeyBufferLimit) console.held.push_back(HeldPress{*key, console.looksWithPresses});
   }
   if (took) ReleaseHeld(false);
 }

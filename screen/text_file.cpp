@@ -20,13 +20,11 @@ TextFile TextFileOfBytes(std::string_view bytes) {
 
 bool OpenTextFile(const std::string& path, TextFile& file) {
   file = TextFile{};
-  std::string bytes;
-  if (!ReadFile(path, bytes)) return false;
-  file = TextFileOfBytes(bytes);
+  const Result<std::string> bytes = ReadFile(path);
+  if (!bytes) return false;
+  file = TextFileOfBytes(*bytes);
   return true;
 }
-
-bool ReplaceFileBytes(const std::string& path, std::string_view bytes) { return ReplaceFile(path, bytes); }
 
 bool TextFileAtEnd(TextFile& file) {
   SkipNuls(file);

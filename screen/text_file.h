@@ -13,13 +13,11 @@ struct TextFile {
   std::size_t at = 0;  // the next byte to read
 };
 
-// Reads the whole file into memory. False when it cannot be opened or read.
+// Reads the whole file into memory (ReadFile). False when it cannot be
+// opened or read.
 bool OpenTextFile(const std::string& path, TextFile& file);
 // The same rules over bytes already in memory.
 TextFile TextFileOfBytes(std::string_view bytes);
-// Replaces the file at path with bytes, whole or not at all: on any error
-// the old file stays as it was. False when the file could not be replaced.
-bool ReplaceFileBytes(const std::string& path, std::string_view bytes);
 
 // True when nothing but NUL bytes is left.
 bool TextFileAtEnd(TextFile& file);

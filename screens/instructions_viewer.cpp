@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/shipped_files.h"
 #include "screen/console.h"
 #include "screen/console_helpers.h"
-#include "screen/shipped_files.h"
 #include "screen/text_file.h"
 #include "screen/windows.h"
 #include "state/program_state.h"
@@ -14,6 +14,11 @@ namespace {
 constexpr int Width = 80;
 constexpr char Block = static_cast<char>(219);
 constexpr int EscKeyCode = 27;
+
+// The colours of the window and its text, chosen by the first call of a run
+// (instructionsPrepared is cleared at the start of every run).
+int instructionsTextForeground = White;
+int instructionsTextBackground = Green;
 
 void Beep(int frequency) {
   if (soundEnabled == 0) return;

@@ -26,11 +26,6 @@ std::int16_t arrowHorizontal = 0;
 Awaiting awaiting = Awaiting::Nothing;
 
 std::int16_t instructionsPrepared = 0;
-int instructionsTextForeground = White;
-int instructionsTextBackground = Green;
-
-std::string unsavedSettingsReason;
-std::string unsavedSettingsMessage;
 
 void ResetProgramState() {
   consonants = LetterSet{};
@@ -55,11 +50,6 @@ void ResetProgramState() {
   awaiting = Awaiting::Nothing;
 
   instructionsPrepared = 0;
-  instructionsTextForeground = White;
-  instructionsTextBackground = Green;
-
-  unsavedSettingsReason.clear();
-  unsavedSettingsMessage.clear();
 
   ResetImageRenderer();
 }

@@ -81,16 +81,6 @@ extern Awaiting awaiting;
 
 // -1 once the instructions viewer has chosen its colours for this run.
 extern std::int16_t instructionsPrepared;
-// The colours of its window and text, chosen at its first call of a run.
-extern int instructionsTextForeground;
-extern int instructionsTextBackground;
-
-// ---- The settings file ------------------------------------------------------
-
-// Why the last write of the settings failed, and the line that says so with
-// the file's path; both empty after a write that worked.
-extern std::string unsavedSettingsReason;
-extern std::string unsavedSettingsMessage;
 
 // Puts every global above back to its value when the program starts (the
 // letter sets and the pattern table empty until LoadBuiltInTables fills

@@ -4,8 +4,9 @@
 
 bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
   output = AudioOutput{};
-  const SdlLibrary* sdl = LoadSdl();
-  if (sdl == nullptr) return false;
+  const Result<const SdlLibrary*> loaded = LoadSdl();
+  if (!loaded) return false;
+  const SdlLibrary* sdl = *loaded;
   // Signals are the program's business, not SDL's.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "quorblix");

@@ -4,44 +4,37 @@
 
 namespace {
 
-struct Loaded {
-  SdlLibrary library;
-  bool complete = false;
-  std::string error;
-};
+// Looks the function up by its name; the first name missing is kept.
+template <typename Function>
+void LookUp(void* handle, const char* name, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(dlsym(handle, name));
+  if (function == nullptr && missing.empty()) missing = name;
+}
 
-Loaded Load() {
-  Loaded loaded;
+Result<SdlLibrary> Load() {
   // SDL starts threads and keeps state to the end of the process: the
   // library, once loaded, is never unloaded.
   void* handle = dlopen(SdlLibraryFile, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
-    loaded.error = reason != nullptr ? reason : std::string("cannot load ") + SdlLibraryFile;
-    return loaded;
+    return Failure{reason != nullptr ? reason : std::string("cannot load ") + SdlLibraryFile};
   }
-#define QUORBLIX_SDL_LOOK_UP(name)                                                                    \
-  loaded.library.name = reinterpret_cast<decltype(loaded.library.name)>(dlsym(handle, "SDL_" #name)); \
-  if (loaded.library.name == nullptr) {                                                               \
-    loaded.error = std::string(SdlLibraryFile) + " has no SDL_" #name;                                \
-    return loaded;                                                                                    \
-  }
+  SdlLibrary library;
+  std::string missing;
+#define QUORBLIX_SDL_LOOK_UP(name) LookUp(handle, "SDL_" #name, library.name, missing);
   QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_LOOK_UP)
 #undef QUORBLIX_SDL_LOOK_UP
+  if (!missing.empty()) return Failure{std::string(SdlLibraryFile) + " has no " + missing};
   // Optional: an older SDL lacks it, and nothing is missed but the primary selection.
-  loaded.library.SetPrimarySelectionText =
-      reinterpret_cast<decltype(loaded.library.SetPrimarySelectionText)>(dlsym(handle, "SDL_SetPrimarySelectionText"));
-  loaded.complete = true;
-  return loaded;
+  library.SetPrimarySelectionText =
+      reinterpret_cast<decltype(library.SetPrimarySelectionText)>(dlsym(handle, "SDL_SetPrimarySelectionText"));
+  return library;
 }
 
 }  // namespace
 
-const SdlLibrary* LoadSdl(std::string* error) {
-  static const Loaded loaded = Load();
-  if (!loaded.complete) {
-    if (error != nullptr) *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.library;
+Result<const SdlLibrary*> LoadSdl() {
+  static const Result<SdlLibrary> loaded = Load();
+  if (!loaded) return Failure{loaded.reason()};
+  return &*loaded;
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 // Every SDL function the hosts call, without its SDL_ prefix. The members of
 // SdlLibrary have SDL's own types, taken from its headers.
 #define QUORBLIX_SDL_FUNCTIONS(X)   \
@@ -60,6 +62,6 @@ struct SdlLibrary {
 constexpr const char* SdlLibraryFile = "libSDL2-2.0.so.0";
 
 // Loads the library on the first call, from any thread; later calls give the
-// same table. Null when it cannot be loaded or lacks a function, with a
-// one-line reason in error.
-const SdlLibrary* LoadSdl(std::string* error = nullptr);
+// same table. Fails, with a one-line reason, when the library cannot be
+// loaded or lacks a function.
+Result<const SdlLibrary*> LoadSdl();

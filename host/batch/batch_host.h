@@ -10,7 +10,7 @@ class BatchHost final : public Host {
  public:
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
-  bool TakeKey(KeyPress&) override { return false; }
+  std::optional<KeyPress> TakeKey() override { return std::nullopt; }
   void Present(ScreenView, int) override {}
   void Sleep(std::int64_t deadline) override;
   void Tone(int, std::int64_t) override {}

@@ -68,12 +68,12 @@ void ScriptedHost::DeliverFront() {
   if (item.check) item.check();
 }
 
-bool ScriptedHost::TakeKey(KeyPress& key) {
+std::optional<KeyPress> ScriptedHost::TakeKey() {
   if (FrontDue()) DeliverFront();
-  if (keys_.empty()) return false;
-  key = keys_.front();
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }
 
 void ScriptedHost::Present(ScreenView cells, int) {

@@ -76,7 +76,7 @@ class ScriptedHost final : public Host {
 
   std::int64_t Now() override { return now_; }
   std::int64_t TimeOfDay() override;
-  bool TakeKey(KeyPress& key) override;
+  std::optional<KeyPress> TakeKey() override;
   void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void SleepForKey(std::int64_t deadline) override;

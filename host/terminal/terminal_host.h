@@ -48,7 +48,7 @@ class TerminalHost final : public Host {
 
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
-  bool TakeKey(KeyPress& key) override;
+  std::optional<KeyPress> TakeKey() override;
   void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void Busy() override;

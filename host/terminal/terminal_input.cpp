@@ -84,15 +84,15 @@ std::int64_t TerminalHost::InputDeadline(std::int64_t deadline) const {
   return deadline;
 }
 
-bool TerminalHost::TakeKey(KeyPress& key) {
+std::optional<KeyPress> TerminalHost::TakeKey() {
   ServiceSignals();
   if (keys_.empty()) {
     if (!inputChecked_) ReadInput();
     inputChecked_ = false;
     ExpireEscape();
   }
-  if (keys_.empty()) return false;
-  key = keys_.front();
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "host/web/web_keys.h"
 #include "platform/file_system.h"
@@ -41,9 +42,8 @@ std::span<const std::uint8_t, PageCanvas::GlyphFileSize> GlyphsOf(const std::str
 }
 
 std::string ReadGlyphFile(const std::string& path) {
-  std::string bytes;
-  if (!ReadFile(path, bytes)) bytes.clear();
-  return bytes;
+  Result<std::string> bytes = ReadFile(path);
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 }  // namespace
@@ -92,11 +92,11 @@ void WebHost::PressKeys(std::span<const KeyPress> keys) {
 
 bool WebHost::ReducedMotion() { return page_reduced_motion() != 0; }
 
-bool WebHost::TakeKey(KeyPress& key) {
-  if (keys_.empty()) return false;
-  key = keys_.front();
+std::optional<KeyPress> WebHost::TakeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }
 
 void WebHost::Draw(bool blinkShown) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 #include "platform/host.h"
 #include "platform/pc_display.h"
 

@@ -16,10 +16,12 @@
 #include "platform/system_clock.h"
 
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
-  std::string error;
-  if (!LoadCp437Font(fontPath, font_, error)) throw std::runtime_error(error);
-  sdl_ = LoadSdl(&error);
-  if (sdl_ == nullptr) throw std::runtime_error("cannot open a window: " + error);
+  Result<Cp437Font> font = LoadCp437Font(fontPath);
+  if (!font) throw std::runtime_error(font.reason());
+  font_ = *font;
+  const Result<const SdlLibrary*> sdl = LoadSdl();
+  if (!sdl) throw std::runtime_error("cannot open a window: " + sdl.reason());
+  sdl_ = *sdl;
   // The canvas is drawn pixel by pixel here and copied, changed cells only,
   // to the window's own surface: no renderer, no GL driver.
   // SDL_FRAMEBUFFER_ACCELERATION still picks one.
@@ -198,13 +200,13 @@ void WindowHost::PumpEvents() {
   while (sdl_->PollEvent(&event)) HandleEvent(event);
 }
 
-bool WindowHost::TakeKey(KeyPress& key) {
+std::optional<KeyPress> WindowHost::TakeKey() {
   PumpEvents();
   if (dirty_) Draw();
-  if (keys_.empty()) return false;
-  key = keys_.front();
+  if (keys_.empty()) return std::nullopt;
+  const KeyPress key = keys_.front();
   keys_.pop_front();
-  return true;
+  return key;
 }
 
 void WindowHost::Present(ScreenView cells, int border) {

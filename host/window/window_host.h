@@ -17,9 +17,9 @@
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
 #include "host/window/cell_selection.h"
-#include "host/window/cp437_font.h"
 #include "host/window/full_screen.h"
 #include "host/window/text_renderer.h"
+#include "platform/cp437_font.h"
 #include "platform/host.h"
 
 class WindowHost final : public Host {
@@ -36,7 +36,7 @@ class WindowHost final : public Host {
 
   std::int64_t Now() override;
   std::int64_t TimeOfDay() override;
-  bool TakeKey(KeyPress& key) override;
+  std::optional<KeyPress> TakeKey() override;
   void Present(ScreenView cells, int border) override;
   void Sleep(std::int64_t deadline) override;
   void Tone(int frequency, std::int64_t durationMicros) override;

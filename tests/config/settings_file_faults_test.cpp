@@ -31,7 +31,7 @@
 #include "config/settings_file.h"
 #include "file_bytes.h"
 #include "names/letter_sets.h"
-#include "screen/text_file.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Disks, SettingsOnAFullDisk,
                          [](const ::testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
 TEST(SettingsFaults, ADirectoryThatDoesNotExistIsNotMade) {
-  EXPECT_FALSE(ReplaceFileBytes("no-such-directory/quorblix.cnf", "x"));
+  EXPECT_FALSE(ReplaceFile("no-such-directory/quorblix.cnf", "x"));
   EXPECT_FALSE(fs::exists("no-such-directory"));
-  EXPECT_TRUE(ReplaceFileBytes("made.cnf", "x"));
+  EXPECT_TRUE(ReplaceFile("made.cnf", "x"));
   EXPECT_EQ(FileBytes("made.cnf"), "x");
 }
 
@@ -318,7 +318,7 @@ TEST_P(SettingsThroughALink, ReplacesTheFileTheLinkPointsTo) {
   std::vector<std::string> namesAfter = Names(directory_ / "real");
   if (!fs::exists(target)) namesAfter.push_back(target.filename().string());
   std::sort(namesAfter.begin(), namesAfter.end());
-  ASSERT_TRUE(ReplaceFileBytes(link.string(), newBytes));
+  ASSERT_TRUE(ReplaceFile(link.string(), newBytes));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(fs::read_symlink(link), linkText);
   EXPECT_EQ(FileBytes(target), newBytes);
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsThroughALink,
 
 TEST(SettingsFaults, ALinkToItselfIsLeftAlone) {
   fs::create_symlink(SettingsFileName, SettingsFileName);
-  EXPECT_FALSE(ReplaceFileBytes(SettingsFileName, "x"));
+  EXPECT_FALSE(ReplaceFile(SettingsFileName, "x"));
   EXPECT_EQ(fs::read_symlink(SettingsFileName), SettingsFileName);
   EXPECT_EQ(Names("."), OnlyTheFile);
   fs::remove(SettingsFileName);

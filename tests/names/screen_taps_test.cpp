@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "names/letter_sets.h"
+#include "platform/shipped_files.h"
 #include "program_fixture.h"
-#include "screen/shipped_files.h"
 #include "side_screen_fixture.h"
 
 namespace {

@@ -41,12 +41,10 @@ class WholeFileRead : public ::testing::TestWithParam<ReadCase> {};
 // makes the read hang or grow without end.
 TEST_P(WholeFileRead, StopsAtTheLimitAndAtWhatIsNotAFile) {
   const std::string path = GetParam().make();
-  std::string bytes = "left over";
-  std::string reason;
-  const bool read = ReadFile(path, bytes, &reason);
-  EXPECT_EQ(read, GetParam().size.has_value()) << reason;
-  EXPECT_EQ(bytes.size(), GetParam().size.value_or(0));
-  EXPECT_EQ(reason, read ? "" : GetParam().reason);
+  const Result<std::string> bytes = ReadFile(path);
+  EXPECT_EQ(static_cast<bool>(bytes), GetParam().size.has_value()) << bytes.reason();
+  EXPECT_EQ(bytes ? bytes->size() : 0, GetParam().size.value_or(0));
+  EXPECT_EQ(bytes.reason(), bytes ? "" : GetParam().reason);
 }
 
 constexpr off_t Limit = static_cast<off_t>(MaxWholeFileBytes);
@@ -117,11 +115,9 @@ TEST(WholeFileRead, APipeWithAnEndlessWriterIsNotRead) {
     close(fd);
   });
   while (written == 0) std::this_thread::yield();
-  std::string bytes;
-  std::string reason;
-  EXPECT_FALSE(ReadFile("endless", bytes, &reason));
-  EXPECT_EQ(reason, "not a regular file");
-  EXPECT_TRUE(bytes.empty());
+  const Result<std::string> bytes = ReadFile("endless");
+  EXPECT_FALSE(bytes);
+  EXPECT_EQ(bytes.reason(), "not a regular file");
   stop = true;
   writer.join();
   close(held);
@@ -168,11 +164,12 @@ TEST(MakeDirectories, MakesTheMissingOnesForTheOwnerAlone) {
   EXPECT_EQ(fs::status(top + "/b").permissions(), fs::perms::owner_all);
   EXPECT_TRUE(MakeDirectories(top + "/b/c"));
   std::ofstream(top + "/file") << "x";
-  std::string reason;
-  EXPECT_FALSE(MakeDirectories(top + "/file", &reason));
-  EXPECT_EQ(reason, "Not a directory");
-  EXPECT_FALSE(MakeDirectories(top + "/file/d", &reason));
-  EXPECT_EQ(reason, "Not a directory");
+  const Result<void> onAFile = MakeDirectories(top + "/file");
+  EXPECT_FALSE(onAFile);
+  EXPECT_EQ(onAFile.reason(), "Not a directory");
+  const Result<void> underAFile = MakeDirectories(top + "/file/d");
+  EXPECT_FALSE(underAFile);
+  EXPECT_EQ(underAFile.reason(), "Not a directory");
 }
 
 TEST(AbsolutePath, TakesRelativePathsFromTheCurrentDirectory) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shipped_files.h"
 #include "program_fixture.h"
-#include "screen/shipped_files.h"
 #include "screen/stored_images.h"
 #include "side_screen_fixture.h"
 #include "state/program_state.h"

@@ -6,14 +6,13 @@
 
 #include <string>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 inline const Cp437Font& Unifont() {
   static Cp437Font font = [] {
-    Cp437Font loaded;
-    std::string error;
-    EXPECT_TRUE(LoadCp437Font(UnifontHexPath, loaded, error)) << error;
-    return loaded;
+    const Result<Cp437Font> loaded = LoadCp437Font(UnifontHexPath);
+    EXPECT_TRUE(loaded) << loaded.reason();
+    return loaded ? *loaded : Cp437Font{};
   }();
   return font;
 }

@@ -33,7 +33,7 @@ bool SdlAudioStarted() {
   void* loaded = dlopen(SdlLibraryFile, RTLD_NOW | RTLD_NOLOAD);
   if (loaded == nullptr) return false;
   dlclose(loaded);
-  return LoadSdl()->WasInit(SDL_INIT_AUDIO) != 0;
+  return (*LoadSdl())->WasInit(SDL_INIT_AUDIO) != 0;
 }
 
 class SpeakerTest : public ::testing::Test {

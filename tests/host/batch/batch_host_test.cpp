@@ -6,8 +6,7 @@ namespace {
 
 TEST(BatchHost, HasClocksNoKeysAndSleepsUntilTheDeadline) {
   BatchHost host;
-  KeyPress key;
-  EXPECT_FALSE(host.TakeKey(key));
+  EXPECT_EQ(host.TakeKey(), std::nullopt);
   const std::int64_t time = host.TimeOfDay();
   EXPECT_GE(time, 0);
   EXPECT_LT(time, 86400LL * 1000000);

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "host/window/cp437_font.h"
 #include "host/window/text_renderer.h"
+#include "platform/cp437_font.h"
 #include "unifont.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 #include "platform/pc_display.h"
 #include "unifont.h"
 

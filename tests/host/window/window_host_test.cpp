@@ -78,8 +78,7 @@ TEST_F(WindowHostTest, KeyEventsBecomeKeyPressesAndTextIsTypedOnce) {
   text.text.text[0] = 'y';
   host.HandleEvent(text);
   std::vector<KeyPress> keys;
-  KeyPress key;
-  while (host.TakeKey(key)) keys.push_back(key);
+  while (const std::optional<KeyPress> key = host.TakeKey()) keys.push_back(*key);
   EXPECT_EQ(keys, (std::vector<KeyPress>{FunctionKey(7), CharKey(1), CharKey('y')}));
 }
 
@@ -184,15 +183,14 @@ TEST_F(WindowHostTest, AnExposedOrResizedWindowIsShownWholeAtItsScale) {
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   host.HandleEvent(exposed);
-  KeyPress key;
-  host.TakeKey(key);
+  host.TakeKey();
   ASSERT_EQ(host.lastUpdated().size(), 1u);
   EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, CanvasWidth, CanvasHeight}));
 
   // Twice the size and a margin: the canvas doubled and centred in the border.
   SDL_SetWindowSize(host.window(), 2 * CanvasWidth + 30, 2 * CanvasHeight + 12);
   host.PumpEvents();
-  host.TakeKey(key);
+  host.TakeKey();
   ASSERT_EQ(host.lastUpdated().size(), 1u);
   EXPECT_TRUE(SameRect(host.lastUpdated()[0], SDL_Rect{0, 0, 2 * CanvasWidth + 30, 2 * CanvasHeight + 12}));
   ExpectWindowShowsCanvas(host, 2);
@@ -213,8 +211,7 @@ TEST_F(WindowHostTest, AWindowSmallerThanTheCanvasShowsItsMiddle) {
   SDL_SetWindowMinimumSize(host.window(), 1, 1);
   SDL_SetWindowSize(host.window(), 600, 300);
   host.PumpEvents();
-  KeyPress key;
-  host.TakeKey(key);
+  host.TakeKey();
   ExpectWindowShowsCanvas(host, 3);
   for (const auto& [row, column] : {std::pair{1, 1}, {1, 80}, {25, 1}, {25, 80}, {4, 8}, {22, 73}, {12, 40}}) {
     At(row, column) = Cell{0xDB, 0x0E};
@@ -272,8 +269,7 @@ class WindowSelectionTest : public WindowHostTest {
   // takes them (and the drawing that comes with it): the mouse gives none.
   static void Mouse(WindowHost& host, std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& event : events) host.HandleEvent(event);
-    KeyPress key;
-    EXPECT_FALSE(host.TakeKey(key)) << "the mouse gave the game a key";
+    EXPECT_EQ(host.TakeKey(), std::nullopt) << "the mouse gave the game a key";
   }
   // The pixel in the middle of a cell's left edge, and of its right edge.
   static int Left(int column) { return (column - 1) * CellWidth + 1; }

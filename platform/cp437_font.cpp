@@ -1,4 +1,4 @@
-#include "host/window/cp437_font.h"
+#include "platform/cp437_font.h"
 
 #include <cstdio>
 #include <string_view>
@@ -45,24 +45,20 @@ bool IsBlank(int character) { return character == 0x00 || character == 0x20 || c
 
 }  // namespace
 
-bool LoadCp437Font(const std::string& path, Cp437Font& font, std::string& error) {
+Result<Cp437Font> LoadCp437Font(const std::string& path) {
   std::unordered_map<char32_t, int> wanted;
   for (int character = 0; character < 256; ++character) {
     if (!IsBlank(character)) wanted[Cp437ToUnicode(static_cast<std::uint8_t>(character))] = character;
   }
-  std::string bytes;
-  std::string reason;
-  if (!ReadFile(path, bytes, &reason)) {
-    error = "cannot read the font " + path + ": " + reason + " (install the unifont package)";
-    return false;
-  }
-  font = Cp437Font{};
+  const Result<std::string> bytes = ReadFile(path);
+  if (!bytes) return Failure{"cannot read the font " + path + ": " + bytes.reason() + " (install the unifont package)"};
+  Cp437Font font;
   std::array<bool, 256> found{};
   std::string line;
-  for (std::size_t start = 0; start < bytes.size();) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    line.assign(bytes, start, end - start);
+  for (std::size_t start = 0; start < bytes->size();) {
+    std::size_t end = bytes->find('\n', start);
+    if (end == std::string::npos) end = bytes->size();
+    line.assign(*bytes, start, end - start);
     start = end + 1;
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -78,9 +74,8 @@ bool LoadCp437Font(const std::string& path, Cp437Font& font, std::string& error)
     if (!IsBlank(character) && !found[static_cast<std::size_t>(character)]) {
       char text[96];
       std::snprintf(text, sizeof text, "the font %s has no glyph for character 0x%02X", path.c_str(), character);
-      error = text;
-      return false;
+      return Failure{text};
     }
   }
-  return true;
+  return font;
 }

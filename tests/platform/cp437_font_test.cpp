@@ -1,12 +1,14 @@
+// The code page's glyphs from Unifont: every one there but the blanks, and
+// a file that cannot be read refused with one line that says why.
+#include "platform/cp437_font.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
-#include "host/window/cp437_font.h"
 #include "unifont.h"
 
 namespace {
@@ -17,7 +19,7 @@ int LitPixels(const GlyphBitmap& glyph) {
   return lit;
 }
 
-TEST(WindowFont, EveryGlyphButTheBlanksComesFromTheFont) {
+TEST(Cp437Font, EveryGlyphButTheBlanksComesFromTheFont) {
   for (int character = 0; character < 256; ++character) {
     const int lit = LitPixels(Unifont().glyphs[static_cast<std::size_t>(character)]);
     if (character == 0 || character == 32 || character == 255) {
@@ -32,17 +34,16 @@ TEST(WindowFont, EveryGlyphButTheBlanksComesFromTheFont) {
   EXPECT_EQ(Unifont().glyphs[0xDC][15], 0xFF);
 }
 
-TEST(WindowFont, AMissingFileIsAClearError) {
-  Cp437Font font;
-  std::string error;
-  EXPECT_FALSE(LoadCp437Font("/nonexistent/unifont.hex", font, error));
-  EXPECT_NE(error.find("/nonexistent/unifont.hex"), std::string::npos);
+TEST(Cp437Font, AMissingFileIsAClearError) {
+  const Result<Cp437Font> font = LoadCp437Font("/nonexistent/unifont.hex");
+  EXPECT_FALSE(font);
+  EXPECT_NE(font.reason().find("/nonexistent/unifont.hex"), std::string::npos);
 }
 
 // The font is read only from a regular file and only up to 16 MB: a pipe, a
 // device without end, a file without end and an oversized one are each
 // refused at once with one line naming the file and the reason.
-TEST(WindowFont, ReadOnlyFromARegularFileOfASaneSize) {
+TEST(Cp437Font, ReadOnlyFromARegularFileOfASaneSize) {
   ASSERT_EQ(mkfifo("font-pipe", 0600), 0);
   const int sparse = open("font-oversized.hex", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(sparse, 0);
@@ -59,10 +60,9 @@ TEST(WindowFont, ReadOnlyFromARegularFileOfASaneSize) {
       {".", "Is a directory"},
   };
   for (const auto& c : cases) {
-    Cp437Font font;
-    std::string error;
-    EXPECT_FALSE(LoadCp437Font(c.path, font, error)) << c.path;
-    EXPECT_EQ(error,
+    const Result<Cp437Font> font = LoadCp437Font(c.path);
+    EXPECT_FALSE(font) << c.path;
+    EXPECT_EQ(font.reason(),
               std::string("cannot read the font ") + c.path + ": " + c.reason + " (install the unifont package)");
   }
 }

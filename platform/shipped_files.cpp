@@ -1,4 +1,4 @@
-#include "screen/shipped_files.h"
+#include "platform/shipped_files.h"
 
 #include <algorithm>
 #include <filesystem>
