@@ -43,7 +43,9 @@ endfunction()
 # layer). Built by default, so that such a call fails the build.
 function(quorblix_check_links library)
   if(EMSCRIPTEN)
-    return()  # the native build checks the same libraries
+    # The native build checks the same libraries; the page's own link, the
+    # web host's calls into the page's script.
+    return()
   endif()
   add_executable(${library}_links ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
   quorblix_set_options(${library}_links)
