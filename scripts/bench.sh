@@ -7,12 +7,13 @@
 # any of them fails.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$ROOT/scripts/prerequisites.sh"
 short=0
 if [[ ${1:-} == --short ]]; then
   short=1
   shift
 fi
-B=$(realpath "${1:-$ROOT/build}")
+B=$(realpath "${1:-$(preset_dir default)}")
 [[ -x $B/bench/console_bench ]] || { echo "bench.sh: no benchmarks in $B (build with scripts/test.sh)" >&2; exit 2; }
 
 if ((short)); then

@@ -39,9 +39,11 @@ fi
 
 source "$ROOT/scripts/prerequisites.sh"
 require_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-cmake -S "$ROOT" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUORBLIX_FUZZ=ON -DQUORBLIX_TESTS=OFF -DQUORBLIX_BENCHMARKS=OFF >/dev/null
-cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+# The fuzz preset of CMakePresets.json.
+cd "$ROOT"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+dir=$(preset_dir fuzz)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -52,9 +54,9 @@ for target in "${targets[@]}"; do
     music) limits=(-max_len=256) ;;
     *) limits=() ;;
   esac
-  mkdir -p "$ROOT/build-fuzz/corpus/$target" "$ROOT/build-fuzz/work/$target"
+  mkdir -p "$dir/corpus/$target" "$dir/work/$target"
   echo "fuzz.sh: $target" >&2
-  (cd "$ROOT/build-fuzz/work/$target" &&
-    "$ROOT/build-fuzz/fuzz/${target}_fuzz" -artifact_prefix="$ROOT/build-fuzz/$target-" -print_final_stats=1 \
-      "${limits[@]}" "${options[@]}" "$ROOT/build-fuzz/corpus/$target" "$ROOT/fuzz/corpus/$target")
+  (cd "$dir/work/$target" &&
+    "$dir/fuzz/${target}_fuzz" -artifact_prefix="$dir/$target-" -print_final_stats=1 \
+      "${limits[@]}" "${options[@]}" "$dir/corpus/$target" "$ROOT/fuzz/corpus/$target")
 done

@@ -84,10 +84,8 @@ FUZZ_PACKAGES=(
   "glob /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
 )
 
-# configure_and_build DIR [cmake options...]
-configure_and_build() {
-  local dir=$1
-  shift
-  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$ROOT/$dir" -j "$(nproc)"
+# preset_dir PRESET: the build folder of a configure preset of
+# CMakePresets.json, where every build the scripts make is named.
+preset_dir() {
+  cmake -DPRESET="$1" -P "$ROOT/cmake/preset_dir.cmake"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page with Emscripten and serves it on http://127.0.0.1:8000/.
-#   scripts/web.sh              builds in build-web/ and serves build-web/site
+#   scripts/web.sh              builds in build-web/ (the web preset of
+#                               CMakePresets.json) and serves build-web/site
 #   scripts/web.sh --port N     the same on port N
 #   scripts/web.sh --build DIR  only builds, in DIR (its site/ is the page)
 # The site folder is static files: any web server can serve it.
@@ -12,7 +13,7 @@ usage() {
   exit 2
 }
 
-dir=$ROOT/build-web
+dir=
 serve=1
 port=8000
 case "${1:-}" in
@@ -45,7 +46,8 @@ require_packages "cmd cmake:cmake" "cmd ninja:ninja-build" "${WEB_PACKAGES[@]}"
 # Debian's Emscripten finds its JavaScript modules there when another
 # Node.js comes first on the PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DQUORBLIX_WERROR=ON >/dev/null
+[ -n "$dir" ] || dir=$(preset_dir web)
+emcmake cmake -S "$ROOT" --preset web -B "$dir" >/dev/null
 cmake --build "$dir"
 
 if [ $serve -eq 1 ]; then

@@ -10,7 +10,9 @@
 #   screen/                            the console
 #   host/<one>/                        the hosts, none knowing another
 #   platform/                          the floor
-#   desktop/                           build tools for the desktop files
+#   tools/                             programs the build runs (the icon,
+#                                      the page's glyphs)
+#   cmake/                             the link checks' empty entry
 set -euo pipefail
 cd "$1"
 
@@ -29,7 +31,8 @@ declare -A allowed=(
   [config]="platform screen state screens names"
   [shell]="platform screen state screens names config"
   [app]="platform screen state screens names config shell host/audio host/terminal host/window host/web host/batch"
-  [desktop]="platform host/window"
+  [tools]="platform host/window"
+  [cmake]=""
 )
 # The project's folders an include can name; a folder of host/ is one layer.
 project_folder() {

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the program's icon as a square PNG of the given size, from the
-desktop icon's SVG (desktop/make_icon.cpp: a background rectangle, then
+desktop icon's SVG (tools/make_icon.cpp: a background rectangle, then
 rectangles of whole pixels), each pixel of the picture scaled by nearest
 neighbour. The standard library's zlib packs it.
 
