@@ -62,6 +62,7 @@ class KeyDecoder {
   // when the bytes so far are only the start of a sequence.
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
+  std::size_t DecodeEscapeSequence(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
   // ESC P at the start of pending_ begins a device control string, or is Alt+P.
   std::size_t StartControlString(std::vector<KeyPress>& keys);
