@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,6 +59,10 @@ class WindowHost final : public Host {
 
  private:
   void Draw();
+  std::optional<SDL_Rect> DrawRow(int row, bool blinkShown);
+  SDL_Rect ShowCanvasPart(SDL_Surface* surface, const CanvasPlacement& place, const SDL_Rect& from);
+  void ShowWholeWindow(SDL_Surface* surface);
+  void ShowChanged(SDL_Surface* surface, std::span<const SDL_Rect> changed);
   void HandleMouse(const SDL_Event& event);
   // Shows range as the selection.
   void Select(CellRange range);
