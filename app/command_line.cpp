@@ -229,8 +229,8 @@ bool IsShortOption(const std::string& word) { return word.size() >= 2 && word[0]
 
 // One option of --names's, --names itself among them; i moves on past a
 // value given as the next word.
-void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
-                     CommandLine& line, bool& afterNames) {
+void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
+                     bool& afterNames) {
   NamesRequest& request = line.names;
   if (option.name == "--count") {
     request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);

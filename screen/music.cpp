@@ -37,7 +37,9 @@ class MusicReader {
   // The next character in upper case; '\0' past the end, as for a mode
   // letter the string stops before.
   char Next() { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
-  [[nodiscard]] char Peek() const { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_]))); }
+  [[nodiscard]] char Peek() const {
+    return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
+  }
   // A decimal number, or fallback when none follows.
   int Number(int fallback) {
     if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) return fallback;

@@ -87,8 +87,7 @@ void DecodeEscapedRuns(std::span<const std::uint8_t> code, ValueWriter& out) {
   const std::size_t escapeSize = escape < 256 ? 1 : 2;
   std::size_t i = 2;
   while (i < code.size() && !out.Full()) {
-    const bool escaped =
-        escape < 256 ? code[i] == escape : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
+    const bool escaped = escape < 256 ? code[i] == escape : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
     if (!escaped) {
       out.Put(code[i++], 1);
       continue;
