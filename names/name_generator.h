@@ -61,7 +61,7 @@ class NameLineWriter {
     std::uint32_t inverse = 0;  // 2^32 / count rounded up, for the remainder by count
     std::uint64_t inUse = 0;    // bit k - 1: letter k is in use
     // Letter k as it is (k) and as a capital (LetterCapacity + 1 + k).
-    std::array<Bytes, 2 * (LetterCapacity + 1)> bytes{};
+    std::array<Bytes, std::size_t{2} * (LetterCapacity + 1)> bytes{};
   };
   // A place of the pattern: a slot, with what it draws from, or a literal.
   struct Step {

@@ -1,6 +1,7 @@
 #include "host/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -123,8 +124,8 @@ std::optional<KeyPress> KeypadKey(unsigned char final) {
 // The numbers of a parameter string "1;5": the first and the second (the
 // modifier), 1 where absent.
 std::pair<int, int> Numbers(std::string_view parameters) {
-  int values[2] = {0, 0};
-  bool given[2] = {false, false};
+  std::array<int, 2> values = {0, 0};
+  std::array<bool, 2> given = {false, false};
   std::size_t field = 0;
   for (char c : parameters) {
     if (c == ';') {

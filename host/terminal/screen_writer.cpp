@@ -278,7 +278,8 @@ bool ScreenWriter::EraseLine(int row, int column, int last, const CellLook& look
   Sgr next;
   const std::string sgr = SgrFor(sgr_, look, next);
   const std::size_t eraseCost = sgr.size() + 3;
-  if (eraseCost >= static_cast<std::size_t>(last - column + 1)) return false;
+  const int cells = last - column + 1;
+  if (eraseCost >= static_cast<std::size_t>(cells)) return false;
   out += sgr;
   out += "\x1b[K";
   sgr_ = next;

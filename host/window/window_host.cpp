@@ -326,8 +326,9 @@ void WindowHost::Sleep(std::int64_t deadline) {
       if (!XEventsWaiting()) {
         const std::int64_t remaining = until - now;
         const timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-        pollfd waitFor[2] = {{connection, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-        if (ppoll(waitFor, 2, &timeout, nullptr) > 0 && (waitFor[1].revents & POLLIN)) DrainSignalWake();
+        std::array<pollfd, 2> waitFor = {{{connection, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}}};
+        if (ppoll(waitFor.data(), waitFor.size(), &timeout, nullptr) > 0 && (waitFor[1].revents & POLLIN))
+          DrainSignalWake();
       }
       PumpEvents();
     } else {
