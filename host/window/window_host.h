@@ -46,7 +46,9 @@ class WindowHost final : public Host {
 
   // For tests: the window's pixels as last drawn, the frames drawn, and the
   // parts of the window the last frame updated (in window pixels).
-  std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }
+  std::uint32_t CanvasPixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * CanvasWidth + static_cast<std::size_t>(x)];
+  }
   int framesDrawn() const { return frames_; }
   std::span<const SDL_Rect> lastUpdated() const { return std::span(updated_.data(), updatedCount_); }
   SDL_Window* window() const { return window_; }
