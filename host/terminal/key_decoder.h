@@ -46,9 +46,9 @@ class KeyDecoder {
   void PasteTimeOut(std::vector<KeyPress>& keys);
 
   // True while bytes wait for the rest of their sequence, for the escape delay.
-  bool Waiting() const { return inString_ || (!inPaste_ && !pending_.empty()); }
+  [[nodiscard]] bool Waiting() const { return inString_ || (!inPaste_ && !pending_.empty()); }
   // True inside a bracketed paste, for the paste delay.
-  bool InPaste() const { return inPaste_; }
+  [[nodiscard]] bool InPaste() const { return inPaste_; }
 
   // The terminal's answers since the last call, oldest first, each whole:
   // device control strings (ESC P ... ESC \) and primary device attributes

@@ -107,7 +107,7 @@ void WebHost::Draw(bool blinkShown) {
 }
 
 void WebHost::Present(ScreenView cells, int border) {
-  std::copy(cells.begin(), cells.end(), cells_);
+  std::copy(cells.begin(), cells.end(), cells_.begin());
   steady_ = ReducedMotion();
   Draw(!canvas_.Blinking() || BlinkShown(Now()));
   const std::bitset<ScreenRows> changed = text_.Take(cells);
