@@ -151,28 +151,35 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
   return std::string(game) + " is the game's option and does not go with --names";
 }
 
+// A word of the game's options that begins with "--".
+void ReadGameOptionWord(const std::vector<std::string>& words, const std::string& word, CommandLine& line) {
+  const OptionWord option = SplitOption(word);
+  if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
+  if (!ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
+}
+
+bool IsHelpOrVersion(const std::string& word) {
+  return word == "-h" || word == "--help" || word == "-V" || word == "--version";
+}
+
 // Options come first and need no terminal; every other word is part of the
 // command line the game reads its letters from. "--" ends the options. Help
 // and the version answer at once, whatever follows them.
 void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
   bool optionsEnded = false;
   for (const std::string& word : words) {
-    if (!optionsEnded) {
-      if (word == "-h" || word == "--help" || word == "-V" || word == "--version") {
-        line = CommandLine{};
-        line.action = word == "-h" || word == "--help" ? Action::Help : Action::Version;
-        return;
-      }
-      if (word == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      if (word.starts_with("--")) {
-        const OptionWord option = SplitOption(word);
-        if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
-        if (!ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
-        continue;
-      }
+    if (!optionsEnded && IsHelpOrVersion(word)) {
+      line = CommandLine{};
+      line.action = word == "-h" || word == "--help" ? Action::Help : Action::Version;
+      return;
+    }
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && word.starts_with("--")) {
+      ReadGameOptionWord(words, word, line);
+      continue;
     }
     if (!line.letters.empty()) line.letters += ' ';
     line.letters += word;
@@ -217,53 +224,57 @@ bool IsGameLetters(std::string_view word) {
   return true;
 }
 
+// A word of a dash and a letter, as -h is.
+bool IsShortOption(const std::string& word) { return word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1]); }
+
+// One option of --names's, --names itself among them; i moves on past a
+// value given as the next word.
+void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
+                     bool& afterNames) {
+  NamesRequest& request = line.names;
+  if (option.name == "--count") {
+    request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
+  } else if (option.name == "--seed") {
+    request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
+  } else if (option.name == "--window" || option.name == "--terminal-colours") {
+    throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
+  } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
+             option.name == "--names") {
+    if (option.name == "--names") afterNames = true;
+    TakesNoValue(option);
+    if (option.name == "--all-letters") request.allLetters = true;
+    if (option.name == "--cp437") request.cp437 = true;
+    if (option.name == "--help") line.action = Action::Help;
+  } else {
+    throw Refused{"unknown option " + Quoted(option.word)};
+  }
+}
+
 // Options and one PATTERN in any order; "--" ends the options, for a pattern
 // that starts with "-". A word of a dash and a letter is an option, as -h is.
 // Before --names, a word of the game's letters alone is taken for them, not
 // for a pattern, and refused.
 void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
-  NamesRequest& request = line.names;
   std::optional<std::string_view> pattern;
   bool optionsEnded = false;
   bool afterNames = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (!optionsEnded && word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1])) {
+    if (!optionsEnded && IsShortOption(word)) {
       if (word != "-h") throw Refused{"unknown option " + Quoted(word)};
       line.action = Action::Help;
-      continue;
-    }
-    if (!afterNames && !optionsEnded && IsGameLetters(word)) {
+    } else if (!afterNames && !optionsEnded && IsGameLetters(word)) {
       throw Refused{"the game's letters (" + Quoted(word) + ") do not go with --names; a PATTERN goes after it"};
+    } else if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && word.starts_with("--")) {
+      ReadNamesOption(SplitOption(word), words, i, line, afterNames);
+    } else {
+      if (pattern) throw Refused{"one PATTERN only, not " + Quoted(*pattern) + " and " + Quoted(word)};
+      pattern = word;
     }
-    if (!optionsEnded && word.starts_with("--")) {
-      if (word == "--") {
-        optionsEnded = true;
-        continue;
-      }
-      const OptionWord option = SplitOption(word);
-      if (option.name == "--count") {
-        request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
-      } else if (option.name == "--seed") {
-        request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
-      } else if (option.name == "--window" || option.name == "--terminal-colours") {
-        throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
-      } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
-                 option.name == "--names") {
-        if (option.name == "--names") afterNames = true;
-        TakesNoValue(option);
-        if (option.name == "--all-letters") request.allLetters = true;
-        if (option.name == "--cp437") request.cp437 = true;
-        if (option.name == "--help") line.action = Action::Help;
-      } else {
-        throw Refused{"unknown option " + Quoted(word)};
-      }
-      continue;
-    }
-    if (pattern) throw Refused{"one PATTERN only, not " + Quoted(*pattern) + " and " + Quoted(word)};
-    pattern = word;
   }
-  if (pattern) ReadPattern(*pattern, request);
+  if (pattern) ReadPattern(*pattern, line.names);
 }
 
 bool NamesChosen(const std::vector<std::string>& words) {

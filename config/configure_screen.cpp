@@ -1,5 +1,6 @@
 #include "config/configure_screen.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -67,13 +68,18 @@ void DrawLetterCell(const LetterCursor& cursor, bool withCursor) {
     int foreground;
     int background;
   };
-  static constexpr Look Looks[2][2][2] = {
-      // colour: {not in use, in use} x {plain, cursor}
-      {{{Cyan, Black}, {Blink + Cyan, Blue}}, {{White, Black}, {Blink + White, Blue}}},
-      // monochrome
-      {{{LightGrey, Black}, {Blink + White, Black}}, {{Black, LightGrey}, {Blink + Black, LightGrey}}},
-  };
-  const Look look = Looks[colorDisplay != 0 ? 0 : 1][inUse ? 1 : 0][withCursor ? 1 : 0];
+  // Colour, then monochrome: each {not in use, in use} x {plain, cursor}.
+  static constexpr std::array<Look, 8> Looks = {{
+      {Cyan, Black},
+      {Blink + Cyan, Blue},
+      {White, Black},
+      {Blink + White, Blue},
+      {LightGrey, Black},
+      {Blink + White, Black},
+      {Black, LightGrey},
+      {Blink + Black, LightGrey},
+  }};
+  const Look look = Looks[(colorDisplay != 0 ? 0 : 4) + (inUse ? 2 : 0) + (withCursor ? 1 : 0)];
   SetColour(look.foreground, look.background);
   Locate(cursor.row, 2 * cursor.letter - 1);
   PrintText(set.letters[cursor.letter]);

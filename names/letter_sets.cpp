@@ -1,5 +1,6 @@
 #include "names/letter_sets.h"
 
+#include <array>
 #include <string_view>
 
 namespace {
@@ -17,10 +18,17 @@ struct BuiltInPattern {
   std::string_view text;
 };
 
-constexpr BuiltInPattern BuiltInPatterns[PatternCount] = {
-    {3, "CVCCV"},     {9, "CCVCC"},  {15, "VCVC"},     {20, "CVVCVC"}, {27, "CVVCVV"},
-    {34, "VCVCCVCV"}, {43, "VCVVC"}, {49, "CVVCCVVC"}, {60, "Custom"},
-};
+constexpr std::array<BuiltInPattern, PatternCount> BuiltInPatterns = {{
+    {3, "CVCCV"},
+    {9, "CCVCC"},
+    {15, "VCVC"},
+    {20, "CVVCVC"},
+    {27, "CVVCVV"},
+    {34, "VCVCCVCV"},
+    {43, "VCVVC"},
+    {49, "CVVCCVVC"},
+    {60, "Custom"},
+}};
 // A pattern added to the count without its entry would leave Custom short of the end.
 static_assert(BuiltInPatterns[CustomPatternIndex - 1].text == "Custom");
 

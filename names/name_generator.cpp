@@ -149,12 +149,12 @@ constexpr int BatchDraws = NameLineWriter::BatchDraws;
 // inverse 0, and the remainder 0.
 constexpr std::uint32_t InverseOf(std::uint32_t count) { return 0xFFFFFFFFu / count + 1; }
 constexpr std::uint32_t Remainder(std::uint32_t scaled, std::uint32_t count, std::uint32_t inverse) {
-  return static_cast<std::uint32_t>((std::uint64_t{inverse * scaled} * count) >> 32);
+  return static_cast<std::uint32_t>((std::uint64_t{static_cast<std::uint32_t>(inverse * scaled)} * count) >> 32);
 }
 
 struct Drawn {
-  std::uint8_t picked[2][BatchDraws];  // the letter of each set, 1 to its count
-  std::uint8_t inUse[2][BatchDraws];   // 1 where that letter is in use
+  std::array<std::array<std::uint8_t, BatchDraws>, 2> picked;  // the letter of each set, 1 to its count
+  std::array<std::array<std::uint8_t, BatchDraws>, 2> inUse;   // 1 where that letter is in use
 };
 
 // RandomBetween(1, count) of each set for the draws after state, each draw
@@ -179,11 +179,11 @@ Drawn DrawLetters(const std::uint64_t state, const std::uint32_t consonantCount,
 
 // Sixty-four bytes of 0 or 1 as the bits of a word, the first byte lowest:
 // eight at a time, each byte's bit moved to its place by one product.
-std::uint64_t BitsOfBytes(const std::uint8_t (&bytes)[BatchDraws]) {
+std::uint64_t BitsOfBytes(const std::array<std::uint8_t, BatchDraws>& bytes) {
   std::uint64_t bits = 0;
-  for (int j = 0; j < BatchDraws / 8; ++j) {
+  for (std::size_t j = 0; j < BatchDraws / 8; ++j) {
     std::uint64_t eight = 0;
-    std::memcpy(&eight, bytes + 8 * j, 8);
+    std::memcpy(&eight, bytes.data() + 8 * j, 8);
     bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * j);
   }
   return bits;
@@ -191,36 +191,38 @@ std::uint64_t BitsOfBytes(const std::uint8_t (&bytes)[BatchDraws]) {
 
 }  // namespace
 
+NameLineWriter::Bytes NameLineWriter::BytesOf(char c, bool utf8) {
+  std::string text(1, c);
+  if (utf8) {
+    text.clear();
+    AppendCp437AsUtf8(text, std::string_view(&c, 1));
+  }
+  std::uint32_t bytes = 0;
+  std::memcpy(&bytes, text.data(), std::min(text.size(), sizeof bytes));
+  return Bytes{bytes} | Bytes{text.size()} << 32;
+}
+
+// The letters of set s as they are written; whether every one of them, and
+// its capital, is one byte.
+bool NameLineWriter::TakeLetters(int s, const LetterSet& set, bool utf8) {
+  Letters& letters = letters_[static_cast<std::size_t>(s)];
+  bool oneByte = true;
+  // RandomBetween(1, count) gives 1 for an empty range.
+  letters.count = static_cast<std::uint32_t>(std::clamp<int>(set.count, 1, LetterCapacity));
+  letters.inverse = InverseOf(letters.count);
+  for (std::uint32_t k = 1; k <= letters.count; ++k) {
+    const char letter = set.letters[k][0];  // as DrawLetter(set)[0]: '\0' for an empty one
+    letters.bytes[k] = BytesOf(letter, utf8);
+    letters.bytes[LetterCapacity + 1 + k] = BytesOf(CapitalOf(letter), utf8);
+    oneByte = oneByte && IsOneByte(letters.bytes[k]) && IsOneByte(letters.bytes[LetterCapacity + 1 + k]);
+    if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
+  }
+  return oneByte;
+}
+
 NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint64_t randomState)
     : randomState_(randomState) {
-  const auto bytesOf = [utf8](char c) {
-    std::string text(1, c);
-    if (utf8) {
-      text.clear();
-      AppendCp437AsUtf8(text, std::string_view(&c, 1));
-    }
-    std::uint32_t bytes = 0;
-    std::memcpy(&bytes, text.data(), std::min(text.size(), sizeof bytes));
-    return Bytes{bytes} | Bytes{text.size()} << 32;
-  };
-  const auto isOneByte = [](Bytes bytes) { return bytes >> 32 == 1; };
-  const LetterSet* sets[2] = {&consonants, &vowels};
-  bool setIsOneByte[2] = {true, true};  // every letter of the set, and its capital
-  for (int s = 0; s < 2; ++s) {
-    const LetterSet& set = *sets[s];
-    Letters& letters = letters_[s];
-    // RandomBetween(1, count) gives 1 for an empty range.
-    letters.count = static_cast<std::uint32_t>(std::clamp<int>(set.count, 1, LetterCapacity));
-    letters.inverse = InverseOf(letters.count);
-    for (std::uint32_t k = 1; k <= letters.count; ++k) {
-      const char letter = set.letters[k][0];  // as DrawLetter(set)[0]: '\0' for an empty one
-      letters.bytes[k] = bytesOf(letter);
-      letters.bytes[LetterCapacity + 1 + k] = bytesOf(CapitalOf(letter));
-      setIsOneByte[s] =
-          setIsOneByte[s] && isOneByte(letters.bytes[k]) && isOneByte(letters.bytes[LetterCapacity + 1 + k]);
-      if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
-    }
-  }
+  const std::array<bool, 2> setIsOneByte = {TakeLetters(0, consonants, utf8), TakeLetters(1, vowels, utf8)};
   // Drawn letters are never spaces, so the capitals are those of the
   // pattern's words: the first character and each one after a space.
   for (std::size_t j = 0; j < pattern.size(); ++j) {
@@ -228,14 +230,14 @@ NameLineWriter::NameLineWriter(const std::string& pattern, bool utf8, std::uint6
     const bool capital = j == 0 || (pattern[j - 1] == ' ' && c != ' ');
     Step step;
     if (c == ConsonantSlot || c == VowelSlot) {
-      const int s = c == ConsonantSlot ? 0 : 1;
+      const std::size_t s = c == ConsonantSlot ? 0 : 1;
       step.picksInUse = &picksInUse_[s];
-      step.picked = picked_[s];
+      step.picked = picked_[s].data();
       step.letters = letters_[s].bytes.data() + (capital ? LetterCapacity + 1 : 0);
       oneByteEach_ = oneByteEach_ && setIsOneByte[s];
     } else {
-      step.literal = bytesOf(capital ? CapitalOf(c) : c);
-      oneByteEach_ = oneByteEach_ && isOneByte(step.literal);
+      step.literal = BytesOf(capital ? CapitalOf(c) : c, utf8);
+      oneByteEach_ = oneByteEach_ && IsOneByte(step.literal);
     }
     steps_.push_back(step);
   }
@@ -246,8 +248,8 @@ void NameLineWriter::DrawBatch() {
   const Letters& v = letters_[1];
   const Drawn drawn = DrawLetters(randomState_, c.count, c.inverse, c.inUse, v.count, v.inverse, v.inUse);
   randomState_ += BatchDraws * RandomStateStep;
-  std::memcpy(picked_, drawn.picked, sizeof picked_);
-  for (int s = 0; s < 2; ++s) picksInUse_[s] = BitsOfBytes(drawn.inUse[s]);
+  picked_ = drawn.picked;
+  for (std::size_t s = 0; s < 2; ++s) picksInUse_[s] = BitsOfBytes(drawn.inUse[s]);
   untaken_ = ~0ULL;
 }
 

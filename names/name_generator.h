@@ -45,7 +45,7 @@ class NameLineWriter {
   NameLineWriter(const NameLineWriter&) = delete;  // its steps point into it
   NameLineWriter& operator=(const NameLineWriter&) = delete;
   // The room one line needs at most, a few bytes of scratch included.
-  std::size_t MaxLineBytes() const { return 4 * steps_.size() + 1; }
+  [[nodiscard]] std::size_t MaxLineBytes() const { return 4 * steps_.size() + 1; }
   // Writes count lines at out, which has room for count * MaxLineBytes()
   // bytes, and returns the end of what it wrote.
   char* Write(char* out, long long count);
@@ -61,7 +61,7 @@ class NameLineWriter {
     std::uint32_t inverse = 0;  // 2^32 / count rounded up, for the remainder by count
     std::uint64_t inUse = 0;    // bit k - 1: letter k is in use
     // Letter k as it is (k) and as a capital (LetterCapacity + 1 + k).
-    std::array<Bytes, 2 * (LetterCapacity + 1)> bytes{};
+    std::array<Bytes, std::size_t{2} * (LetterCapacity + 1)> bytes{};
   };
   // A place of the pattern: a slot, with what it draws from, or a literal.
   struct Step {
@@ -72,6 +72,9 @@ class NameLineWriter {
     Bytes literal = 0;
   };
 
+  static Bytes BytesOf(char c, bool utf8);
+  static bool IsOneByte(Bytes bytes) { return bytes >> 32 == 1; }
+  bool TakeLetters(int s, const LetterSet& set, bool utf8);
   void DrawBatch();
   template <bool OneByteEach>
   char* WriteLines(char* out, long long count);
@@ -82,7 +85,7 @@ class NameLineWriter {
   std::uint64_t randomState_;
   // The batch of draws: the letter of each set each draw picks, the draws
   // whose letter is in use, and the draws not yet taken.
-  std::uint8_t picked_[2][BatchDraws]{};
-  std::uint64_t picksInUse_[2]{};
+  std::array<std::array<std::uint8_t, BatchDraws>, 2> picked_{};
+  std::array<std::uint64_t, 2> picksInUse_{};
   std::uint64_t untaken_ = 0;
 };

@@ -27,8 +27,12 @@ std::vector<KeyPress> KeysForTap(int row, int column, Awaiting awaiting, int sel
   if (entry == 0) return {};
   // The bar wraps round at both ends, as the arrows move it.
   const int rightward = (entry - selected + PatternCount) % PatternCount;
-  if (rightward <= PatternCount / 2) return std::vector<KeyPress>(static_cast<std::size_t>(rightward), RightKey);
-  return std::vector<KeyPress>(static_cast<std::size_t>(PatternCount - rightward), LeftKey);
+  // A count of one key each: braces would read as a list of two.
+  const auto presses = [](int count, KeyPress key) {
+    return std::vector<KeyPress>(static_cast<std::size_t>(count), key);  // NOLINT(modernize-return-braced-init-list)
+  };
+  if (rightward <= PatternCount / 2) return presses(rightward, RightKey);
+  return presses(PatternCount - rightward, LeftKey);
 }
 
 std::vector<KeyPress> KeysForTapNow(int row, int column) {

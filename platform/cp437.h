@@ -3,15 +3,18 @@
 // in Unicode and needs their bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 
 namespace cp437_detail {
 
-// One row of sixteen glyphs a line.
+// One row of sixteen glyphs a line. A C array: the constant evaluation of
+// the stored pictures looks it up for every cell, and a checked lookup
+// takes clang past its step limit.
 // clang-format off
-constexpr char32_t Glyphs[] =
+constexpr char32_t Glyphs[] =  // NOLINT(modernize-avoid-c-arrays)
     U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼"  // 00
     U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼"  // 10
     U" !\"#$%&'()*+,-./"  // 20
@@ -35,12 +38,12 @@ struct Alias {
   char32_t unicode;
   std::uint8_t character;
 };
-constexpr Alias Aliases[] = {
+constexpr auto Aliases = std::to_array<Alias>({
     {U'\u03B2', 0xE1},  // Greek beta, shown as sharp s
     {U'\u03BC', 0xE6},  // Greek mu, shown as micro sign
     {U'\u2126', 0xEA},  // ohm sign, shown as omega
     {U'\u2211', 0xE4},  // n-ary sum, shown as sigma
-};
+});
 
 }  // namespace cp437_detail
 

@@ -1,9 +1,10 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -26,7 +27,7 @@ struct SignalEntry {
 };
 
 // clang-format off
-constexpr SignalEntry NamedSignals[] = {
+constexpr auto NamedSignals = std::to_array<SignalEntry>({
     {SIGINT, SignalRole::Termination},     {SIGTERM, SignalRole::Termination},
     {SIGHUP, SignalRole::Termination},     {SIGQUIT, SignalRole::Termination},
     {SIGUSR1, SignalRole::Termination},    {SIGUSR2, SignalRole::Termination},
@@ -41,7 +42,7 @@ constexpr SignalEntry NamedSignals[] = {
     {SIGSYS, SignalRole::Crash},
     {SIGTSTP, SignalRole::JobControl},     {SIGCONT, SignalRole::JobControl},
     {SIGWINCH, SignalRole::JobControl},
-};
+});
 // clang-format on
 
 // Every signal a host takes over, the real-time ones included (they end a
@@ -118,8 +119,8 @@ void TerminateAfterRestore() {
 
 void CatchSignals(const SignalCatching& options) {
   ReleaseSignals();
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
+  std::array<int, 2> pipeEnds{};
+  if (pipe2(pipeEnds.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
   wakeRead = pipeEnds[0];
   wakeWrite = pipeEnds[1];
   terminationSignal = 0;
@@ -198,8 +199,8 @@ void NoteTermination(int number) {
 int SignalWakeDescriptor() { return wakeRead; }
 
 void DrainSignalWake() {
-  char drained[64];
-  while (read(wakeRead, drained, sizeof drained) > 0) {
+  std::array<char, 64> drained;
+  while (read(wakeRead, drained.data(), drained.size()) > 0) {
   }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/system_clock.h"
 
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): POSIX clock_gettime, not <ctime>
 
 #include <algorithm>
 

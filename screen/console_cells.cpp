@@ -10,7 +10,8 @@ using console_detail::ScrollingRows;
 
 namespace {
 
-Cell& CellAt(int row, int column) { return console.cells[(row - 1) * ScreenColumns + (column - 1)]; }
+// Through data(): with std::array's operator[] GCC inlines less of the print loop.
+Cell& CellAt(int row, int column) { return console.cells.data()[(row - 1) * ScreenColumns + (column - 1)]; }
 
 bool OnScreen(int row, int column) { return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns; }
 

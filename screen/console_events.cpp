@@ -253,8 +253,9 @@ std::string ReadKey() {
   const KeyPress key = console.keys.front();
   console.keys.pop_front();
   ReleaseHeld(false);
-  if (key.code != 0) return std::string(1, static_cast<char>(key.code));
-  return std::string{'\0', static_cast<char>(key.scan)};
+  // One character: braces would make a string of two.
+  if (key.code != 0) return std::string(1, static_cast<char>(key.code));  // NOLINT(modernize-return-braced-init-list)
+  return {'\0', static_cast<char>(key.scan)};
 }
 
 void FlushKeys() {

@@ -8,6 +8,7 @@
 //   console_sound.cpp    tones and music on the host's speaker
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -51,7 +52,7 @@ struct ConsoleState {
   Host* host = nullptr;
   std::string commandLine;
 
-  Cell cells[ScreenCells];
+  std::array<Cell, ScreenCells> cells;
   int foreground = LightGrey;
   int background = Black;
   int border = Black;
@@ -74,7 +75,7 @@ struct ConsoleState {
   // The delivery point at which the program last asked for a key.
   std::uint32_t serialAtKeyRead = 0;
 
-  EventEntry events[EventSlots];
+  std::array<EventEntry, EventSlots> events;
   std::vector<int> queue;
   std::int64_t timerPeriod = 1000000;
   std::int64_t timerDeadline = 0;

@@ -1,6 +1,7 @@
 // Looking at the host, showing the screen, waiting without burning the
 // processor, and the PC's clock.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -170,7 +171,7 @@ std::string TimeOfDayText() {
   PollEvents();
   const double seconds = ReadClock();
   auto whole = static_cast<long>(std::lround(seconds)) % 86400;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-  return text;
+  std::array<char, 16> text{};
+  std::snprintf(text.data(), text.size(), "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  return text.data();
 }

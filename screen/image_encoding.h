@@ -43,8 +43,8 @@ struct EncodedBytes {
   constexpr void Append(const EncodedBytes<OtherRoom>& other) {
     for (std::size_t i = 0; i < other.size; ++i) Append(other.bytes[i]);
   }
-  constexpr const std::uint8_t* begin() const { return bytes.data(); }
-  constexpr const std::uint8_t* end() const { return bytes.data() + size; }
+  [[nodiscard]] constexpr const std::uint8_t* begin() const { return bytes.data(); }
+  [[nodiscard]] constexpr const std::uint8_t* end() const { return bytes.data() + size; }
 };
 
 namespace image_encoding_detail {

@@ -1,6 +1,7 @@
 #include "screen/music.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -32,11 +33,13 @@ namespace {
 class MusicReader {
  public:
   explicit MusicReader(std::string_view text) : text_(text) {}
-  bool AtEnd() const { return at_ >= text_.size(); }
+  [[nodiscard]] bool AtEnd() const { return at_ >= text_.size(); }
   // The next character in upper case; '\0' past the end, as for a mode
   // letter the string stops before.
   char Next() { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++]))); }
-  char Peek() const { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_]))); }
+  [[nodiscard]] char Peek() const {
+    return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_])));
+  }
   // A decimal number, or fallback when none follows.
   int Number(int fallback) {
     if (AtEnd() || !std::isdigit(static_cast<unsigned char>(text_[at_]))) return fallback;
@@ -79,6 +82,31 @@ MusicNote NoteOf(const MusicSettings& music, int semitone, int length, int dots)
   return MusicNote{FrequencyOfSemitone(semitone), slot * music.articulationEighths / 8, slot};
 }
 
+// M and its letter: background or foreground, legato, normal or staccato.
+void ReadMode(char mode, MusicSettings& music) {
+  if (mode == 'B') music.background = true;
+  if (mode == 'F') music.background = false;
+  if (mode == 'L') music.articulationEighths = 8;
+  if (mode == 'N') music.articulationEighths = 7;
+  if (mode == 'S') music.articulationEighths = 6;
+}
+
+// A note by its letter A to G, sharp or flat, in the current octave.
+void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music,
+                    const std::function<void(const MusicNote&)>& play) {
+  static constexpr std::array<int, 7> semitoneOfLetter = {9, 11, 0, 2, 4, 5, 7};
+  int semitone = music.octave * 12 + semitoneOfLetter[static_cast<std::size_t>(letter - 'A')];
+  if (reader.Peek() == '#' || reader.Peek() == '+') {
+    reader.Next();
+    ++semitone;
+  } else if (reader.Peek() == '-') {
+    reader.Next();
+    --semitone;
+  }
+  const int length = std::clamp(reader.Number(music.length), 1, 64);
+  play(NoteOf(music, std::max(semitone, 0), length, reader.Dots()));
+}
+
 }  // namespace
 
 void ReadMusic(std::string_view text, MusicSettings& music, const std::function<void(const MusicNote&)>& play) {
@@ -86,15 +114,7 @@ void ReadMusic(std::string_view text, MusicSettings& music, const std::function<
   while (!reader.AtEnd()) {
     const char command = reader.Next();
     switch (command) {
-      case 'M': {
-        const char mode = reader.Next();
-        if (mode == 'B') music.background = true;
-        if (mode == 'F') music.background = false;
-        if (mode == 'L') music.articulationEighths = 8;
-        if (mode == 'N') music.articulationEighths = 7;
-        if (mode == 'S') music.articulationEighths = 6;
-        break;
-      }
+      case 'M': ReadMode(reader.Next(), music); break;
       case 'T': music.tempo = std::clamp(reader.Number(music.tempo), 32, 255); break;
       case 'L': music.length = std::clamp(reader.Number(music.length), 1, 64); break;
       case 'O': music.octave = std::clamp(reader.Number(music.octave), 0, 6); break;
@@ -116,20 +136,7 @@ void ReadMusic(std::string_view text, MusicSettings& music, const std::function<
       case 'D':
       case 'E':
       case 'F':
-      case 'G': {
-        static constexpr int semitoneOfLetter[7] = {9, 11, 0, 2, 4, 5, 7};
-        int semitone = music.octave * 12 + semitoneOfLetter[command - 'A'];
-        if (reader.Peek() == '#' || reader.Peek() == '+') {
-          reader.Next();
-          ++semitone;
-        } else if (reader.Peek() == '-') {
-          reader.Next();
-          --semitone;
-        }
-        const int length = std::clamp(reader.Number(music.length), 1, 64);
-        play(NoteOf(music, std::max(semitone, 0), length, reader.Dots()));
-        break;
-      }
+      case 'G': PlayLetterNote(command, reader, music, play); break;
       default: break;  // separators and commands this console does not know
     }
   }

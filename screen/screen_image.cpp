@@ -45,48 +45,75 @@ ScreenImageFields ReadScreenImage(ScreenImage image) {
   return fields;
 }
 
+namespace {
+
+// Where a stream's values go: as many as there is room for.
+struct ValueWriter {
+  std::span<std::uint8_t> values;
+  std::size_t written = 0;
+
+  [[nodiscard]] bool Full() const { return written >= values.size(); }
+  void Put(std::uint8_t value, std::size_t count) {
+    count = std::min(count, values.size() - written);
+    std::fill_n(values.begin() + static_cast<std::ptrdiff_t>(written), count, value);
+    written += count;
+  }
+};
+
+void DecodeRaw(std::span<const std::uint8_t> code, ValueWriter& out) {
+  for (std::size_t i = 0; i < code.size() && !out.Full(); ++i) out.Put(code[i], 1);
+}
+
+// A byte below 0x80 is a value; one above, with 0x80 taken off, is repeated
+// as often as the next byte says.
+void DecodeHighBitRuns(std::span<const std::uint8_t> code, ValueWriter& out) {
+  std::size_t i = 0;
+  while (i < code.size() && !out.Full()) {
+    if (code[i] < 0x80) {
+      out.Put(code[i++], 1);
+      continue;
+    }
+    if (i + 1 >= code.size()) break;
+    out.Put(code[i] - 0x80, code[i + 1]);
+    i += 2;
+  }
+}
+
+// The first word is the escape (one byte when below 256); after an escape,
+// a count and the value repeated; every other byte is a value.
+void DecodeEscapedRuns(std::span<const std::uint8_t> code, ValueWriter& out) {
+  if (code.size() < 2) return;
+  const int escape = Word(code[0], code[1]);
+  const std::size_t escapeSize = escape < 256 ? 1 : 2;
+  std::size_t i = 2;
+  while (i < code.size() && !out.Full()) {
+    const bool escaped = escape < 256 ? code[i] == escape : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
+    if (!escaped) {
+      out.Put(code[i++], 1);
+      continue;
+    }
+    i += escapeSize;
+    if (i + 1 >= code.size()) break;
+    out.Put(code[i + 1], code[i]);
+    i += 2;
+  }
+}
+
+}  // namespace
+
 std::size_t DecodeStream(std::span<const std::uint8_t> stream, std::span<std::uint8_t> values) {
   if (stream.size() < 3) return 0;
   const std::uint8_t method = stream[0];
   const auto code = stream.subspan(3, std::min<std::size_t>(Word(stream[1], stream[2]), stream.size() - 3));
-  std::size_t written = 0;
-  auto put = [&](std::uint8_t value, std::size_t count) {
-    count = std::min(count, values.size() - written);
-    std::fill_n(values.begin() + written, count, value);
-    written += count;
-  };
-  std::size_t i = 0;
+  ValueWriter out{values};
   if (method == RawMethod) {
-    while (i < code.size() && written < values.size()) put(code[i++], 1);
+    DecodeRaw(code, out);
   } else if (method == HighBitRunsMethod) {
-    while (i < code.size() && written < values.size()) {
-      if (code[i] < 0x80) {
-        put(code[i++], 1);
-      } else {
-        if (i + 1 >= code.size()) break;
-        put(code[i] - 0x80, code[i + 1]);
-        i += 2;
-      }
-    }
+    DecodeHighBitRuns(code, out);
   } else {
-    if (code.size() < 2) return 0;
-    const int escape = Word(code[0], code[1]);
-    const std::size_t escapeSize = escape < 256 ? 1 : 2;
-    i = 2;
-    while (i < code.size() && written < values.size()) {
-      const bool escaped =
-          escape < 256 ? code[i] == escape : i + 1 < code.size() && Word(code[i], code[i + 1]) == escape;
-      if (!escaped) {
-        put(code[i++], 1);
-        continue;
-      }
-      i += escapeSize;
-      if (i + 1 >= code.size()) break;
-      put(code[i + 1], code[i]);
-      i += 2;
-    }
+    DecodeEscapedRuns(code, out);
   }
-  return written;
+  return out.written;
 }
 
 DecodedScreenImage DecodeScreenImage(ScreenImage image) {

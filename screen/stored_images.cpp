@@ -41,7 +41,7 @@ struct Picture {
   constexpr void Colour(int row, int fromColumn, int toColumn, std::uint8_t attribute) {
     for (int column = fromColumn; column <= toColumn; ++column) At(row, column).attribute = attribute;
   }
-  constexpr std::span<const Cell> Used() const {
+  [[nodiscard]] constexpr std::span<const Cell> Used() const {
     return std::span(cells).first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   }
 };
@@ -50,7 +50,7 @@ using PictureRow = std::array<std::uint8_t, 80>;
 
 // One row of glyphs written in UTF-8, as code page 437 bytes.
 constexpr PictureRow Cp437Row(std::u8string_view text) {
-  std::array<char, 80 * 4> bytes{};
+  std::array<char, std::size_t{80} * 4> bytes{};
   if (text.size() > bytes.size()) throw std::invalid_argument("picture row not 80 cells wide");
   for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);
   const std::string_view utf8(bytes.data(), text.size());
@@ -91,7 +91,7 @@ constexpr std::uint8_t MainWhite = 0x5F;
 constexpr std::uint8_t MainGreen = 0x5A;
 constexpr std::uint8_t MainCyan = 0x5B;
 
-constexpr std::u8string_view MainScreenRows[] = {
+constexpr auto MainScreenRows = std::to_array<std::u8string_view>({
     u8"┌──────────────────────────────────────────────────────────────────────────────┐",
     u8"│                                                                              │",
     u8"│ F4 = Configure   F5 = Instructions   F7 = Quit   F9 = Places  F10 = Titles   │",
@@ -117,7 +117,7 @@ constexpr std::u8string_view MainScreenRows[] = {
     u8"│                                                                              │",
     u8"│                                                                              │",
     u8"└──────────────────────────────────────────────────────────────────────────────┘",
-};
+});
 
 constexpr Encoded EncodeMainScreen() {
   Picture picture(80, 25, Cell{' ', MainYellow});
@@ -142,7 +142,7 @@ constexpr std::uint8_t GreetingBlank = 0x0F;
 constexpr std::uint8_t TitleLineBlank = 0x0E;
 constexpr std::uint8_t HiddenText = 0x80;
 
-constexpr std::u8string_view GreetingRows[] = {
+constexpr auto GreetingRows = std::to_array<std::u8string_view>({
     u8"               ▄▓██▄         ░                           ▄██▓▄       ░          ",
     u8"      ░        ▀██▓▀▄                           ░       ▄▀▓██▀                  ",
     u8"                    ▀▄   ░                             ▄▀   ░             ░     ",
@@ -167,7 +167,7 @@ constexpr std::u8string_view GreetingRows[] = {
     u8"     ░              ▄▄▄▄▄▄▄▄▄▄▄▄▄███████████▄▄▄▄▄▄▄▄▄▄▄▄▄                  ░    ",
     u8"                                                                                ",
     u8"                                                                                ",
-};
+});
 
 constexpr Encoded EncodeGreeting() {
   Picture picture(80, 24, Cell{' ', GreetingBlank});
@@ -197,11 +197,11 @@ constexpr std::uint8_t ListBlank = 0x17;
 
 constexpr int ListColumns = 5;
 constexpr int ListRows = 24;
-using ListEntries = std::string_view[ListColumns][ListRows];
+using ListEntries = std::array<std::array<std::string_view, ListRows>, ListColumns>;
 
 // Row 1 holds the heading; rows 2 to 25 the entries, read down each column.
 // An entry may fill its column up to the next one.
-constexpr Picture ListPicture(std::string_view heading, int headingColumn, const int (&columns)[ListColumns],
+constexpr Picture ListPicture(std::string_view heading, int headingColumn, const std::array<int, ListColumns>& columns,
                               const ListEntries& entries) {
   Picture picture(80, 25, Cell{' ', ListBlank});
   picture.Text(1, headingColumn, heading, ListHeading);
@@ -219,8 +219,8 @@ constexpr Picture ListPicture(std::string_view heading, int headingColumn, const
 
 // The words as the lists show them.
 // clang-format off
-constexpr int PlaceColumns[ListColumns] = {1, 16, 32, 48, 64};
-constexpr ListEntries PlaceWords = {
+constexpr std::array<int, ListColumns> PlaceColumns = {1, 16, 32, 48, 64};
+constexpr ListEntries PlaceWords = {{
     {"Archipelago", "Asteroid", "Avenue", "Base", "Bay", "Beach", "Bight", "Boulevard", "Bridge", "Camp", "Canal",
      "Canyon", "Cape", "Castle", "Cave/Cove", "Center/Central", "Channel", "City/Ciudad", "Cliff", "Comet",
      "Confluence", "Crypt", "Dam", "Desert"},
@@ -236,10 +236,10 @@ constexpr ListEntries PlaceWords = {
     {"Square", "Stalag", "State", "Steppe", "Strait", "Street", "Stronghold", "Sound", "Sun/Solar System", "Swamp",
      "Territory", "Tomb/Tell", "Top", "Tower", "Tunnel", "Union", "Vale", "Valley", "Villa/Ville", "Volcano",
      "Wall/Watchtower", "Wood", "World", "Zoo"},
-};
+}};
 
-constexpr int TitleColumns[ListColumns] = {1, 16, 32, 49, 66};
-constexpr ListEntries TitleWords = {
+constexpr std::array<int, ListColumns> TitleColumns = {1, 16, 32, 49, 66};
+constexpr ListEntries TitleWords = {{
     {"Admiral", "Adventurer", "Agent", "Ambassador", "Ancient/Angel", "Astro/Cosmonaut", "Baby/Big",
      "Bald/Beautiful", "Baron/Barren", "Bishop/Abbot", "Black(y)", "Bold/Brash", "Bowman/Archer", "Boy/Guy/Dude",
      "Brave/Brainy", "Brazen/Bright", "Buccaneer(roo)", "Caliph/Chief", "Captain/Cappy", "Commissioner",
@@ -259,7 +259,7 @@ constexpr ListEntries TitleWords = {
     {"Sweet", "Strong", "Swami", "Tamer/Taker", "Terr(ible/ific)", "Thane/Thief", "Too (Tall)", "Tricky/ster",
      "Tyrant", "Vamp(ire)", "Virgin", "Vixen", "Wanton", "Warlock", "Warm", "White", "Widow", "Winner/Wise",
      "Witch/Wizard", "Wolf", "Woman(ly)", "Yankee", "Young", "Zaddick/Zombie"},
-};
+}};
 // clang-format on
 
 constexpr Encoded EncodePlaceNames() { return Encode(ListPicture("PLACE NAMES", 30, PlaceColumns, PlaceWords)); }

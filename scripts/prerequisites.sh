@@ -78,6 +78,12 @@ WEB_PACKAGES=(
 FORMAT_PACKAGES=(
   "cmd clang-format-14:clang-format-14"
 )
+# The linter, for scripts/tidy.sh (its checks are those of version 14);
+# run-clang-tidy-14 comes with it.
+TIDY_PACKAGES=(
+  "cmd clang-tidy-14:clang-tidy-14"
+  "cmd run-clang-tidy-14:clang-tidy-14"
+)
 # clang with libFuzzer and its sanitizer runtimes, for scripts/fuzz.sh.
 FUZZ_PACKAGES=(
   "cmd clang++:clang"

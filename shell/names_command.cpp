@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t OutputChunk = 64 * 1024;
+constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
 
 struct BadInput {
   std::string message;

@@ -1,7 +1,7 @@
 #include "host/audio/speaker.h"
 
 #include <pthread.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 
 #include <algorithm>
 #include <chrono>

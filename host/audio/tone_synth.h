@@ -42,7 +42,7 @@ class ToneSynth {
   void Render(std::span<std::int16_t> out, std::int64_t now);
 
   // Samples rendered so far.
-  std::int64_t position() const { return position_; }
+  [[nodiscard]] std::int64_t position() const { return position_; }
 
  private:
   struct Scheduled {
@@ -57,7 +57,7 @@ class ToneSynth {
     std::int64_t endsAt = 0;  // clock
   };
 
-  bool Idle() const { return remaining_ == 0 && scheduledCount_ == 0; }
+  [[nodiscard]] bool Idle() const { return remaining_ == 0 && scheduledCount_ == 0; }
   void Schedule(const Arrival& arrival, std::int64_t bufferStart, std::int64_t bufferLength);
   void StartNext();
 

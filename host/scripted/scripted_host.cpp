@@ -77,7 +77,7 @@ std::optional<KeyPress> ScriptedHost::TakeKey() {
 }
 
 void ScriptedHost::Present(ScreenView cells, int) {
-  std::copy(cells.begin(), cells.end(), presented_);
+  std::copy(cells.begin(), cells.end(), presented_.begin());
   ++presents_;
   if (onPresent) onPresent(*this);
 }

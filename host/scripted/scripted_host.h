@@ -10,6 +10,7 @@
 // script has nothing left, the run ends by throwing ScriptEnded.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -59,20 +60,22 @@ class ScriptedHost final : public Host {
   // Virtual time that passes for every look at the host while busy.
   std::int64_t busyMicros = 100;
 
-  std::int64_t now() const { return now_; }
-  const std::vector<ToneRecord>& tones() const { return tones_; }
+  [[nodiscard]] std::int64_t now() const { return now_; }
+  [[nodiscard]] const std::vector<ToneRecord>& tones() const { return tones_; }
   // The colour switch of each text mode selected, in order.
-  const std::vector<bool>& textModes() const { return textModes_; }
-  int presents() const { return presents_; }
+  [[nodiscard]] const std::vector<bool>& textModes() const { return textModes_; }
+  [[nodiscard]] int presents() const { return presents_; }
   // What the program announced for a screen reader, in order (UTF-8).
-  const std::vector<std::string>& announcements() const { return announcements_; }
+  [[nodiscard]] const std::vector<std::string>& announcements() const { return announcements_; }
   // Called with the host after every present, for checks of what was shown.
   std::function<void(const ScriptedHost&)> onPresent;
   // How many times the program has slept (Sleep and SleepForKey calls with
   // a deadline still to come).
-  int sleeps() const { return sleeps_; }
-  const Cell& presented(int row, int column) const { return presented_[(row - 1) * ScreenColumns + column - 1]; }
-  bool scriptDone() const { return items_.empty(); }
+  [[nodiscard]] int sleeps() const { return sleeps_; }
+  [[nodiscard]] const Cell& presented(int row, int column) const {
+    return presented_[(row - 1) * ScreenColumns + column - 1];
+  }
+  [[nodiscard]] bool scriptDone() const { return items_.empty(); }
 
   std::int64_t Now() override { return now_; }
   std::int64_t TimeOfDay() override;
@@ -99,7 +102,7 @@ class ScriptedHost final : public Host {
     std::function<void()> check;
   };
   void Add(Item item);
-  bool FrontDue() const;
+  [[nodiscard]] bool FrontDue() const;
   void DeliverFront();
   void SleepUntil(std::int64_t deadline, bool forKey);
 
@@ -112,7 +115,7 @@ class ScriptedHost final : public Host {
   std::vector<ToneRecord> tones_;
   std::vector<bool> textModes_;
   std::vector<std::string> announcements_;
-  Cell presented_[ScreenCells];
+  std::array<Cell, ScreenCells> presented_;
   int presents_ = 0;
   int sleeps_ = 0;
   int signal_ = 0;

@@ -9,7 +9,7 @@ namespace {
 
 // PC colours 0-7 among the terminal's: black, red, green, yellow, blue,
 // magenta, cyan, white.
-constexpr std::uint32_t AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<std::uint32_t, 8> AnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool IsBlankCharacter(std::uint8_t character) { return character == 0 || character == 32 || character == 255; }
 
@@ -32,7 +32,7 @@ std::uint32_t CubeRgb(std::uint32_t index) {
     const std::uint32_t grey = 8 + 10 * (index - 232);
     return grey << 16 | grey << 8 | grey;
   }
-  constexpr std::uint32_t Levels[6] = {0, 95, 135, 175, 215, 255};
+  constexpr std::array<std::uint32_t, 6> Levels = {0, 95, 135, 175, 215, 255};
   const std::uint32_t i = index - 16;
   return Levels[i / 36] << 16 | Levels[i / 6 % 6] << 8 | Levels[i % 6];
 }

@@ -1,6 +1,7 @@
 #include "host/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -123,8 +124,8 @@ std::optional<KeyPress> KeypadKey(unsigned char final) {
 // The numbers of a parameter string "1;5": the first and the second (the
 // modifier), 1 where absent.
 std::pair<int, int> Numbers(std::string_view parameters) {
-  int values[2] = {0, 0};
-  bool given[2] = {false, false};
+  std::array<int, 2> values = {0, 0};
+  std::array<bool, 2> given = {false, false};
   std::size_t field = 0;
   for (char c : parameters) {
     if (c == ';') {
@@ -150,56 +151,66 @@ PcShift RxvtShift(unsigned char final) {
 // Stronger of two shifts, as the PC ranks them.
 PcShift Stronger(PcShift a, PcShift b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
 
-// Decodes CSI or SS3 at the start of p (p[0] is Esc). Returns the bytes
-// used, or 0 when the bytes so far are only the start of the sequence.
-std::size_t DecodeSequence(std::string_view p, Decoded& decoded, bool& pasteStart) {
-  if (p.size() < 3) return 0;
-  if (p[1] == '[') {
-    if (p[2] == '[') {  // the linux console's F1 to F5: ESC [ [ A to ESC [ [ E
-      if (p.size() < 4) return 0;
-      if (p[3] >= 'A' && p[3] <= 'E') decoded = Key(FunctionPcKey(p[3] - 'A' + 1));
-      return 4;
+// The linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+std::size_t DecodeLinuxFunctionKey(std::string_view p, Decoded& decoded) {
+  if (p.size() < 4) return 0;
+  if (p[3] >= 'A' && p[3] <= 'E') decoded = Key(FunctionPcKey(p[3] - 'A' + 1));
+  return 4;
+}
+
+// Parameters that begin with neither a digit nor ';' are private ones.
+bool IsPrivate(std::string_view parameters) {
+  return !parameters.empty() && !(parameters[0] >= '0' && parameters[0] <= '9') && parameters[0] != ';';
+}
+
+// The key of a complete CSI sequence with these parameters and final byte.
+void DecodeCsiKey(std::string_view parameters, unsigned char final, Decoded& decoded, bool& pasteStart) {
+  const auto [number, modifier] = Numbers(parameters);
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    if (number == 200 && final == '~') {
+      pasteStart = true;
+      return;
     }
-    std::size_t i = 2;
-    while (i < p.size() && IsParameter(static_cast<unsigned char>(p[i]))) ++i;
-    const std::size_t parametersEnd = i;
-    // rxvt ends its shifted keys with '$', which the grammar calls an intermediate.
-    if (i < p.size() && p[i] == '$' && parametersEnd > 2) {
-      ++i;
-    } else {
-      while (i < p.size() && IsIntermediate(static_cast<unsigned char>(p[i]))) ++i;
-      if (i == p.size()) return 0;
-      if (!IsFinal(static_cast<unsigned char>(p[i]))) return i;  // broken off: drop what came
-      ++i;
-    }
-    const std::string_view parameters = p.substr(2, parametersEnd - 2);
-    const unsigned char final = static_cast<unsigned char>(p[i - 1]);
-    if (i - 1 != parametersEnd) return i;  // intermediates: nothing we know
-    if (!parameters.empty() && !(parameters[0] >= '0' && parameters[0] <= '9') && parameters[0] != ';') {
-      return i;  // private parameters
-    }
-    const auto [number, modifier] = Numbers(parameters);
-    if (final == '~' || final == '^' || final == '$' || final == '@') {
-      if (number == 200 && final == '~') {
-        pasteStart = true;
-        return i;
-      }
-      decoded = NumberedKey(number);
-      decoded.shift = Stronger(decoded.shift, Stronger(RxvtShift(final), ShiftOfModifier(modifier)));
-    } else if (final == 'Z') {
-      decoded.press = BackTabKey;
-    } else if (const auto key = CursorKey(final)) {
-      decoded = Key(*key, ShiftOfModifier(modifier));
-    } else if (const auto arrow = RxvtArrow(final)) {
-      decoded = Key(*arrow, PcShift::Shift);
-    }
-    return i;
+    decoded = NumberedKey(number);
+    decoded.shift = Stronger(decoded.shift, Stronger(RxvtShift(final), ShiftOfModifier(modifier)));
+  } else if (final == 'Z') {
+    decoded.press = BackTabKey;
+  } else if (const auto key = CursorKey(final)) {
+    decoded = Key(*key, ShiftOfModifier(modifier));
+  } else if (const auto arrow = RxvtArrow(final)) {
+    decoded = Key(*arrow, PcShift::Shift);
   }
-  // SS3, with the old modifier forms (ESC O 5 C, ESC O 2 P) among them.
+}
+
+// CSI at the start of p (ESC [).
+std::size_t DecodeCsi(std::string_view p, Decoded& decoded, bool& pasteStart) {
+  if (p[2] == '[') return DecodeLinuxFunctionKey(p, decoded);
+  std::size_t i = 2;
+  while (i < p.size() && IsParameter(static_cast<unsigned char>(p[i]))) ++i;
+  const std::size_t parametersEnd = i;
+  // rxvt ends its shifted keys with '$', which the grammar calls an intermediate.
+  if (i < p.size() && p[i] == '$' && parametersEnd > 2) {
+    ++i;
+  } else {
+    while (i < p.size() && IsIntermediate(static_cast<unsigned char>(p[i]))) ++i;
+    if (i == p.size()) return 0;
+    if (!IsFinal(static_cast<unsigned char>(p[i]))) return i;  // broken off: drop what came
+    ++i;
+  }
+  if (i - 1 != parametersEnd) return i;  // intermediates: nothing we know
+  const std::string_view parameters = p.substr(2, parametersEnd - 2);
+  if (IsPrivate(parameters)) return i;
+  DecodeCsiKey(parameters, static_cast<unsigned char>(p[i - 1]), decoded, pasteStart);
+  return i;
+}
+
+// SS3 at the start of p (ESC O), with the old modifier forms (ESC O 5 C,
+// ESC O 2 P) among them.
+std::size_t DecodeSs3(std::string_view p, Decoded& decoded) {
   std::size_t i = 2;
   while (i < p.size() && IsParameter(static_cast<unsigned char>(p[i]))) ++i;
   if (i == p.size()) return 0;
-  const unsigned char final = static_cast<unsigned char>(p[i]);
+  const auto final = static_cast<unsigned char>(p[i]);
   if (!IsFinal(final)) return i;
   const int modifier = Numbers(p.substr(2, i - 2)).first;
   if (const auto key = CursorKey(final)) {
@@ -210,6 +221,29 @@ std::size_t DecodeSequence(std::string_view p, Decoded& decoded, bool& pasteStar
     decoded.press = *keypad;
   }
   return i + 1;
+}
+
+// Decodes CSI or SS3 at the start of p (p[0] is Esc). Returns the bytes
+// used, or 0 when the bytes so far are only the start of the sequence.
+std::size_t DecodeSequence(std::string_view p, Decoded& decoded, bool& pasteStart) {
+  if (p.size() < 3) return 0;
+  if (p[1] == '[') return DecodeCsi(p, decoded, pasteStart);
+  return DecodeSs3(p, decoded);
+}
+
+// The string of the terminal's description that p begins with: its bytes,
+// with its key pushed; 0 when p is only the start of one; none when p
+// begins none.
+std::optional<std::size_t> DecodeKeyString(const KeyDecoder::KeyStrings& keyStrings, std::string_view p,
+                                           std::vector<KeyPress>& keys) {
+  for (const auto& [bytes, key] : keyStrings) {
+    if (p.starts_with(bytes)) {
+      keys.push_back(key);
+      return bytes.size();
+    }
+    if (bytes.starts_with(p)) return 0;  // the start of a string the description lists
+  }
+  return std::nullopt;
 }
 
 void Emit(const Decoded& decoded, bool altHeld, std::vector<KeyPress>& keys) {
@@ -315,45 +349,10 @@ std::size_t KeyDecoder::DecodeOne(std::vector<KeyPress>& keys) {
 std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
   const std::string_view p = pending_;
   if (p.size() < 2) return 0;
-  for (const auto& [bytes, key] : keyStrings_) {
-    if (p.starts_with(bytes)) {
-      keys.push_back(key);
-      return bytes.size();
-    }
-    if (bytes.starts_with(p)) return 0;  // the start of a string the description lists
-  }
-  const unsigned char second = static_cast<unsigned char>(p[1]);
+  if (const auto used = DecodeKeyString(keyStrings_, p, keys)) return *used;
+  const auto second = static_cast<unsigned char>(p[1]);
   if (second == 'P') return StartControlString(keys);
-
-  // Esc before a sequence is Meta or Alt held with its key.
-  const bool metaPrefix = second == static_cast<unsigned char>(Esc);
-  if (metaPrefix) {
-    if (p.size() < 3) return 0;
-    if (p[2] != '[' && p[2] != 'O') {
-      keys.push_back(EscKey);
-      return 1;
-    }
-  }
-  if (metaPrefix || second == '[' || second == 'O') {
-    const std::string_view sequence = metaPrefix ? p.substr(1) : p;
-    if (second == 'O' && sequence.size() >= 3 && !IsParameter(static_cast<unsigned char>(sequence[2])) &&
-        !IsFinal(static_cast<unsigned char>(sequence[2]))) {
-      keys.push_back(*AltKey('O'));  // Alt+O, then whatever follows
-      return 2;
-    }
-    Decoded decoded;
-    bool pasteStart = false;
-    const std::size_t used = DecodeSequence(sequence, decoded, pasteStart);
-    if (used == 0) return 0;
-    if (!metaPrefix && IsDeviceAttributes(p.substr(0, used))) NoteAnswer(p.substr(0, used));
-    if (pasteStart) {
-      inPaste_ = true;
-    } else {
-      Emit(decoded, metaPrefix, keys);
-    }
-    return used + (metaPrefix ? 1 : 0);
-  }
-
+  if (second == static_cast<unsigned char>(Esc) || second == '[' || second == 'O') return DecodeEscapeSequence(keys);
   if (auto alt = AltKey(second)) {
     keys.push_back(*alt);
     return 2;
@@ -363,9 +362,39 @@ std::size_t KeyDecoder::DecodeEscape(std::vector<KeyPress>& keys) {
   return 1;
 }
 
+// ESC [, ESC O, or Esc before one of them: Meta or Alt held with its key.
+std::size_t KeyDecoder::DecodeEscapeSequence(std::vector<KeyPress>& keys) {
+  const std::string_view p = pending_;
+  const bool metaPrefix = p[1] == Esc;
+  if (metaPrefix) {
+    if (p.size() < 3) return 0;
+    if (p[2] != '[' && p[2] != 'O') {
+      keys.push_back(EscKey);
+      return 1;
+    }
+  }
+  const std::string_view sequence = metaPrefix ? p.substr(1) : p;
+  if (p[1] == 'O' && sequence.size() >= 3 && !IsParameter(static_cast<unsigned char>(sequence[2])) &&
+      !IsFinal(static_cast<unsigned char>(sequence[2]))) {
+    keys.push_back(*AltKey('O'));  // Alt+O, then whatever follows
+    return 2;
+  }
+  Decoded decoded;
+  bool pasteStart = false;
+  const std::size_t used = DecodeSequence(sequence, decoded, pasteStart);
+  if (used == 0) return 0;
+  if (!metaPrefix && IsDeviceAttributes(p.substr(0, used))) NoteAnswer(p.substr(0, used));
+  if (pasteStart) {
+    inPaste_ = true;
+  } else {
+    Emit(decoded, metaPrefix, keys);
+  }
+  return used + (metaPrefix ? 1 : 0);
+}
+
 std::size_t KeyDecoder::DecodeCharacter(std::vector<KeyPress>& keys) {
   const std::string_view p = pending_;
-  const unsigned char lead = static_cast<unsigned char>(p[0]);
+  const auto lead = static_cast<unsigned char>(p[0]);
   if (lead < 0x80) {
     // NUL would read as the start of an extended key.
     if (lead == 127) {
@@ -391,7 +420,7 @@ std::size_t KeyDecoder::DecodeCharacter(std::vector<KeyPress>& keys) {
   }
   for (std::size_t k = 1; k < length; ++k) {
     if (k >= p.size()) return 0;
-    const unsigned char b = static_cast<unsigned char>(p[k]);
+    const auto b = static_cast<unsigned char>(p[k]);
     if ((b & 0xC0) != 0x80) return k;
     code = code << 6 | (b & 0x3Fu);
   }
@@ -410,7 +439,7 @@ void KeyDecoder::NoteAnswer(std::string_view answer) {
 std::size_t KeyDecoder::StartControlString(std::vector<KeyPress>& keys) {
   const std::string_view p = pending_;
   if (p.size() < 3) return 0;
-  const unsigned char third = static_cast<unsigned char>(p[2]);
+  const auto third = static_cast<unsigned char>(p[2]);
   if (IsParameter(third) || IsIntermediate(third)) {
     inString_ = true;
     string_ = "\x1bP";

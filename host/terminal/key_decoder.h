@@ -46,9 +46,9 @@ class KeyDecoder {
   void PasteTimeOut(std::vector<KeyPress>& keys);
 
   // True while bytes wait for the rest of their sequence, for the escape delay.
-  bool Waiting() const { return inString_ || (!inPaste_ && !pending_.empty()); }
+  [[nodiscard]] bool Waiting() const { return inString_ || (!inPaste_ && !pending_.empty()); }
   // True inside a bracketed paste, for the paste delay.
-  bool InPaste() const { return inPaste_; }
+  [[nodiscard]] bool InPaste() const { return inPaste_; }
 
   // The terminal's answers since the last call, oldest first, each whole:
   // device control strings (ESC P ... ESC \) and primary device attributes
@@ -62,6 +62,7 @@ class KeyDecoder {
   // when the bytes so far are only the start of a sequence.
   std::size_t DecodeOne(std::vector<KeyPress>& keys);
   std::size_t DecodeEscape(std::vector<KeyPress>& keys);
+  std::size_t DecodeEscapeSequence(std::vector<KeyPress>& keys);
   std::size_t DecodeCharacter(std::vector<KeyPress>& keys);
   // ESC P at the start of pending_ begins a device control string, or is Alt+P.
   std::size_t StartControlString(std::vector<KeyPress>& keys);

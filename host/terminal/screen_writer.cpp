@@ -55,7 +55,7 @@ void ScreenWriter::Start(const WriterFeatures& features, int rows, int columns) 
   features_ = features;
   rows_ = rows;
   columns_ = columns;
-  shown_.assign(static_cast<std::size_t>(rows * columns), CellLook{});
+  shown_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), CellLook{});
   Forget();
 }
 
@@ -70,45 +70,47 @@ bool ScreenWriter::EraseShows(const CellLook& look) const {
   return IsBlank(look) && !look.reverse && (features_.backColourErase || look.background == DefaultBackground);
 }
 
-std::string ScreenWriter::SgrFor(Sgr state, const CellLook& look, Sgr& next) const {
+ScreenWriter::Sgr ScreenWriter::WantedSgr(Sgr state, const CellLook& look) {
   // Only what shows has to be right: a blank shows only its background, a
   // full block only its foreground.
+  const Sgr whole{true, look.foreground, look.background, look.bold, look.reverse};
+  if (!state.known) return whole;
   Sgr wanted = state;
-  const bool blank = IsBlank(look);
-  const bool block = look.glyph == FullBlock && !look.reverse;
-  if (!state.known) {
-    wanted = Sgr{true, look.foreground, look.background, look.bold, look.reverse};
-  } else if (blank) {
+  if (IsBlank(look)) {
     const std::uint32_t shown = state.reverse ? state.foreground : state.background;
     const std::uint32_t want = look.reverse ? look.foreground : look.background;
     if (shown != want) {
       wanted.reverse = look.reverse;
       (look.reverse ? wanted.foreground : wanted.background) = want;
     }
-  } else if (block) {
+    return wanted;
+  }
+  if (look.glyph == FullBlock && !look.reverse) {
     wanted.reverse = false;
     wanted.foreground = look.foreground;
     wanted.bold = look.bold;
-  } else {
-    wanted = Sgr{true, look.foreground, look.background, look.bold, look.reverse};
+    return wanted;
   }
-  next = wanted;
-  if (state.known && wanted.foreground == state.foreground && wanted.background == state.background &&
-      wanted.bold == state.bold && wanted.reverse == state.reverse) {
-    return {};
-  }
-  // The change from the state, or a reset and the whole look, whichever is shorter.
+  return whole;
+}
+
+// The parameters that change state's attributes and colours to wanted's.
+std::string ScreenWriter::SgrChange(Sgr state, Sgr wanted) const {
   std::string change;
-  if (state.known) {
-    if (state.bold != wanted.bold) AppendParameter(change, wanted.bold ? "1" : "22");
-    if (state.reverse != wanted.reverse) AppendParameter(change, wanted.reverse ? "7" : "27");
-    if (state.foreground != wanted.foreground) {
-      AppendParameter(change, ColourParameter(true, wanted.foreground, features_.colours));
-    }
-    if (state.background != wanted.background) {
-      AppendParameter(change, ColourParameter(false, wanted.background, features_.colours));
-    }
+  if (state.bold != wanted.bold) AppendParameter(change, wanted.bold ? "1" : "22");
+  if (state.reverse != wanted.reverse) AppendParameter(change, wanted.reverse ? "7" : "27");
+  if (state.foreground != wanted.foreground) {
+    AppendParameter(change, ColourParameter(true, wanted.foreground, features_.colours));
   }
+  if (state.background != wanted.background) {
+    AppendParameter(change, ColourParameter(false, wanted.background, features_.colours));
+  }
+  return change;
+}
+
+// The parameters that reset everything and set wanted's look; none for the
+// default look (ESC [ m).
+std::string ScreenWriter::SgrReset(Sgr wanted) const {
   std::string reset = "0";
   if (wanted.bold) AppendParameter(reset, "1");
   if (wanted.reverse) AppendParameter(reset, "7");
@@ -118,7 +120,20 @@ std::string ScreenWriter::SgrFor(Sgr state, const CellLook& look, Sgr& next) con
   if (wanted.background != DefaultBackground) {
     AppendParameter(reset, ColourParameter(false, wanted.background, features_.colours));
   }
-  if (reset == "0") reset.clear();  // ESC [ m
+  if (reset == "0") reset.clear();
+  return reset;
+}
+
+std::string ScreenWriter::SgrFor(Sgr state, const CellLook& look, Sgr& next) const {
+  const Sgr wanted = WantedSgr(state, look);
+  next = wanted;
+  if (state.known && wanted.foreground == state.foreground && wanted.background == state.background &&
+      wanted.bold == state.bold && wanted.reverse == state.reverse) {
+    return {};
+  }
+  // The change from the state, or a reset and the whole look, whichever is shorter.
+  const std::string change = state.known ? SgrChange(state, wanted) : std::string();
+  const std::string reset = SgrReset(wanted);
   const std::string& parameters = !state.known || reset.size() < change.size() ? reset : change;
   return "\x1b[" + parameters + "m";
 }
@@ -154,7 +169,7 @@ void ScreenWriter::Update(std::span<const CellLook> wanted, std::string& out) {
 void ScreenWriter::WriteCell(int row, int column, const CellLook& look, std::string& out) {
   out += SgrFor(sgr_, look, sgr_);
   AppendUtf8(out, look.glyph);
-  CellLook& shown = shown_[static_cast<std::size_t>(row * columns_ + column)];
+  CellLook& shown = shown_[At(row, column)];
   shown = look;
   // What the cell shows now: the current SGR's colours (which may differ
   // from look's where they do not show).
@@ -170,7 +185,7 @@ void ScreenWriter::WriteCell(int row, int column, const CellLook& look, std::str
 // Cells from to end (not included) erased in the current SGR to show look.
 void ScreenWriter::NoteErased(int row, int from, int end, const CellLook& look) {
   for (int column = from; column < end; ++column) {
-    CellLook& shown = shown_[static_cast<std::size_t>(row * columns_ + column)];
+    CellLook& shown = shown_[At(row, column)];
     shown = look;
     shown.foreground = sgr_.foreground;
     shown.background = sgr_.background;
@@ -190,7 +205,7 @@ ScreenWriter::Move ScreenWriter::MoveFor(int row, int column, std::span<const Ce
     std::string rewrite;
     Sgr state = sgr_;
     for (int c = cursorColumn_; c < column && rewrite.size() < move.bytes.size(); ++c) {
-      const CellLook& look = wanted[static_cast<std::size_t>(row * columns_ + c)];
+      const CellLook& look = wanted[At(row, c)];
       rewrite += SgrFor(state, look, state);
       AppendUtf8(rewrite, look.glyph);
     }
@@ -209,72 +224,98 @@ ScreenWriter::Move ScreenWriter::MoveFor(int row, int column, std::span<const Ce
 }
 
 void ScreenWriter::UpdateRow(int row, std::span<const CellLook> wanted, std::string& out) {
-  const auto at = [&](int column) { return static_cast<std::size_t>(row * columns_ + column); };
   int column = 0;
   while (column < columns_) {
-    if (LooksAlike(shown_[at(column)], wanted[at(column)])) {
+    if (LooksAlike(shown_[At(row, column)], wanted[At(row, column)])) {
       ++column;
       continue;
     }
-    // The cursor to the first cell that changed.
-    const Move move = MoveFor(row, column, wanted);
-    out += move.bytes;
-    sgr_ = move.sgrAfter;
-    cursorRow_ = row;
-    cursorColumn_ = column;
-    // Write from here to the last change of the row, erasing and repeating
-    // where that is shorter.
-    int last = columns_ - 1;
-    while (last > column && LooksAlike(shown_[at(last)], wanted[at(last)])) --last;
-    while (column <= last) {
-      const CellLook& look = wanted[at(column)];
-      int run = 1;
-      while (column + run < columns_ && wanted[at(column + run)] == look) ++run;
-      // Blanks to the end of the row: erase the line.
-      if (column + run == columns_ && EraseShows(look)) {
-        Sgr next;
-        const std::string sgr = SgrFor(sgr_, look, next);
-        const std::size_t eraseCost = sgr.size() + 3;
-        if (eraseCost < static_cast<std::size_t>(last - column + 1)) {
-          out += sgr + "\x1b[K";
-          sgr_ = next;
-          NoteErased(row, column, columns_, look);
-          column = columns_;
-          break;
-        }
-      }
-      const int needed = std::min(run, last - column + 1);  // cells of the run that must be written
-      // A run of blanks that goes on past what must be written only as far as needed.
-      if (needed >= 2 && features_.eraseCharacters && EraseShows(look)) {
-        Sgr next;
-        const std::string sgr = SgrFor(sgr_, look, next);
-        const std::string erase = Csi(needed, 'X');
-        const bool more = column + needed <= last;
-        const std::string then = more ? Forward(needed) : std::string();
-        if (sgr.size() + erase.size() + then.size() < static_cast<std::size_t>(needed)) {
-          out += sgr + erase + then;
-          sgr_ = next;
-          NoteErased(row, column, column + needed, look);
-          // An erase leaves the cursor where it was; the move after it goes on.
-          cursorColumn_ = more ? column + needed : column;
-          column += needed;
-          continue;
-        }
-      }
-      WriteCell(row, column, look, out);
-      ++column;
-      // The same glyph again: repeated by the terminal. Only an ASCII one:
-      // tmux and others repeat nothing else (as ncurses knows).
-      const int again = needed - 1;
-      if (again > 0 && features_.repeatCharacter && look.glyph < 0x80) {
-        const std::string repeat = Csi(again, 'b');
-        if (repeat.size() < static_cast<std::size_t>(again)) {
-          out += repeat;
-          for (int c = column; c < column + again; ++c) shown_[at(c)] = shown_[at(column - 1)];
-          column += again;
-          cursorColumn_ = column < columns_ ? column : -1;
-        }
-      }
-    }
+    MoveCursor(row, column, wanted, out);
+    column = WriteChanges(row, column, LastChange(row, column, wanted), wanted, out);
   }
+}
+
+// The cursor to the first cell that changed.
+void ScreenWriter::MoveCursor(int row, int column, std::span<const CellLook> wanted, std::string& out) {
+  const Move move = MoveFor(row, column, wanted);
+  out += move.bytes;
+  sgr_ = move.sgrAfter;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+// The last cell of the row, from column on, that shows other than wanted.
+int ScreenWriter::LastChange(int row, int column, std::span<const CellLook> wanted) const {
+  int last = columns_ - 1;
+  while (last > column && LooksAlike(shown_[At(row, last)], wanted[At(row, last)])) --last;
+  return last;
+}
+
+// Writes from column to last (the cursor there), erasing and repeating where
+// that is shorter; returns the column after what it wrote.
+int ScreenWriter::WriteChanges(int row, int column, int last, std::span<const CellLook> wanted, std::string& out) {
+  while (column <= last) {
+    const CellLook& look = wanted[At(row, column)];
+    int run = 1;
+    while (column + run < columns_ && wanted[At(row, column + run)] == look) ++run;
+    if (column + run == columns_ && EraseLine(row, column, last, look, out)) return columns_;
+    const int needed = std::min(run, last - column + 1);  // cells of the run that must be written
+    if (EraseCells(row, column, last, needed, look, out)) {
+      column += needed;
+      continue;
+    }
+    WriteCell(row, column, look, out);
+    ++column;
+    column += RepeatLast(row, column, needed - 1, look, out);
+  }
+  return column;
+}
+
+// Blanks to the end of the row: erases the line, where that is shorter than
+// writing the cells to last.
+bool ScreenWriter::EraseLine(int row, int column, int last, const CellLook& look, std::string& out) {
+  if (!EraseShows(look)) return false;
+  Sgr next;
+  const std::string sgr = SgrFor(sgr_, look, next);
+  const std::size_t eraseCost = sgr.size() + 3;
+  const int cells = last - column + 1;
+  if (eraseCost >= static_cast<std::size_t>(cells)) return false;
+  out += sgr;
+  out += "\x1b[K";
+  sgr_ = next;
+  NoteErased(row, column, columns_, look);
+  return true;
+}
+
+// A run of blanks that goes on past what must be written: erases only as far
+// as needed, where that is shorter than writing them.
+bool ScreenWriter::EraseCells(int row, int column, int last, int needed, const CellLook& look, std::string& out) {
+  if (needed < 2 || !features_.eraseCharacters || !EraseShows(look)) return false;
+  Sgr next;
+  const std::string sgr = SgrFor(sgr_, look, next);
+  const std::string erase = Csi(needed, 'X');
+  const bool more = column + needed <= last;
+  const std::string then = more ? Forward(needed) : std::string();
+  if (sgr.size() + erase.size() + then.size() >= static_cast<std::size_t>(needed)) return false;
+  out += sgr;
+  out += erase;
+  out += then;
+  sgr_ = next;
+  NoteErased(row, column, column + needed, look);
+  // An erase leaves the cursor where it was; the move after it goes on.
+  cursorColumn_ = more ? column + needed : column;
+  return true;
+}
+
+// The glyph just written at column - 1, again times more: repeated by the
+// terminal where that is shorter. Only an ASCII one: tmux and others repeat
+// nothing else (as ncurses knows). Returns the cells repeated.
+int ScreenWriter::RepeatLast(int row, int column, int again, const CellLook& look, std::string& out) {
+  if (again <= 0 || !features_.repeatCharacter || look.glyph >= 0x80) return 0;
+  const std::string repeat = Csi(again, 'b');
+  if (repeat.size() >= static_cast<std::size_t>(again)) return 0;
+  out += repeat;
+  for (int c = column; c < column + again; ++c) shown_[At(row, c)] = shown_[At(row, column - 1)];
+  cursorColumn_ = column + again < columns_ ? column + again : -1;
+  return again;
 }

@@ -42,16 +42,29 @@ class ScreenWriter {
 
   void Clear(std::span<const CellLook> wanted, std::string& out);
   void UpdateRow(int row, std::span<const CellLook> wanted, std::string& out);
+  void MoveCursor(int row, int column, std::span<const CellLook> wanted, std::string& out);
+  [[nodiscard]] int LastChange(int row, int column, std::span<const CellLook> wanted) const;
+  int WriteChanges(int row, int column, int last, std::span<const CellLook> wanted, std::string& out);
+  bool EraseLine(int row, int column, int last, const CellLook& look, std::string& out);
+  bool EraseCells(int row, int column, int last, int needed, const CellLook& look, std::string& out);
+  int RepeatLast(int row, int column, int again, const CellLook& look, std::string& out);
   // The SGR that shows look from state, and the state it leaves.
   std::string SgrFor(Sgr state, const CellLook& look, Sgr& next) const;
+  static Sgr WantedSgr(Sgr state, const CellLook& look);
+  [[nodiscard]] std::string SgrChange(Sgr state, Sgr wanted) const;
+  [[nodiscard]] std::string SgrReset(Sgr wanted) const;
   struct Move {
     std::string bytes;
     Sgr sgrAfter;  // a move that writes cells again changes the SGR
   };
-  Move MoveFor(int row, int column, std::span<const CellLook> wanted) const;
+  [[nodiscard]] Move MoveFor(int row, int column, std::span<const CellLook> wanted) const;
   void WriteCell(int row, int column, const CellLook& look, std::string& out);
   void NoteErased(int row, int from, int end, const CellLook& look);
-  bool EraseShows(const CellLook& look) const;
+  [[nodiscard]] bool EraseShows(const CellLook& look) const;
+  // The index of a cell in shown_ and in what is wanted.
+  [[nodiscard]] std::size_t At(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+  }
 
   WriterFeatures features_;
   int rows_ = 0;

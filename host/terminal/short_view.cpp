@@ -11,7 +11,10 @@ bool IsLetterOrDigit(std::uint8_t c) {
 int LettersAndDigits(ScreenView cells, int row) {
   int count = 0;
   for (int column = 0; column < ScreenColumns; ++column) {
-    count += IsLetterOrDigit(cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column)].character) ? 1 : 0;
+    count += IsLetterOrDigit(
+                 cells[static_cast<std::size_t>(row - 1) * ScreenColumns + static_cast<std::size_t>(column)].character)
+                 ? 1
+                 : 0;
   }
   return count;
 }

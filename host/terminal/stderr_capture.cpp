@@ -1,9 +1,10 @@
 #include "host/terminal/stderr_capture.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -28,15 +29,15 @@ void WriteAll(int fd, const char* data, long size) {
 // returns how many more there were.
 long CopyKept(int kept, long limit) {
   if (lseek(kept, 0, SEEK_SET) != 0) return 0;
-  char buffer[4096];
+  std::array<char, 4096> buffer;
   long copied = 0;
   long more = 0;
   for (;;) {
-    const ssize_t got = read(kept, buffer, sizeof buffer);
+    const ssize_t got = read(kept, buffer.data(), buffer.size());
     if (got <= 0) break;
     const long room = limit - copied;
     const long now = got < room ? static_cast<long>(got) : room;
-    WriteAll(STDERR_FILENO, buffer, now);
+    WriteAll(STDERR_FILENO, buffer.data(), now);
     copied += now;
     more += static_cast<long>(got) - now;
   }
@@ -48,13 +49,13 @@ std::string ReadKept(int kept, long limit, long& more) {
   std::string text;
   more = 0;
   if (lseek(kept, 0, SEEK_SET) != 0) return text;
-  char buffer[4096];
+  std::array<char, 4096> buffer;
   for (;;) {
-    const ssize_t got = read(kept, buffer, sizeof buffer);
+    const ssize_t got = read(kept, buffer.data(), buffer.size());
     if (got <= 0) break;
     const long room = limit - static_cast<long>(text.size());
     const long now = got < room ? static_cast<long>(got) : room;
-    text.append(buffer, static_cast<std::size_t>(now));
+    text.append(buffer.data(), static_cast<std::size_t>(now));
     more += static_cast<long>(got) - now;
   }
   return text;

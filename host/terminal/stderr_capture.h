@@ -22,5 +22,5 @@ class StderrCapture {
   // The same, for a crash handler: async-signal-safe, no limit.
   static void EndAfterCrash();
 
-  static constexpr long KeptLimit = 64 * 1024;
+  static constexpr long KeptLimit = 64L * 1024;
 };

@@ -1,10 +1,11 @@
 #include "host/terminal/terminal_host.h"
 
 #include <langinfo.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -45,7 +46,7 @@ bool MisreadsPrivateModes(std::string_view type) {
 // What a crash needs to give the terminal back, prepared while all is well:
 // the modes as found and the bytes that leave the program's screen.
 termios crashModes{};
-char crashBytes[256];
+std::array<char, 256> crashBytes;
 std::size_t crashByteCount = 0;
 
 // All of the bytes to the terminal, through interruptions; async-signal-safe.
@@ -60,7 +61,7 @@ void WriteAll(const char* bytes, std::size_t size) {
 // Async-signal-safe: tcsetattr and write only.
 void RestoreAfterCrash() {
   tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
-  WriteAll(crashBytes, crashByteCount);
+  WriteAll(crashBytes.data(), crashByteCount);
   // What went to standard error meanwhile (a sanitizer's report, say) now
   // reaches the terminal too.
   StderrCapture::EndAfterCrash();
@@ -169,8 +170,8 @@ void TerminalHost::SetUpModes() {
 void TerminalHost::WriteRaw(const std::string& bytes) const { WriteAll(bytes.data(), bytes.size()); }
 
 void TerminalHost::PrepareCrashRestore() {
-  crashByteCount = std::min(leaveBytes_.size(), sizeof crashBytes);
-  std::memcpy(crashBytes, leaveBytes_.data(), crashByteCount);
+  crashByteCount = std::min(leaveBytes_.size(), crashBytes.size());
+  std::memcpy(crashBytes.data(), leaveBytes_.data(), crashByteCount);
   crashModes = original_;
 }
 

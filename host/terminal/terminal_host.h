@@ -81,7 +81,7 @@ class TerminalHost final : public Host {
   void ChooseColours();
   void Repaint();
   void FitToTerminal();
-  bool TooSmall() const;
+  [[nodiscard]] bool TooSmall() const;
   void Draw();
   void DrawSizeNotice();
 
@@ -95,7 +95,7 @@ class TerminalHost final : public Host {
   void ReadInput();
   bool AwaitInput(std::int64_t remaining);
   void ExpireEscape();
-  std::int64_t InputDeadline(std::int64_t deadline) const;
+  [[nodiscard]] std::int64_t InputDeadline(std::int64_t deadline) const;
 
   bool active_ = false;
   termios original_{};

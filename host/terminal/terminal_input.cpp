@@ -1,8 +1,9 @@
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,11 @@
 #include "platform/signals.h"
 
 KeyDecoder::KeyStrings TerminalKeyStrings() {
-  const struct {
+  struct NamedString {
     const char* name;
     KeyPress key;
-  } names[] = {
+  };
+  const auto names = std::to_array<NamedString>({
       {"kcuu1", UpKey},          {"kcud1", DownKey},      {"kcub1", LeftKey},      {"kcuf1", RightKey},
       {"khome", HomeKey},        {"kend", EndKey},        {"kpp", PageUpKey},      {"knp", PageDownKey},
       {"kich1", InsertKey},      {"kdch1", DeleteKey},    {"ka1", HomeKey},        {"kc1", EndKey},
@@ -24,7 +26,7 @@ KeyDecoder::KeyStrings TerminalKeyStrings() {
       {"kf2", FunctionKey(2)},   {"kf3", FunctionKey(3)}, {"kf4", FunctionKey(4)}, {"kf5", FunctionKey(5)},
       {"kf6", FunctionKey(6)},   {"kf7", FunctionKey(7)}, {"kf8", FunctionKey(8)}, {"kf9", FunctionKey(9)},
       {"kf10", FunctionKey(10)},
-  };
+  });
   KeyDecoder::KeyStrings strings;
   for (const auto& entry : names) {
     std::string bytes = TerminalString(entry.name);
@@ -47,13 +49,13 @@ void TerminalHost::SetUpKeys() { decoder_ = KeyDecoder(TerminalKeyStrings()); }
 // Reads what the terminal has sent (a read returns at once) and decodes it.
 // While the terminal is too small the game is held: the keys are dropped.
 void TerminalHost::ReadInput() {
-  char bytes[4096];
+  std::array<char, 4096> bytes;
   std::vector<KeyPress> keys;
   ssize_t n;
-  while ((n = read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), keys);
+  while ((n = read(STDIN_FILENO, bytes.data(), bytes.size())) > 0) {
+    decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), keys);
     lastInput_ = Now();
-    if (static_cast<std::size_t>(n) < sizeof bytes) break;
+    if (static_cast<std::size_t>(n) < bytes.size()) break;
   }
   if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
@@ -63,8 +65,8 @@ void TerminalHost::ReadInput() {
 // terminal is gone.
 bool TerminalHost::AwaitInput(std::int64_t remaining) {
   timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-  pollfd waitFor[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-  if (ppoll(waitFor, 2, &timeout, nullptr) <= 0) return true;
+  std::array<pollfd, 2> waitFor = {{{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}}};
+  if (ppoll(waitFor.data(), waitFor.size(), &timeout, nullptr) <= 0) return true;
   if (waitFor[1].revents & POLLIN) DrainSignalWake();
   if (waitFor[0].revents & POLLIN) ReadInput();
   return (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;

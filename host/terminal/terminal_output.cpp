@@ -38,11 +38,9 @@ void TerminalHost::SetUpColours(const TerminalOptions& options) {
     available_ = TerminalColours::None;
   } else if (colours < 16) {
     available_ = TerminalColours::Eight;
-  } else if (options.themeColours) {
-    available_ = TerminalColours::Sixteen;
-  } else if (SaysTrueColour()) {
+  } else if (!options.themeColours && SaysTrueColour()) {
     available_ = TerminalColours::TrueColour;
-  } else if (colours >= 256) {
+  } else if (!options.themeColours && colours >= 256) {
     available_ = TerminalColours::Cube256;
   } else {
     available_ = TerminalColours::Sixteen;
@@ -88,7 +86,7 @@ void TerminalHost::FitToTerminal() {
   }
   top_ = std::max(0, (rows_ - ScreenRows) / 2);
   left_ = std::max(0, (columns_ - ScreenColumns) / 2);
-  frame_.assign(static_cast<std::size_t>(rows_ * columns_), CellLook{});
+  frame_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), CellLook{});
   writer_.Start(features_, rows_, columns_);
 }
 
@@ -100,8 +98,8 @@ void TerminalHost::DrawSizeNotice() {
   for (int row = 0; row < rows_ && row < static_cast<int>(lines.size()); ++row) {
     const std::string& line = lines[static_cast<std::size_t>(row)];
     for (int column = 0; column < columns_ && column < static_cast<int>(line.size()); ++column) {
-      frame_[static_cast<std::size_t>(row * columns_ + column)].glyph =
-          static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
+      frame_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)]
+          .glyph = static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
     }
   }
   std::string out;
@@ -124,8 +122,9 @@ void TerminalHost::Draw() {
   std::fill(frame_.begin(), frame_.end(), BorderLook(border_, colours_));
   for (int row = 0; row < shownRows; ++row) {
     const int screenRow = row + firstRow;
-    CellLook* out = &frame_[static_cast<std::size_t>((top_ + row) * columns_ + left_)];
-    const Cell* in = &cells_[static_cast<std::size_t>(screenRow * ScreenColumns)];
+    CellLook* out = &frame_[static_cast<std::size_t>(top_ + row) * static_cast<std::size_t>(columns_) +
+                            static_cast<std::size_t>(left_)];
+    const Cell* in = &cells_[static_cast<std::size_t>(screenRow) * ScreenColumns];
     for (int column = 0; column < ScreenColumns; ++column) out[column] = LookOfCell(in[column], colours_, blinkShown_);
   }
   std::string out;

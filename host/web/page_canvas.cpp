@@ -29,11 +29,12 @@ void CanvasPixels::DrawCell(const Cell& cell, int index, bool blinkShown) {
   for (int y = 0; y < P::CellHeight; ++y) {
     const unsigned bits = hidden ? 0u : glyph[y];
     const bool ninth = RepeatsEighthColumn(cell.character) && (bits & 1u);
-    std::uint8_t* out = &pixels_[(static_cast<std::size_t>(row * P::CellHeight + y) * P::Width +
-                                  static_cast<std::size_t>(column * P::CellWidth)) *
-                                 4];
-    for (int x = 0; x < 8; ++x) PutPixel(out + x * 4, (bits & (0x80u >> x)) ? foreground : background);
-    PutPixel(out + 8 * 4, ninth ? foreground : background);
+    std::uint8_t* out =
+        &pixels_[((static_cast<std::size_t>(row) * P::CellHeight + static_cast<std::size_t>(y)) * P::Width +
+                  static_cast<std::size_t>(column) * P::CellWidth) *
+                 4];
+    for (std::ptrdiff_t x = 0; x < 8; ++x) PutPixel(out + x * 4, (bits & (0x80u >> x)) ? foreground : background);
+    PutPixel(out + std::ptrdiff_t{8} * 4, ninth ? foreground : background);
   }
 }
 

@@ -19,7 +19,7 @@ struct PageCanvas {
   static constexpr int Width = ScreenColumns * CellWidth;  // 720
   static constexpr int Height = ScreenRows * CellHeight;   // 400
   // The glyph file: 256 glyphs of 16 rows, one byte a row, bit 7 leftmost.
-  static constexpr std::size_t GlyphFileSize = 256 * CellHeight;
+  static constexpr std::size_t GlyphFileSize = std::size_t{256} * CellHeight;
 };
 
 // A rectangle of pixels; empty when width is 0.
@@ -41,12 +41,12 @@ class CanvasPixels {
   // that changed.
   PixelRegion Draw(ScreenView cells, bool blinkShown);
   // Whether any cell shown last blinks.
-  bool Blinking() const { return blinking_; }
+  [[nodiscard]] bool Blinking() const { return blinking_; }
 
   // The pixels, row by row, 4 bytes each in the order red, green, blue,
   // alpha, as a canvas's ImageData holds them.
-  const std::uint8_t* Data() const { return pixels_.data(); }
-  std::uint32_t PixelAt(int x, int y) const;  // 0xRRGGBB
+  [[nodiscard]] const std::uint8_t* Data() const { return pixels_.data(); }
+  [[nodiscard]] std::uint32_t PixelAt(int x, int y) const;  // 0xRRGGBB
 
  private:
   void DrawCell(const Cell& cell, int index, bool blinkShown);

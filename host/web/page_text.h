@@ -16,7 +16,7 @@ class PageText {
   // from those taken last: all of them the first time.
   std::bitset<ScreenRows> Take(ScreenView cells);
   // The row's characters as UTF-8, 80 of them.
-  std::string RowText(int row) const;
+  [[nodiscard]] std::string RowText(int row) const;
 
  private:
   std::array<std::uint8_t, ScreenCells> characters_{};

@@ -1,6 +1,7 @@
 #include "host/web/web_host.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <span>
 #include <stdexcept>
@@ -52,14 +53,14 @@ std::string ReadGlyphFile(const std::string& path) {
 // 0 byte) before it calls quorblix_key. A fixed place, because the page calls
 // while the program sleeps and must not allocate from under it.
 constexpr std::size_t KeyTextSize = 64;
-char pageKeyText[2][KeyTextSize];
+std::array<std::array<char, KeyTextSize>, 2> pageKeyText{};
 
-extern "C" __attribute__((used, visibility("default"))) char* quorblix_key_text() { return &pageKeyText[0][0]; }
+extern "C" __attribute__((used, visibility("default"))) char* quorblix_key_text() { return pageKeyText[0].data(); }
 
 extern "C" __attribute__((used, visibility("default"))) int quorblix_key(int modifiers) {
   pageKeyText[0][KeyTextSize - 1] = 0;
   pageKeyText[1][KeyTextSize - 1] = 0;
-  return currentHost != nullptr ? currentHost->HandleKey(pageKeyText[0], pageKeyText[1], modifiers) : 0;
+  return currentHost != nullptr ? currentHost->HandleKey(pageKeyText[0].data(), pageKeyText[1].data(), modifiers) : 0;
 }
 
 WebHost::WebHost(const std::string& glyphPath) : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)) {
@@ -106,7 +107,7 @@ void WebHost::Draw(bool blinkShown) {
 }
 
 void WebHost::Present(ScreenView cells, int border) {
-  std::copy(cells.begin(), cells.end(), cells_);
+  std::copy(cells.begin(), cells.end(), cells_.begin());
   steady_ = ReducedMotion();
   Draw(!canvas_.Blinking() || BlinkShown(Now()));
   const std::bitset<ScreenRows> changed = text_.Take(cells);

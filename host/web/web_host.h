@@ -8,6 +8,7 @@
 // page runs nothing at all.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -51,19 +52,19 @@ class WebHost final : public Host {
   // Key presses from another way in than the keyboard (a tap), in order.
   void PressKeys(std::span<const KeyPress> keys);
   // Key presses are waiting that the program has not taken yet.
-  bool KeysWaiting() const { return !keys_.empty(); }
+  [[nodiscard]] bool KeysWaiting() const { return !keys_.empty(); }
 
  private:
   void Draw(bool blinkShown);
   // Whether blinking cells show now: always, with less motion asked for.
-  bool BlinkShown(std::int64_t now) const { return steady_ || BlinkShownAt(now); }
-  bool Blinks() const { return canvas_.Blinking() && !steady_; }
+  [[nodiscard]] bool BlinkShown(std::int64_t now) const { return steady_ || BlinkShownAt(now); }
+  [[nodiscard]] bool Blinks() const { return canvas_.Blinking() && !steady_; }
   void Yield(std::int64_t micros);
 
   CanvasPixels canvas_;
   PageText text_;
   std::string announcement_;
-  Cell cells_[ScreenCells]{};
+  std::array<Cell, ScreenCells> cells_{};
   int border_ = -1;
   bool blinkShown_ = true;
   bool steady_ = false;

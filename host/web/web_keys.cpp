@@ -75,6 +75,40 @@ std::optional<int> DigitOf(const BrowserKeyEvent& event) {
 
 BrowserKeyMeaning Taken(std::vector<KeyPress> keys) { return BrowserKeyMeaning{true, false, std::move(keys)}; }
 
+// The keys the browser names ("ArrowUp", "Escape", "Tab"): none for any other.
+std::optional<BrowserKeyMeaning> NamedKeyMeaning(const BrowserKeyEvent& event, bool ctrl, bool alt) {
+  for (const NamedPcKey& named : NamedPcKeys) {
+    if (event.key == named.name) return Taken({PcKeyPress(named.key, StrongestShift(event.shift, ctrl, alt))});
+  }
+  for (const NamedKey& named : NamedKeys) {
+    if (event.key == named.name) return Taken({named.press});
+  }
+  if (event.key == "Tab") return Taken({event.shift ? BackTabKey : CharKey(9)});
+  return std::nullopt;
+}
+
+// Ctrl or Alt with a letter, Alt with a digit; anything else with them is
+// the browser's (Ctrl+Plus zooms).
+BrowserKeyMeaning HeldKeyMeaning(const BrowserKeyEvent& event, bool ctrl, bool alt) {
+  if (alt) {
+    if (const auto letter = LetterOf(event)) return Taken({AltLetterKey(*letter)});
+    if (const auto digit = DigitOf(event)) return Taken({AltDigitKey(*digit)});
+  }
+  if (ctrl) {
+    if (const auto letter = LetterOf(event)) return Taken({CharKey(static_cast<unsigned char>(*letter + 1))});
+  }
+  return {};
+}
+
+// A key that types a character: the PC's character for it, if it has one.
+BrowserKeyMeaning TypedKeyMeaning(const BrowserKeyEvent& event) {
+  const std::optional<char32_t> c = SingleCharacter(event.key);
+  if (!c || *c < 0x20 || *c == 0x7F) return {};  // "Shift", "Dead", "Unidentified"...
+  if (*c < 0x7F) return Taken({CharKey(static_cast<unsigned char>(*c))});
+  if (const auto byte = Cp437FromUnicode(*c)) return Taken({CharKey(*byte)});
+  return Taken({});
+}
+
 }  // namespace
 
 BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
@@ -83,25 +117,7 @@ BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
   const bool alt = event.alt && !event.altGraph;
   if (event.meta) return {};  // the system's and the browser's own shortcuts
   if (event.key == "F11" || (event.key == "Enter" && alt)) return BrowserKeyMeaning{true, true, {}};
-  for (const NamedPcKey& named : NamedPcKeys) {
-    if (event.key == named.name) return Taken({PcKeyPress(named.key, StrongestShift(event.shift, ctrl, alt))});
-  }
-  for (const NamedKey& named : NamedKeys) {
-    if (event.key == named.name) return Taken({named.press});
-  }
-  if (event.key == "Tab") return Taken({event.shift ? BackTabKey : CharKey(9)});
-  if (alt) {
-    if (const auto letter = LetterOf(event)) return Taken({AltLetterKey(*letter)});
-    if (const auto digit = DigitOf(event)) return Taken({AltDigitKey(*digit)});
-  }
-  if (ctrl) {
-    if (const auto letter = LetterOf(event)) return Taken({CharKey(static_cast<unsigned char>(*letter + 1))});
-  }
-  // Ctrl or Alt with anything else is the browser's (Ctrl+Plus zooms).
-  if (ctrl || alt) return {};
-  const std::optional<char32_t> c = SingleCharacter(event.key);
-  if (!c || *c < 0x20 || *c == 0x7F) return {};  // "Shift", "Dead", "Unidentified"...
-  if (*c < 0x7F) return Taken({CharKey(static_cast<unsigned char>(*c))});
-  if (const auto byte = Cp437FromUnicode(*c)) return Taken({CharKey(*byte)});
-  return Taken({});
+  if (auto named = NamedKeyMeaning(event, ctrl, alt)) return std::move(*named);
+  if (ctrl || alt) return HeldKeyMeaning(event, ctrl, alt);
+  return TypedKeyMeaning(event);
 }

@@ -46,8 +46,9 @@ CellRange NameAt(ScreenView cells, int index) {
   const int rowStart = index - index % ScreenColumns;
   const int rowEnd = rowStart + ScreenColumns - 1;
   CellRange name{index, index};
-  while (name.first > rowStart && IsNameLetter(cells[static_cast<std::size_t>(name.first - 1)].character)) --name.first;
-  while (name.last < rowEnd && IsNameLetter(cells[static_cast<std::size_t>(name.last + 1)].character)) ++name.last;
+  const auto letterAt = [&](int at) { return IsNameLetter(cells[static_cast<std::size_t>(at)].character); };
+  while (name.first > rowStart && letterAt(name.first - 1)) --name.first;
+  while (name.last < rowEnd && letterAt(name.last + 1)) ++name.last;
   return name;
 }
 

@@ -15,8 +15,8 @@
 struct CellRange {
   int first = 0;
   int last = -1;
-  bool empty() const { return last < first; }
-  bool contains(int index) const { return index >= first && index <= last; }
+  [[nodiscard]] bool empty() const { return last < first; }
+  [[nodiscard]] bool contains(int index) const { return index >= first && index <= last; }
   friend bool operator==(const CellRange&, const CellRange&) = default;
 };
 

@@ -22,7 +22,8 @@ void RenderCell(const Cell& cell, int index, const Cp437Font& font, bool blinkSh
   for (int y = 0; y < CellHeight; ++y) {
     const unsigned bits = hidden ? 0u : glyph[static_cast<std::size_t>(y)];
     const bool ninth = RepeatsEighthColumn(cell.character) && (bits & 1u);
-    std::uint32_t* out = pixels + (row * CellHeight + y) * CanvasWidth + column * CellWidth;
+    std::uint32_t* out = pixels + (static_cast<std::ptrdiff_t>(row) * CellHeight + y) * CanvasWidth +
+                         static_cast<std::ptrdiff_t>(column) * CellWidth;
     for (int x = 0; x < GlyphWidth; ++x) out[x] = (bits & (0x80u >> x)) ? foreground : background;
     out[GlyphWidth] = ninth ? foreground : background;
   }

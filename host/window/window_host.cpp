@@ -238,26 +238,7 @@ void WindowHost::Draw() {
   std::array<SDL_Rect, ScreenRows> changed{};
   std::size_t changedCount = 0;
   for (int row = 0; row < ScreenRows; ++row) {
-    int first = -1;
-    int last = -1;
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const int index = row * ScreenColumns + column;
-      const Cell& cell = cells_[static_cast<std::size_t>(index)];
-      const bool blinkTurned = Blinks(cell) && blinkShown != blinkShown_;
-      const bool selected = selection_.contains(index);
-      if (canvasValid_ && !blinkTurned && cell == drawn_[static_cast<std::size_t>(index)] &&
-          selected == drawnSelected_[static_cast<std::size_t>(index)]) {
-        continue;
-      }
-      RenderCell(cell, index, font_, blinkShown, pixels_.data(), selected);
-      drawnSelected_[static_cast<std::size_t>(index)] = selected;
-      if (first < 0) first = column;
-      last = column;
-    }
-    if (first >= 0) {
-      changed[changedCount++] =
-          SDL_Rect{first * CellWidth, row * CellHeight, (last - first + 1) * CellWidth, CellHeight};
-    }
+    if (const auto drawn = DrawRow(row, blinkShown)) changed[changedCount++] = *drawn;
   }
   drawn_ = cells_;
   blinkShown_ = blinkShown;
@@ -266,38 +247,71 @@ void WindowHost::Draw() {
 
   SDL_Surface* surface = sdl_->GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
-  // Canvas pixels to window pixels: whole-number scaling, centred.
-  const auto show = [&](const SDL_Rect& from) {
-    const SDL_Rect shown{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale,
-                         from.h * place.scale};
-    SDL_Rect target = shown;  // the blit clips it
-    if (place.scale == 1) {
-      sdl_->UpperBlit(canvas_, &from, surface, &target);
-    } else {
-      sdl_->UpperBlitScaled(canvas_, &from, surface, &target);
-    }
-    return shown;
-  };
   if (wholeWindow_) {
-    wholeWindow_ = false;
-    const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];
-    sdl_->FillRect(surface, nullptr,
-                   sdl_->MapRGB(surface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                                static_cast<Uint8>(rgb)));
-    show(SDL_Rect{0, 0, CanvasWidth, CanvasHeight});
-    sdl_->UpdateWindowSurface(window_);
-    updated_[0] = SDL_Rect{0, 0, surface->w, surface->h};
-    updatedCount_ = 1;
+    ShowWholeWindow(surface);
   } else {
-    for (std::size_t i = 0; i < changedCount; ++i) updated_[i] = show(changed[i]);
-    updatedCount_ = changedCount;
-    // On X without waiting for the server's answer; elsewhere through SDL.
-    if (!SendToXWindow(surface, lastUpdated())) {
-      sdl_->UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updatedCount_));
-    }
+    ShowChanged(surface, std::span<const SDL_Rect>(changed.data(), changedCount));
   }
   ++frames_;
+}
+
+// Draws the cells of the row that changed on the canvas; the canvas part
+// from the first to the last of them, if any.
+std::optional<SDL_Rect> WindowHost::DrawRow(int row, bool blinkShown) {
+  int first = -1;
+  int last = -1;
+  for (int column = 0; column < ScreenColumns; ++column) {
+    const int index = row * ScreenColumns + column;
+    const auto at = static_cast<std::size_t>(index);
+    const Cell& cell = cells_[at];
+    const bool blinkTurned = Blinks(cell) && blinkShown != blinkShown_;
+    const bool selected = selection_.contains(index);
+    if (canvasValid_ && !blinkTurned && cell == drawn_[at] && selected == drawnSelected_[at]) continue;
+    RenderCell(cell, index, font_, blinkShown, pixels_.data(), selected);
+    drawnSelected_[at] = selected;
+    if (first < 0) first = column;
+    last = column;
+  }
+  if (first < 0) return std::nullopt;
+  return SDL_Rect{first * CellWidth, row * CellHeight, (last - first + 1) * CellWidth, CellHeight};
+}
+
+// Canvas pixels to window pixels: whole-number scaling, centred. Returns
+// the window's part that shows them.
+SDL_Rect WindowHost::ShowCanvasPart(SDL_Surface* surface, const CanvasPlacement& place, const SDL_Rect& from) {
+  const SDL_Rect shown{place.x + from.x * place.scale, place.y + from.y * place.scale, from.w * place.scale,
+                       from.h * place.scale};
+  SDL_Rect target = shown;  // the blit clips it
+  if (place.scale == 1) {
+    sdl_->UpperBlit(canvas_, &from, surface, &target);
+  } else {
+    sdl_->UpperBlitScaled(canvas_, &from, surface, &target);
+  }
+  return shown;
+}
+
+// The border colour, then the whole canvas.
+void WindowHost::ShowWholeWindow(SDL_Surface* surface) {
+  wholeWindow_ = false;
+  const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
+  const std::uint32_t rgb = PcPalette[static_cast<std::size_t>(border_ & 15)];
+  sdl_->FillRect(surface, nullptr,
+                 sdl_->MapRGB(surface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                              static_cast<Uint8>(rgb)));
+  ShowCanvasPart(surface, place, SDL_Rect{0, 0, CanvasWidth, CanvasHeight});
+  sdl_->UpdateWindowSurface(window_);
+  updated_[0] = SDL_Rect{0, 0, surface->w, surface->h};
+  updatedCount_ = 1;
+}
+
+void WindowHost::ShowChanged(SDL_Surface* surface, std::span<const SDL_Rect> changed) {
+  const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
+  for (std::size_t i = 0; i < changed.size(); ++i) updated_[i] = ShowCanvasPart(surface, place, changed[i]);
+  updatedCount_ = changed.size();
+  // On X without waiting for the server's answer; elsewhere through SDL.
+  if (!SendToXWindow(surface, lastUpdated())) {
+    sdl_->UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updatedCount_));
+  }
 }
 
 void WindowHost::Sleep(std::int64_t deadline) {
@@ -314,8 +328,9 @@ void WindowHost::Sleep(std::int64_t deadline) {
       if (!XEventsWaiting()) {
         const std::int64_t remaining = until - now;
         const timespec timeout{static_cast<time_t>(remaining / 1000000), static_cast<long>(remaining % 1000000) * 1000};
-        pollfd waitFor[2] = {{connection, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-        if (ppoll(waitFor, 2, &timeout, nullptr) > 0 && (waitFor[1].revents & POLLIN)) DrainSignalWake();
+        std::array<pollfd, 2> waitFor = {{{connection, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}}};
+        if (ppoll(waitFor.data(), waitFor.size(), &timeout, nullptr) > 0 && (waitFor[1].revents & POLLIN))
+          DrainSignalWake();
       }
       PumpEvents();
     } else {

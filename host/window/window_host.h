@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -45,12 +46,14 @@ class WindowHost final : public Host {
 
   // For tests: the window's pixels as last drawn, the frames drawn, and the
   // parts of the window the last frame updated (in window pixels).
-  std::uint32_t CanvasPixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y * CanvasWidth + x)]; }
-  int framesDrawn() const { return frames_; }
-  std::span<const SDL_Rect> lastUpdated() const { return std::span(updated_.data(), updatedCount_); }
-  SDL_Window* window() const { return window_; }
+  [[nodiscard]] std::uint32_t CanvasPixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * CanvasWidth + static_cast<std::size_t>(x)];
+  }
+  [[nodiscard]] int framesDrawn() const { return frames_; }
+  [[nodiscard]] std::span<const SDL_Rect> lastUpdated() const { return {updated_.data(), updatedCount_}; }
+  [[nodiscard]] SDL_Window* window() const { return window_; }
   // The cells shown selected.
-  CellRange selection() const { return selection_; }
+  [[nodiscard]] CellRange selection() const { return selection_; }
   // Takes the events SDL has waiting, as the host does before each look.
   void PumpEvents();
   // Handles one event as if SDL had delivered it.
@@ -58,6 +61,10 @@ class WindowHost final : public Host {
 
  private:
   void Draw();
+  std::optional<SDL_Rect> DrawRow(int row, bool blinkShown);
+  SDL_Rect ShowCanvasPart(SDL_Surface* surface, const CanvasPlacement& place, const SDL_Rect& from);
+  void ShowWholeWindow(SDL_Surface* surface);
+  void ShowChanged(SDL_Surface* surface, std::span<const SDL_Rect> changed);
   void HandleMouse(const SDL_Event& event);
   // Shows range as the selection.
   void Select(CellRange range);
@@ -69,9 +76,9 @@ class WindowHost final : public Host {
   SDL_Window* window_ = nullptr;
   std::vector<std::uint32_t> pixels_;
   SDL_Surface* canvas_ = nullptr;  // pixels_ as SDL sees them
-  std::array<Cell, ScreenRows * ScreenColumns> cells_{};
+  std::array<Cell, ScreenCells> cells_{};
   // What the canvas shows, for drawing only the cells that changed.
-  std::array<Cell, ScreenRows * ScreenColumns> drawn_{};
+  std::array<Cell, ScreenCells> drawn_{};
   std::bitset<ScreenCells> drawnSelected_;
   bool canvasValid_ = false;
   int border_ = 0;

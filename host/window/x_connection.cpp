@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 
 #include "host/window/x_watched.h"
@@ -15,7 +16,7 @@ Display* display = nullptr;
 Window window = 0;
 bool displayLost = false;
 bool windowDestroyed = false;
-char displayName[128] = "";
+std::array<char, 128> displayName{};
 
 // A protocol error about the window means it is gone; any other is of no
 // consequence to a window that only shows a picture, and is let pass.
@@ -30,7 +31,7 @@ extern "C" int NoteDisplayLost(Display*) {
   displayLost = true;
   if (xlib->SetIOErrorExitHandler == nullptr) {
     // Returning would let Xlib exit without a word: say what happened first.
-    std::fprintf(stderr, "quorblix: lost the connection to the display %s\n", displayName);
+    std::fprintf(stderr, "quorblix: lost the connection to the display %s\n", displayName.data());
     _exit(1);
   }
   return 0;
@@ -67,7 +68,7 @@ bool WatchXConnection(const SdlLibrary& sdl, SDL_Window* sdlWindow) {
   }
   displayLost = false;
   windowDestroyed = false;
-  std::snprintf(displayName, sizeof displayName, "%s", (xlib->DisplayString)(display));
+  std::snprintf(displayName.data(), displayName.size(), "%s", (xlib->DisplayString)(display));
   xlib->SetErrorHandler(NoteXError);
   xlib->SetIOErrorHandler(NoteDisplayLost);
   if (xlib->SetIOErrorExitHandler != nullptr) xlib->SetIOErrorExitHandler(display, StayAfterDisplayLost, nullptr);
@@ -102,7 +103,7 @@ bool XDisplayLost() { return displayLost; }
 
 bool XWindowDestroyed() { return windowDestroyed; }
 
-const char* XDisplayName() { return displayName; }
+const char* XDisplayName() { return displayName.data(); }
 
 bool IsXWindowDestroyedEvent(const SDL_Event& event) {
   if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr) return false;

@@ -28,6 +28,7 @@
   X(Free)
 
 struct XlibLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a name, not an expression
 #define QUORBLIX_XLIB_MEMBER(name) decltype(&::X##name) name = nullptr;
   QUORBLIX_XLIB_FUNCTIONS(QUORBLIX_XLIB_MEMBER)
 #undef QUORBLIX_XLIB_MEMBER
