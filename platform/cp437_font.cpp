@@ -1,5 +1,6 @@
 #include "platform/cp437_font.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -72,9 +73,9 @@ Result<Cp437Font> LoadCp437Font(const std::string& path) {
   }
   for (int character = 0; character < 256; ++character) {
     if (!IsBlank(character) && !found[static_cast<std::size_t>(character)]) {
-      char text[96];
-      std::snprintf(text, sizeof text, "the font %s has no glyph for character 0x%02X", path.c_str(), character);
-      return Failure{text};
+      std::array<char, 96> text{};
+      std::snprintf(text.data(), text.size(), "the font %s has no glyph for character 0x%02X", path.c_str(), character);
+      return Failure{text.data()};
     }
   }
   return font;

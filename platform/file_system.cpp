@@ -2,10 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX signals, not <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -223,11 +224,7 @@ Result<void> RewriteInPlace(const Place& place, std::string_view bytes) {
 // The new file's bytes, flushed to the disk; fd is closed.
 Result<void> WriteNewFile(int fd, std::string_view bytes) {
   Result<void> written;
-  if (!WriteAll(fd, bytes)) {
-    written = Failed();
-  } else if (fsync(fd) != 0) {
-    written = Failed();
-  }
+  if (!WriteAll(fd, bytes) || fsync(fd) != 0) written = Failed();
   if (close(fd) != 0 && written) return Failed();
   return written;
 }
@@ -240,9 +237,9 @@ Result<std::string> ReadOpenFile(int fd) {
   if (!S_ISREG(status.st_mode)) return Refused(NotARegularFile);
   if (status.st_size > static_cast<off_t>(MaxWholeFileBytes)) return Refused(TooLarge);
   std::string bytes;
-  char buffer[65536];
+  std::array<char, 65536> buffer{};
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
     if (got == 0) return bytes;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -250,7 +247,7 @@ Result<std::string> ReadOpenFile(int fd) {
     }
     // A file that grows while it is read is held to the same limit.
     if (bytes.size() + static_cast<std::size_t>(got) > MaxWholeFileBytes) return Refused(TooLarge);
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    bytes.append(buffer.data(), static_cast<std::size_t>(got));
   }
 }
 
@@ -340,9 +337,9 @@ std::string UserConfigFile(std::string_view folder, std::string_view name) {
 
 std::string AbsolutePath(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
-  char here[4096];
-  if (getcwd(here, sizeof here) == nullptr) return path;
-  std::string whole = here;
+  std::array<char, 4096> here{};
+  if (getcwd(here.data(), here.size()) == nullptr) return path;
+  std::string whole = here.data();
   if (whole.back() != '/') whole += '/';
   return whole + path;
 }

@@ -26,7 +26,7 @@ class [[nodiscard]] Result {
   T* operator->() { return &*value_; }
   const T* operator->() const { return &*value_; }
   // Empty when the call worked.
-  const std::string& reason() const { return reason_; }
+  [[nodiscard]] const std::string& reason() const { return reason_; }
 
  private:
   std::optional<T> value_;
@@ -40,7 +40,7 @@ class [[nodiscard]] Result<void> {
   Result(Failure failure) : failed_(true), reason_(std::move(failure.reason)) {}
 
   explicit operator bool() const { return !failed_; }
-  const std::string& reason() const { return reason_; }
+  [[nodiscard]] const std::string& reason() const { return reason_; }
 
  private:
   bool failed_ = false;

@@ -51,6 +51,7 @@
   X(EventState)
 
 struct SdlLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a name, not an expression
 #define QUORBLIX_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
   QUORBLIX_SDL_FUNCTIONS(QUORBLIX_SDL_MEMBER)
 #undef QUORBLIX_SDL_MEMBER
