@@ -7,6 +7,8 @@
 #include "platform/cp437_text.h"
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 const std::string_view GameHelp =
     "Usage: quorblix [--window] [--terminal-colours] [letters...]\n"
     "       quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
@@ -305,3 +307,5 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words) {
   }
   return line;
 }
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 
 #include "shell/names_command.h"
 
+namespace quorblix {
+
 enum class Mode { Game, Names };
 enum class Action { Run, Help, Version, Refuse };
 
@@ -35,3 +37,5 @@ CommandLine ReadCommandLine(const std::vector<std::string>& words);
 // The texts of `quorblix --help` and `quorblix --names --help`.
 extern const std::string_view GameHelp;
 extern const std::string_view NamesHelp;
+
+}  // namespace quorblix

@@ -18,6 +18,8 @@
 #include "shell/shutdown.h"
 #include "shell/start_up.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::string_view Licence =
@@ -49,6 +51,10 @@ int Play(const std::string& letters, HostOptions... options) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));

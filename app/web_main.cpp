@@ -12,6 +12,8 @@
 #include "screen/console.h"
 #include "shell/start_up.h"
 
+namespace quorblix {
+
 namespace {
 
 WebHost* pageHost = nullptr;
@@ -19,6 +21,10 @@ WebHost* pageHost = nullptr;
 bool betweenRuns = false;
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 // A tap on the cell at row and column (from 1); returns 1 when it stood for
 // key presses, which the page then wakes the program for. A tap while keys

@@ -31,6 +31,8 @@
 #include "spread.h"
 #include "tone_analysis.h"
 
+namespace quorblix {
+
 namespace {
 
 using bench::Show;
@@ -111,6 +113,10 @@ void Print(const char* what, const std::vector<Landing>& landings) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   const int reopenings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

@@ -22,6 +22,8 @@
 #include "pty_program.h"
 #include "spread.h"
 
+namespace quorblix {
+
 namespace {
 
 using bench::Show;
@@ -109,6 +111,10 @@ Start Measure(const char* path, const std::string& directory, const Terminal& te
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

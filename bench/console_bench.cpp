@@ -7,6 +7,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 ScriptedHost& QuietHost() {
@@ -76,5 +78,7 @@ void BM_FillNameAreaWithFiveSlotNames(benchmark::State& state) {
 BENCHMARK(BM_FillNameAreaWithFiveSlotNames);
 
 }  // namespace
+
+}  // namespace quorblix
 
 BENCHMARK_MAIN();

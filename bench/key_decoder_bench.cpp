@@ -8,6 +8,8 @@
 
 #include "host/terminal/key_decoder.h"
 
+namespace quorblix {
+
 namespace {
 
 void BM_DecodeAMegabytePaste(benchmark::State& state) {
@@ -26,5 +28,7 @@ void BM_DecodeAMegabytePaste(benchmark::State& state) {
 BENCHMARK(BM_DecodeAMegabytePaste)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace quorblix
 
 BENCHMARK_MAIN();

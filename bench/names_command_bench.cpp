@@ -26,6 +26,8 @@
 #include "shell/names_command.h"
 #include "spread.h"
 
+namespace quorblix {
+
 namespace {
 
 const std::string FiveSlots{ConsonantSlot, VowelSlot, ConsonantSlot, ConsonantSlot, VowelSlot};
@@ -99,6 +101,10 @@ void Measure(const char* label, const NamesRequest& request, int rounds) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 // In an empty directory of its own and without the user's configuration
 // directory, so that no quorblix.cnf changes the letters.

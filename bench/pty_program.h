@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pty_bench {
+namespace quorblix::pty_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -253,4 +253,4 @@ class Program {
   bool anyOutput_ = false;
 };
 
-}  // namespace pty_bench
+}  // namespace quorblix::pty_bench

@@ -19,6 +19,8 @@
 #include "pty_program.h"
 #include "spread.h"
 
+namespace quorblix {
+
 namespace {
 
 using bench::Show;
@@ -45,6 +47,10 @@ void Measure(Program& program, const std::string& what, double seconds) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -12,6 +12,8 @@
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 
+namespace quorblix {
+
 namespace {
 
 // A directory of its own beside the other temporary files, for the run.
@@ -79,5 +81,7 @@ void BM_ReadSettingsFromBytes(benchmark::State& state) {
 BENCHMARK(BM_ReadSettingsFromBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace quorblix
 
 BENCHMARK_MAIN();

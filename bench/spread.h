@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace quorblix::bench {
 
 struct Spread {
   double min = 0;
@@ -34,4 +34,4 @@ inline std::string Show(const Spread& spread, const char* format = "%.2f") {
   return text;
 }
 
-}  // namespace bench
+}  // namespace quorblix::bench

@@ -17,6 +17,8 @@
 #include "pty_program.h"
 #include "spread.h"
 
+namespace quorblix {
+
 namespace {
 
 using bench::Show;
@@ -42,6 +44,10 @@ Start Measure(const char* path, const std::string& directory, double settleSecon
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 3) {

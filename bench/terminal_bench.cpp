@@ -27,6 +27,8 @@
 #include "pty_program.h"
 #include "to_main_screen.h"
 
+namespace quorblix {
+
 namespace {
 
 using pty_bench::Clock;
@@ -98,6 +100,10 @@ void MeasureFills(Program& program, int fills) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 3) {

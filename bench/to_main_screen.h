@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace pty_bench {
+namespace quorblix::pty_bench {
 
 // Any screens before the greeting are passed with a key each.
 template <typename Terminal>
@@ -28,4 +28,4 @@ void ReachMainScreen(Terminal& terminal) {
   if (!mainScreen) throw std::runtime_error("no main screen");
 }
 
-}  // namespace pty_bench
+}  // namespace quorblix::pty_bench

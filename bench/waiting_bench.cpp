@@ -19,6 +19,8 @@
 #include "spread.h"
 #include "to_main_screen.h"
 
+namespace quorblix {
+
 namespace {
 
 using bench::Show;
@@ -62,6 +64,10 @@ const Screen Screens[] = {
 };
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -41,6 +41,8 @@
 #include "shell/start_up.h"
 #include "to_main_screen.h"
 
+namespace quorblix {
+
 namespace {
 
 using pty_bench::Clock;
@@ -321,6 +323,10 @@ void Report(const char* what, std::vector<Update>& updates) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   int visits = 20;

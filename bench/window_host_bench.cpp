@@ -8,6 +8,8 @@
 
 #include "host/window/window_host.h"
 
+namespace quorblix {
+
 namespace {
 
 void UseOffscreenDriver() {
@@ -46,5 +48,7 @@ void BM_KeyToFrame(benchmark::State& state) {
 BENCHMARK(BM_KeyToFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace quorblix
 
 BENCHMARK_MAIN();

@@ -38,6 +38,8 @@
 #include "shell/start_up.h"
 #include "to_main_screen.h"
 
+namespace quorblix {
+
 namespace {
 
 using pty_bench::Clock;
@@ -227,6 +229,10 @@ void Report(const char* list, const Figures& program, const Figures& reference) 
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

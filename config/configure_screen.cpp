@@ -9,6 +9,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 LetterSet& SetOnRow(int row) { return row == ConsonantRow ? consonants : vowels; }
@@ -101,3 +103,5 @@ LetterCursor CursorMoveTarget(const LetterCursor& cursor, int vertical, int hori
   if (letter < 1) letter = count;
   return LetterCursor{row, letter};
 }
+
+}  // namespace quorblix

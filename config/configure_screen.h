@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // The configure screen: switches the letters of both sets in and out of use.
 #pragma once
 
@@ -22,3 +24,5 @@ void DrawLetterCell(const LetterCursor& cursor, bool withCursor);
 // letter number where the other set has it, else letter 1; Left and Right
 // wrap around at both ends of the row.
 LetterCursor CursorMoveTarget(const LetterCursor& cursor, int vertical, int horizontal);
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include "screen/text_file.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr const char* SettingsFolder = "quorblix";
@@ -163,3 +165,5 @@ std::string UnsavedSettingsNotice() {
   if (unsavedSettingsMessage.empty()) return "";
   return "Your choices were not saved: " + unsavedSettingsReason + ".";
 }
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace quorblix {
+
 constexpr const char* SettingsFileName = "quorblix.cnf";
 
 // Where the file is: quorblix.cnf in the current directory when something
@@ -33,3 +35,5 @@ std::string UnsavedSettingsNotice();
 // into the current values (defaults first), as ReadSettings does.
 std::string SettingsFileBytes();
 void ReadSettingsFromBytes(const std::string& bytes);
+
+}  // namespace quorblix

@@ -23,6 +23,8 @@
 
 #include "host/terminal/key_decoder.h"
 
+namespace quorblix {
+
 namespace {
 
 void Check(bool holds, const char* what) {
@@ -75,6 +77,10 @@ constexpr bool EndsALostPaste = requires(Decoder decoder, std::vector<KeyPress> 
 };
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

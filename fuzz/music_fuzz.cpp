@@ -15,6 +15,8 @@
 
 #include "screen/music.h"
 
+namespace quorblix {
+
 namespace {
 
 void Check(bool holds, const char* what) {
@@ -49,6 +51,10 @@ Read ReadAll(std::string_view text) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The string on its own, so that a read past its end is seen.

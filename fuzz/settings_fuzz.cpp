@@ -16,6 +16,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 // Longer patterns are no different to the screens, only slower to fill with.
@@ -70,6 +72,10 @@ bool RowsKeptMarked(int firstWritten, int lastWritten) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool tablesLoaded = (LoadBuiltInTables(), true);

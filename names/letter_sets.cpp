@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::string_view BuiltInConsonants =
@@ -70,3 +72,5 @@ void LoadDefaultSelection() {
   SetDefaultMarks(consonants, 20);
   SetDefaultMarks(vowels, 6);
 }
+
+}  // namespace quorblix

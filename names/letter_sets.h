@@ -7,6 +7,8 @@
 
 #include "state/program_state.h"
 
+namespace quorblix {
+
 // Only the exact value -1 marks a letter as in use.
 constexpr bool IsInUse(std::int16_t mark) { return mark == -1; }
 
@@ -23,3 +25,5 @@ constexpr int CustomPatternMax = 78;
 void LoadBuiltInTables();
 // Pattern 1, empty pattern texts and the default in-use marks.
 void LoadDefaultSelection();
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include "screen/console_helpers.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 char CapitalOf(char letter) {
@@ -293,3 +295,5 @@ char* NameLineWriter::WriteLines(char* out, long long count) {
 char* NameLineWriter::Write(char* out, long long count) {
   return oneByteEach_ ? WriteLines<true>(out, count) : WriteLines<false>(out, count);
 }
+
+}  // namespace quorblix

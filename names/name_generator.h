@@ -8,6 +8,8 @@
 
 #include "names/letter_sets.h"
 
+namespace quorblix {
+
 constexpr int NameAreaTop = 9;
 constexpr int NameAreaLeft = 2;
 constexpr int NameAreaBottom = 24;
@@ -89,3 +91,5 @@ class NameLineWriter {
   std::array<std::uint64_t, 2> picksInUse_{};
   std::uint64_t untaken_ = 0;
 };
+
+}  // namespace quorblix

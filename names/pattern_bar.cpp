@@ -5,6 +5,8 @@
 #include "screens/quit_question.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr char Backspace = '\x08';
@@ -151,3 +153,5 @@ void RunPatternBar() {
   awaiting = Awaiting::Nothing;
   while (!currentPattern.empty() && currentPattern.back() == ' ') ErasePatternChar();
 }
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorblix {
+
 constexpr int PatternBarRow = 5;
 constexpr int PatternTextRow = 7;
 
@@ -21,3 +23,5 @@ void DrawBarEntry(std::int16_t entry, bool highlighted);
 void EditCustomPattern(std::string key);
 // Drops the last character of currentPattern and blanks it on the screen.
 void ErasePatternChar();
+
+}  // namespace quorblix

@@ -2,6 +2,8 @@
 
 #include "names/pattern_bar.h"
 
+namespace quorblix {
+
 namespace {
 
 // The bar's entry whose label covers the column, or 0.
@@ -38,3 +40,5 @@ std::vector<KeyPress> KeysForTap(int row, int column, Awaiting awaiting, int sel
 std::vector<KeyPress> KeysForTapNow(int row, int column) {
   return KeysForTap(row, column, awaiting, patternIndex, patternTable);
 }
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 #include "platform/host.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 // The key a tap gives a screen that waits for any key.
 constexpr KeyPress TapAnyKey = CharKey(' ');
 
@@ -22,3 +24,5 @@ std::vector<KeyPress> KeysForTap(int row, int column, Awaiting awaiting, int sel
                                  const std::array<NamePattern, PatternCount + 1>& patterns);
 // The same for the screen now in front of the player.
 std::vector<KeyPress> KeysForTapNow(int row, int column);
+
+}  // namespace quorblix

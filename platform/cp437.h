@@ -8,6 +8,8 @@
 #include <iterator>
 #include <optional>
 
+namespace quorblix {
+
 namespace cp437_detail {
 
 // One row of sixteen glyphs a line. A C array: the constant evaluation of
@@ -65,3 +67,5 @@ constexpr std::optional<std::uint8_t> Cp437FromUnicode(char32_t c) {
   }
   return std::nullopt;
 }
+
+}  // namespace quorblix

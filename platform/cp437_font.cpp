@@ -8,6 +8,8 @@
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 
+namespace quorblix {
+
 namespace {
 
 int HexDigit(char c) {
@@ -80,3 +82,5 @@ Result<Cp437Font> LoadCp437Font(const std::string& path) {
   }
   return font;
 }
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 
 #include "platform/result.h"
 
+namespace quorblix {
+
 constexpr int GlyphWidth = 8;
 constexpr int GlyphHeight = 16;
 
@@ -27,3 +29,5 @@ constexpr const char* UnifontHexPath = "/usr/share/unifont/unifont.hex";
 // 16 MB (the whole Unifont is about 2.5 MB), or lacks a glyph (the blanks
 // 0x00, 0x20 and 0xFF need none).
 Result<Cp437Font> LoadCp437Font(const std::string& path);
+
+}  // namespace quorblix

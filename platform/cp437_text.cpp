@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < cp437.size(); ++i) {
@@ -29,3 +31,5 @@ std::optional<std::string> Cp437FromUtf8(std::string_view utf8) {
   }
   return text;
 }
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace quorblix {
+
 namespace {
 
 constexpr int MaxLinkDepth = 40;
@@ -343,3 +345,5 @@ std::string AbsolutePath(const std::string& path) {
   if (whole.back() != '/') whole += '/';
   return whole + path;
 }
+
+}  // namespace quorblix

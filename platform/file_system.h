@@ -10,6 +10,8 @@
 
 #include "platform/result.h"
 
+namespace quorblix {
+
 // No file is read whole past this size: the largest the program reads (a
 // font) is about 2.5 MB.
 constexpr std::size_t MaxWholeFileBytes = std::size_t{16} * 1024 * 1024;
@@ -57,3 +59,5 @@ std::string UserConfigDirectory();
 std::string UserConfigFile(std::string_view folder, std::string_view name);
 // The path from the root: relative ones are taken from the current directory.
 std::string AbsolutePath(const std::string& path);
+
+}  // namespace quorblix

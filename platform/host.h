@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+namespace quorblix {
+
 // One character cell of the text memory: a code page 437 character and a PC
 // text attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 struct Cell {
@@ -98,3 +100,5 @@ class Host {
   // reports it, 0 for a window the player closed.
   virtual std::optional<int> RunEnd() { return std::nullopt; }
 };
+
+}  // namespace quorblix

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace quorblix {
+
 constexpr std::int64_t PcTimerHz = 1193182;
 constexpr std::int64_t PcTimerCountsPerTick = 65536;
 constexpr double PcTickSeconds = static_cast<double>(PcTimerCountsPerTick) / static_cast<double>(PcTimerHz);
+
+}  // namespace quorblix

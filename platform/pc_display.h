@@ -8,6 +8,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // The PC's 16 colours as 0xRRGGBB.
 constexpr std::array<std::uint32_t, 16> PcPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -28,3 +30,5 @@ inline bool AnyCellBlinks(ScreenView cells) { return std::any_of(cells.begin(), 
 // Line-drawing characters reach into the ninth pixel column of their cell;
 // the others leave it blank.
 constexpr bool RepeatsEighthColumn(int character) { return character >= 0xC0 && character <= 0xDF; }
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // clang-format off
 enum class PcKey { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
                    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete };
@@ -65,3 +67,5 @@ constexpr KeyPress AltDigitKey(int digit) {
 constexpr PcShift StrongestShift(bool shift, bool ctrl, bool alt) {
   return alt ? PcShift::Alt : ctrl ? PcShift::Ctrl : shift ? PcShift::Shift : PcShift::None;
 }
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+namespace quorblix {
+
 // Why a call failed; converts to the Result of any call.
 struct Failure {
   std::string reason;
@@ -46,3 +48,5 @@ class [[nodiscard]] Result<void> {
   bool failed_ = false;
   std::string reason_;
 };
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+namespace quorblix {
+
 #ifndef QUORBLIX_DATA_DIRECTORY
 #define QUORBLIX_DATA_DIRECTORY "/usr/local/share/quorblix"
 #endif
@@ -73,3 +75,5 @@ std::string FindShippedFile(std::string_view name, const std::vector<std::string
 }
 
 std::string FindShippedFile(std::string_view name) { return FindShippedFile(name, ShippedFileDirectories()); }
+
+}  // namespace quorblix

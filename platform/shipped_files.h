@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorblix {
+
 // The directory of the running program; empty when the system cannot say.
 std::string ProgramDirectory();
 // <datadir>/quorblix, as configured at build time.
@@ -29,3 +31,5 @@ void ResetShippedFileDirectories();
 // itself, in the current directory, when none does.
 std::string FindShippedFile(std::string_view name, const std::vector<std::string>& directories);
 std::string FindShippedFile(std::string_view name);
+
+}  // namespace quorblix

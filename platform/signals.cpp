@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 enum class SignalRole {
@@ -219,3 +221,5 @@ bool TakeRepaintRequest() {
 }
 
 bool JobControlPending() { return suspendRequested || repaintRequested; }
+
+}  // namespace quorblix

@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // The signals a real host takes over while it runs, in one table: the
 // termination signals end the run the orderly way (the program writes its
 // settings and the host gives the machine back), the ones a failed write
@@ -42,3 +44,5 @@ bool ContinuedSinceSuspendRequest();
 bool TakeRepaintRequest();
 // Looks without clearing: a suspend or a repaint waits.
 bool JobControlPending();
+
+}  // namespace quorblix

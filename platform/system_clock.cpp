@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace quorblix {
+
 std::int64_t MonotonicMicros() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -18,3 +20,5 @@ std::int64_t LocalTimeOfDayMicros() {
   const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
   return static_cast<std::int64_t>(seconds) * 1000000 + now.tv_nsec / 1000;
 }
+
+}  // namespace quorblix

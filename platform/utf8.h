@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorblix {
+
 // Decodes one character at text[i] and moves i past it; nothing for bytes
 // that are not well-formed UTF-8 (overlong forms and surrogates included).
 constexpr std::optional<char32_t> NextUtf8Character(std::string_view text, std::size_t& i) {
@@ -52,3 +54,5 @@ inline void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
+
+}  // namespace quorblix

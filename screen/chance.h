@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace quorblix {
+
 constexpr std::uint64_t RandomSeedMix = 0x853C49E6748FEA9BULL;
 constexpr std::uint64_t RandomStateStep = 0x9E3779B97F4A7C15ULL;  // added to the state at each draw
 constexpr int RandomDrawBits = 24;
@@ -36,3 +38,5 @@ constexpr std::uint32_t ScaledRandomDraw(std::uint32_t draw) {
   const std::uint64_t scaled = (std::uint64_t{draw} << 15) - draw;  // draw * 32767, below 2^39
   return static_cast<std::uint32_t>((scaled + (1ULL << (RandomDrawBits - 1))) >> RandomDrawBits);
 }
+
+}  // namespace quorblix

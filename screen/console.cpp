@@ -3,6 +3,8 @@
 
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 namespace console_detail {
 
 namespace {
@@ -88,3 +90,5 @@ void SelectTextMode(int mode, bool colourSwitch) {
   (void)mode;  // text mode 0 is the only one there is
   console.host->SelectTextMode(colourSwitch);
 }
+
+}  // namespace quorblix

@@ -30,6 +30,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // ---- Binding to a host --------------------------------------------------
 
 // Puts the console on a host in its start state: a blank screen in light grey
@@ -183,3 +185,5 @@ bool MotionReduced();
 struct ProgramExit {
   int status = 0;
 };
+
+}  // namespace quorblix

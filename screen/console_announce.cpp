@@ -6,6 +6,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 using console_detail::console;
 
 void Announce(std::string_view text) {
@@ -34,3 +36,5 @@ void AnnounceRows(int first, int last, int left, int right) {
   }
   if (!text.empty()) console.host->Announce(text);
 }
+
+}  // namespace quorblix

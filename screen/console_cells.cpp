@@ -5,6 +5,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 using console_detail::console;
 using console_detail::ScrollingRows;
 
@@ -120,3 +122,5 @@ void PutCell(int row, int column, int character, int attribute) {
 }
 
 Cell ReadCell(int row, int column) { return OnScreen(row, column) ? CellAt(row, column) : Cell{}; }
+
+}  // namespace quorblix

@@ -3,6 +3,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 using console_detail::console;
 
 float Random() {
@@ -15,3 +17,5 @@ void Randomize(double seed) {
   PollEvents();
   console.randomState = RandomStateOfSeed(seed);
 }
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 namespace console_detail {
 std::uint32_t operationSerial = 0;
 int pollBudget = 1;
@@ -291,3 +293,5 @@ void SetTimerEvent(EventState state) {
   PollEvents();
   SetEventState(TimerEvent, state);
 }
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include "screen/chance.h"
 #include "screen/console.h"
 
+namespace quorblix {
+
 std::int16_t RandomBetween(std::int16_t low, std::int16_t high) {
   // Random() is a draw over 2^24, exactly: the draw back, scaled in whole numbers.
   const auto n = static_cast<int>(ScaledRandomDraw(static_cast<std::uint32_t>(Random() * (1 << RandomDrawBits))));
@@ -66,3 +68,5 @@ void RestoreCursorAndColours(const CursorAndColours& saved) {
   Locate(saved.row, saved.column);
   SetColour(saved.foreground, saved.background);
 }
+
+}  // namespace quorblix

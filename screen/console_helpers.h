@@ -5,6 +5,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 struct CursorAndColours {
   int row = 1;
   int column = 1;
@@ -26,3 +28,5 @@ int AttributeBackground(int attribute);
 // keeps its look.
 CursorAndColours SaveCursorAndColours(int probeRow, int probeColumn);
 void RestoreCursorAndColours(const CursorAndColours& saved);
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 using console_detail::console;
 
 namespace {
@@ -46,3 +48,5 @@ int MusicNotesPending() {
   console.serialAfterNotesQuery = console_detail::operationSerial;
   return static_cast<int>(console.notes.size());
 }
+
+}  // namespace quorblix

@@ -20,7 +20,7 @@
 #include "screen/console.h"
 #include "screen/music.h"
 
-namespace console_detail {
+namespace quorblix::console_detail {
 
 constexpr int ScrollingRows = 24;
 constexpr int TimerEvent = 0;  // keys use 1..14
@@ -127,4 +127,4 @@ void Wait(std::int64_t deadline, bool forKey = false);
 // The sleep of a key loop that read nothing last time and nothing now.
 void WaitInKeyLoop();
 
-}  // namespace console_detail
+}  // namespace quorblix::console_detail

@@ -9,6 +9,8 @@
 #include "screen/console.h"
 #include "screen/console_state.h"
 
+namespace quorblix {
+
 using console_detail::console;
 
 namespace {
@@ -175,3 +177,5 @@ std::string TimeOfDayText() {
   std::snprintf(text.data(), text.size(), "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
   return text.data();
 }
+
+}  // namespace quorblix

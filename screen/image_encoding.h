@@ -21,6 +21,8 @@
 #include "platform/host.h"
 #include "screen/screen_image.h"
 
+namespace quorblix {
+
 // At most a screenful of cells goes into one image.
 constexpr std::size_t MaxEncodedCells = ScreenCells;
 // A stream's worst case: its header, the escape code and three bytes a value.
@@ -125,3 +127,5 @@ constexpr EncodedBytes<MaxEncodedImage> EncodeScreenImage(int row, int column, i
   image.Append(EncodeStream(std::span(attributes).first(cells.size())));
   return image;
 }
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+namespace quorblix {
+
 void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t soundMicros, std::int64_t slotMicros) {
   const std::int64_t start = notes.empty() ? now : std::max(now, notes.back().end);
   notes.push_back(Note{frequency, soundMicros, start, start + std::max<std::int64_t>(slotMicros, 1)});
@@ -141,3 +143,5 @@ void ReadMusic(std::string_view text, MusicSettings& music, const std::function<
     }
   }
 }
+
+}  // namespace quorblix

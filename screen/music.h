@@ -10,6 +10,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 struct Note {
   int frequency = 0;  // 0 is a rest
   std::int64_t soundMicros = 0;
@@ -47,3 +49,5 @@ struct MusicNote {
 // Reads a music string, updating settings as its commands say and handing
 // every note to play in order (settings.background as it stands for that note).
 void ReadMusic(std::string_view text, MusicSettings& settings, const std::function<void(const MusicNote&)>& play);
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 namespace {
 
 // The PC renderer probed the adapter for its text memory, screen width and
@@ -157,3 +159,5 @@ int MonochromeAttribute(int attribute) {
   if ((attribute & 0x70) == 0x70) return (attribute & 0xF8) | 0x70;
   return (attribute | 0x07) & 0x8F;
 }
+
+}  // namespace quorblix

@@ -16,6 +16,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // Stream methods.
 constexpr std::uint8_t RawMethod = 0;
 // A byte below 0x80 is a value; a byte b from 0x80 up and a count byte n
@@ -78,3 +80,5 @@ void ResetImageRenderer();
 // Light grey background: dark text on light grey; any other background:
 // light grey (or white) text on black. Blink and intensity are kept.
 int MonochromeAttribute(int attribute);
+
+}  // namespace quorblix

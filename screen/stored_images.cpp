@@ -13,6 +13,8 @@
 #include "platform/utf8.h"
 #include "screen/image_encoding.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Building pictures at compile time -------------------------------------
@@ -276,3 +278,5 @@ constinit const ScreenImage MainScreenImage{mainScreenBytes};
 constinit const ScreenImage GreetingImage{greetingBytes};
 constinit const ScreenImage PlaceNamesImage{placeNamesBytes};
 constinit const ScreenImage TitlesImage{titlesBytes};
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 
 #include "screen/screen_image.h"
 
+namespace quorblix {
+
 // The game's title: row 2 of the main screen and the first part of titleLine.
 constexpr std::string_view TitleText = "QUORBLIX - the name maker for aliens, monsters and planets";
 static_assert(TitleText.size() == 58);
@@ -17,3 +19,5 @@ extern const ScreenImage GreetingImage;
 extern const ScreenImage PlaceNamesImage;
 // The F10 list of title words, 80 x 25.
 extern const ScreenImage TitlesImage;
+
+}  // namespace quorblix

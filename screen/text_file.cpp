@@ -2,6 +2,8 @@
 
 #include "platform/file_system.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr char EndOfFileByte = 26;
@@ -56,3 +58,5 @@ bool ReadTextLine(TextFile& file, std::string& line) {
     line += static_cast<char>(byte);
   }
 }
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorblix {
+
 struct TextFile {
   std::string bytes;   // the whole file, up to (not including) its first byte 26
   std::size_t at = 0;  // the next byte to read
@@ -28,3 +30,5 @@ bool ReadTextLine(TextFile& file, std::string& line);
 // The next byte, NUL bytes skipped; -1 at the end. PeekTextByte leaves it.
 int ReadTextByte(TextFile& file);
 int PeekTextByte(TextFile& file);
+
+}  // namespace quorblix

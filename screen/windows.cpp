@@ -4,6 +4,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 namespace {
 
 bool RectangleOnScreen(int topRow, int leftColumn, int bottomRow, int rightColumn) {
@@ -77,3 +79,5 @@ void CloseWindow(int topRow, int leftColumn, int /*height*/, int /*width*/, int 
                  const std::string& buffer) {
   RestoreRect(topRow, leftColumn, buffer);
 }
+
+}  // namespace quorblix

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 
+namespace quorblix {
+
 // Bytes of a SavedRect of the given size: 2 + 2 x width x height.
 std::size_t SavedRectSize(int width, int height);
 
@@ -29,3 +31,5 @@ void OpenWindow(int topRow, int leftColumn, int height, int width, int foregroun
 // back. Colours and cursor are left as they are.
 void CloseWindow(int topRow, int leftColumn, int height, int width, int foreground, int background,
                  const std::string& buffer);
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::string_view ThanksLine =
@@ -200,3 +202,5 @@ void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notic
   Locate(23, 80);
   PrintLine("");
 }
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace quorblix {
+
 constexpr std::string_view ClosingTune = "MBMLT255L64O3CC#DD#EFF#G";
 
 // Where the address box stands: rows 10 to 14, columns 26 to 52, with the
@@ -34,3 +36,5 @@ constexpr int ClosingNoticeRow = 19;
 // A notice, when given, stands on its row for as long as the screen shows
 // (cut to the row's 80 columns).
 void ShowClosingScreen(float colourFlag, float soundFlag, std::string_view notice = {});
+
+}  // namespace quorblix

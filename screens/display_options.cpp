@@ -4,6 +4,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 DisplayOptions SelectDisplayOptions() {
   DisplayOptions options;
   const bool monochromeAdapter = (EquipmentWord() & 0x30) == 0x30;
@@ -16,3 +18,5 @@ DisplayOptions SelectDisplayOptions() {
   if (commandLine.find('S') != std::string::npos) options.sound = 0;
   return options;
 }
+
+}  // namespace quorblix

@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // The choice of colour or monochrome schemes and of sound, made once at start
 // (the shell keeps it in colorDisplay and soundEnabled, state/program_state.h).
 #pragma once
@@ -10,3 +12,5 @@ struct DisplayOptions {
 // From the display and the command-line letters M (monochrome), C (colour,
 // wins over M) and S (silent), anywhere and in either case.
 DisplayOptions SelectDisplayOptions();
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 #include "screen/windows.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr int Width = 80;
@@ -125,3 +127,5 @@ void ShowInstructions(std::int16_t& prepared) {
               windowBuffer);
   Beep(2000);
 }
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace quorblix {
+
 constexpr std::string_view InstructionsFileName = "quorblix.doc";
 constexpr int InstructionsTop = 4;
 constexpr int InstructionsHeight = 21;
@@ -16,3 +18,5 @@ constexpr int InstructionsTextRows = InstructionsHeight - 2;
 void ShowInstructions(std::int16_t& prepared);
 // One full row of blocks with the label set into its middle.
 void DrawInstructionsBar(int row, std::string_view label);
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include "screen/console_helpers.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 constexpr int StripWidth = ScreenColumns - QuitPromptColumn + 1;
 }
@@ -54,3 +56,5 @@ std::int16_t AskQuit() {
   RestoreCursorAndColours(saved);
   return result;
 }
+
+}  // namespace quorblix

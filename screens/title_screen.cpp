@@ -7,6 +7,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::array<std::string_view, 3> NoticeLines = {
@@ -61,3 +63,5 @@ void ShowTitleScreen(std::int16_t soundFlag, std::int16_t colourFlag, std::strin
   while (ReadKey().empty()) SpinnerStep(index);
   awaiting = Awaiting::Nothing;
 }
+
+}  // namespace quorblix

@@ -7,6 +7,8 @@
 #include "screen/windows.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 // The window shares windowBuffer with every other window, so the keys that
@@ -39,3 +41,5 @@ void ShowWordList(int ownKey, int otherListKey, const ScreenImage& image) {
 void ShowPlaceNames() { ShowWordList(F9Event, F10Event, PlaceNamesImage); }
 
 void ShowTitles() { ShowWordList(F10Event, F9Event, TitlesImage); }
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include "shell/shutdown.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 void RecordArrow(std::int16_t vertical, std::int16_t horizontal) {
@@ -104,3 +106,5 @@ void HandleUpKey() { RecordArrow(-1, 0); }
 void HandleLeftKey() { RecordArrow(0, -1); }
 void HandleRightKey() { RecordArrow(0, 1); }
 void HandleDownKey() { RecordArrow(1, 0); }
+
+}  // namespace quorblix

@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // The function-key, arrow-key and timer handlers of the main screen, and the
 // clock in its frame.
 #pragma once
@@ -16,3 +18,5 @@ void HandleUpKey();
 void HandleLeftKey();
 void HandleRightKey();
 void HandleDownKey();
+
+}  // namespace quorblix

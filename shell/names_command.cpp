@@ -10,6 +10,8 @@
 #include "names/name_generator.h"
 #include "screen/chance.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
@@ -98,3 +100,5 @@ int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std
   }
   return 0;
 }
+
+}  // namespace quorblix

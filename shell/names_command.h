@@ -9,6 +9,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 constexpr long long MaxNamesCount = 1000000;
 constexpr long long MaxNamesSeed = 1LL << 53;  // every whole number up to here is exact as a seed
 
@@ -29,3 +31,5 @@ struct NamesRequest {
 // or one line on err and nothing to out. The exit status: 0, 2 for a pattern
 // that cannot give names, 1 when out cannot be written.
 int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std::FILE* err);
+
+}  // namespace quorblix

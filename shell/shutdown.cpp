@@ -5,6 +5,8 @@
 #include "screens/closing_screen.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 // Chosen with the host, before the run, so not part of the run's state.
@@ -39,3 +41,5 @@ void ReportUnsavedSettings(std::FILE* err) {
     std::fprintf(err, "quorblix: %s\n", message.c_str());
   }
 }
+
+}  // namespace quorblix

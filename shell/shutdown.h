@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace quorblix {
+
 // Never returns: it ends the run by throwing ProgramExit.
 [[noreturn]] void RunShutdown();
 
@@ -17,3 +19,5 @@ void ShowUnsavedSettingsOnClosingScreen(bool shown);
 // After the host has given the machine back: one line on err when the run's
 // last write of the settings failed, nothing otherwise.
 void ReportUnsavedSettings(std::FILE* err);
+
+}  // namespace quorblix

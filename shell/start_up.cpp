@@ -16,6 +16,8 @@
 #include "shell/shutdown.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 // Follows the 58-character title on row 24 of the greeting.
@@ -116,3 +118,5 @@ int RunQuorblix(Host& host, const std::string& commandLine) {
   PresentScreen();
   return status;
 }
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 void RunStartUp();
 [[noreturn]] void RunMainLoop();
 void TwinkleGreeting();
@@ -12,3 +14,5 @@ void TwinkleGreeting();
 // Runs the whole program on a host, from start-up to its end, and returns
 // the exit status. commandLine is the text after the program name.
 int RunQuorblix(Host& host, const std::string& commandLine);
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 #include "screen/console.h"
 #include "screen/screen_image.h"
 
+namespace quorblix {
+
 LetterSet consonants;
 LetterSet vowels;
 std::array<NamePattern, PatternCount + 1> patternTable;
@@ -53,3 +55,5 @@ void ResetProgramState() {
 
   ResetImageRenderer();
 }
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quorblix {
+
 // ---- Letter sets and name patterns (filled by LoadBuiltInTables) -----------
 
 // Lists are numbered from 1: element 0 of each array is unused.
@@ -89,3 +91,5 @@ extern std::int16_t instructionsPrepared;
 // and lets the image renderer forget the monochrome choice. A whole run
 // starts from here, and so does every test of the game.
 void ResetProgramState();
+
+}  // namespace quorblix

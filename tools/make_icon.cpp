@@ -9,6 +9,8 @@
 #include "host/window/text_renderer.h"
 #include "platform/cp437_font.h"
 
+namespace quorblix {
+
 namespace {
 
 // Three rows of five cells: a star, the antenna, the ship, on blue.
@@ -28,6 +30,10 @@ const IconCell IconCells[] = {
 };
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -7,6 +7,8 @@
 
 #include "platform/cp437_font.h"
 
+using namespace quorblix;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs("usage: web_glyphs UNIFONT_HEX OUTPUT\n", stderr);

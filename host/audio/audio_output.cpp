@@ -2,6 +2,8 @@
 
 #include "host/audio/tone_synth.h"
 
+namespace quorblix {
+
 bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
   output = AudioOutput{};
   const Result<const SdlLibrary*> loaded = LoadSdl();
@@ -40,3 +42,5 @@ void CloseAudioOutput(AudioOutput& output) {
   if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0) sdl.Quit();
   output = AudioOutput{};
 }
+
+}  // namespace quorblix

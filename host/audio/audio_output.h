@@ -7,6 +7,8 @@
 
 #include "host/audio/sdl_library.h"
 
+namespace quorblix {
+
 // Samples in one device buffer: 20 ms. Shorter buffers wake the audio thread
 // more often for little gain (see bench/README.md).
 constexpr int AudioBufferSamples = 960;
@@ -24,3 +26,5 @@ bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata
 // Stops the callbacks and closes the device and SDL's audio (and SDL's
 // globals, when nothing else of SDL is in use).
 void CloseAudioOutput(AudioOutput& output);
+
+}  // namespace quorblix

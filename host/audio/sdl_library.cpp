@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+namespace quorblix {
+
 namespace {
 
 // Looks the function up by its name; the first name missing is kept.
@@ -38,3 +40,5 @@ Result<const SdlLibrary*> LoadSdl() {
   if (!loaded) return Failure{loaded.reason()};
   return &*loaded;
 }
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 
 #include "platform/result.h"
 
+namespace quorblix {
+
 // Every SDL function the hosts call, without its SDL_ prefix. The members of
 // SdlLibrary have SDL's own types, taken from its headers.
 #define QUORBLIX_SDL_FUNCTIONS(X)   \
@@ -66,3 +68,5 @@ constexpr const char* SdlLibraryFile = "libSDL2-2.0.so.0";
 // same table. Fails, with a one-line reason, when the library cannot be
 // loaded or lacks a function.
 Result<const SdlLibrary*> LoadSdl();
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include "host/audio/audio_output.h"
 #include "platform/system_clock.h"
 
+namespace quorblix {
+
 namespace {
 
 // SDL's audio thread: takes what arrived, renders one buffer.
@@ -133,3 +135,5 @@ void Speaker::Tone(int frequency, std::int64_t durationMicros) {
     shared_->changed.notify_all();
   }
 }
+
+}  // namespace quorblix

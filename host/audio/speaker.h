@@ -18,6 +18,8 @@
 #include "host/audio/tone_queue.h"
 #include "host/audio/tone_synth.h"
 
+namespace quorblix {
+
 class Speaker {
  public:
   // Silence for this long closes the device; the close itself takes a
@@ -56,3 +58,5 @@ class Speaker {
   std::shared_ptr<Shared> shared_;
   std::thread device_;
 };
+
+}  // namespace quorblix

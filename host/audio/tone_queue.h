@@ -9,6 +9,8 @@
 
 #include "host/audio/tone_synth.h"
 
+namespace quorblix {
+
 class ToneQueue {
  public:
   static constexpr std::uint32_t Capacity = 256;
@@ -36,3 +38,5 @@ class ToneQueue {
   alignas(64) std::atomic<std::uint32_t> head_{0};
   alignas(64) std::atomic<std::uint32_t> tail_{0};
 };
+
+}  // namespace quorblix

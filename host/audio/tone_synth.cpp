@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quorblix {
+
 namespace {
 
 // Microseconds on the clock to samples in the stream, rounding down.
@@ -97,3 +99,5 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
   lastRender_ = now;
   position_ += count;
 }
+
+}  // namespace quorblix

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <span>
 
+namespace quorblix {
+
 constexpr int AudioSampleRate = 48000;
 
 struct ToneRequest {
@@ -80,3 +82,5 @@ class ToneSynth {
   std::uint32_t phase_ = 0;
   std::uint32_t step_ = 0;  // 0: silence
 };
+
+}  // namespace quorblix

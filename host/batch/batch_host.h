@@ -6,6 +6,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 class BatchHost final : public Host {
  public:
   std::int64_t Now() override;
@@ -16,3 +18,5 @@ class BatchHost final : public Host {
   void Tone(int, std::int64_t) override {}
   bool MonochromeDisplay() override { return false; }
 };
+
+}  // namespace quorblix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quorblix {
+
 ScriptedHost::ScriptedHost(std::int64_t startTimeOfDay) : startTimeOfDay_(startTimeOfDay) {}
 
 void ScriptedHost::Add(Item item) {
@@ -117,3 +119,5 @@ void ScriptedHost::SleepUntil(std::int64_t deadline, bool forKey) {
 void ScriptedHost::Tone(int frequency, std::int64_t durationMicros) {
   tones_.push_back(ToneRecord{now_, frequency, durationMicros});
 }
+
+}  // namespace quorblix

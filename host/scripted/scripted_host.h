@@ -22,6 +22,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 struct ScriptEnded {};
 
 struct ToneRecord {
@@ -120,3 +122,5 @@ class ScriptedHost final : public Host {
   int sleeps_ = 0;
   int signal_ = 0;
 };
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 namespace {
 
 // PC colours 0-7 among the terminal's: black, red, green, yellow, blue,
@@ -121,3 +123,5 @@ bool ShowsTheSame(Cell a, Cell b, TerminalColours colours) {
   }
   return true;
 }
+
+}  // namespace quorblix

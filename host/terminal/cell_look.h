@@ -8,6 +8,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 enum class TerminalColours {
   TrueColour,  // the PC's colours exactly, as 24-bit values
   Cube256,     // the nearest of the 256-colour cube and grey ramp (not the themed first 16)
@@ -52,3 +54,5 @@ bool LooksAlike(const CellLook& a, const CellLook& b);
 
 // True when the two cells look the same on the terminal in both blink phases.
 bool ShowsTheSame(Cell a, Cell b, TerminalColours colours);
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::string_view ControlStringEnd = "\x1b\\";
@@ -135,3 +137,5 @@ bool MayAskColours(std::string_view type) {
   return !type.starts_with("linux") && !type.starts_with("eterm") && !type.starts_with("emacs") &&
          !type.starts_with("vt52");
 }
+
+}  // namespace quorblix

@@ -13,6 +13,8 @@
 
 #include "host/terminal/cell_look.h"
 
+namespace quorblix {
+
 // XTGETTCAP for RGB and colors, DECRQSS for the rendition as it stands, then
 // device attributes. No colour is set.
 std::string_view ColourQuestion();
@@ -36,3 +38,5 @@ TerminalColours RicherColours(TerminalColours a, TerminalColours b);
 // Terminals known to show a control string as text or to take it for
 // something else (the linux console, Emacs' terminal, the VT52) are not asked.
 bool MayAskColours(std::string_view type);
+
+}  // namespace quorblix

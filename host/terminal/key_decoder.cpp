@@ -7,6 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/pc_keyboard.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr char Esc = '\x1b';
@@ -475,3 +477,5 @@ std::size_t KeyDecoder::DecodeControlString(std::vector<KeyPress>& keys) {
   }
   return DecodeEscape(keys);
 }
+
+}  // namespace quorblix

@@ -18,6 +18,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 class KeyDecoder {
  public:
   // Key strings that the terminal description lists, with their keys; they
@@ -83,3 +85,5 @@ class KeyDecoder {
   std::vector<std::string> answers_;
   std::size_t pastedKeys_ = 0;  // typed by the paste so far
 };
+
+}  // namespace quorblix

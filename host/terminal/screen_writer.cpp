@@ -5,6 +5,8 @@
 
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 namespace {
 
 void AppendNumber(std::string& out, std::uint32_t n) { out += std::to_string(n); }
@@ -319,3 +321,5 @@ int ScreenWriter::RepeatLast(int row, int column, int again, const CellLook& loo
   cursorColumn_ = column + again < columns_ ? column + again : -1;
   return again;
 }
+
+}  // namespace quorblix

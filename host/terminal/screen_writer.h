@@ -12,6 +12,8 @@
 
 #include "host/terminal/cell_look.h"
 
+namespace quorblix {
+
 struct WriterFeatures {
   TerminalColours colours = TerminalColours::Sixteen;
   bool backColourErase = false;  // erasing fills with the current background (bce)
@@ -75,3 +77,5 @@ class ScreenWriter {
   int cursorRow_ = -1;  // -1: unknown
   int cursorColumn_ = -1;
 };
+
+}  // namespace quorblix

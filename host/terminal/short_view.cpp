@@ -1,5 +1,7 @@
 #include "host/terminal/short_view.h"
 
+namespace quorblix {
+
 namespace {
 
 // Letters and digits of code page 437: ASCII, the accented letters and the Greek.
@@ -24,3 +26,5 @@ int LettersAndDigits(ScreenView cells, int row) {
 int RowLeftOut(ScreenView cells) {
   return LettersAndDigits(cells, 1) < LettersAndDigits(cells, ScreenRows) ? 1 : ScreenRows;
 }
+
+}  // namespace quorblix

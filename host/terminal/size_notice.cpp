@@ -5,6 +5,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   const std::string text = "quorblix needs a terminal of at least " + std::to_string(ScreenColumns) + "x" +
                            std::to_string(ScreenRows - 1) + "; this one is " + std::to_string(columns) + "x" +
@@ -29,3 +31,5 @@ std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+}  // namespace quorblix

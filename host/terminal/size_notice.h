@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace quorblix {
+
 // The notice for a terminal of the given size, wrapped at spaces to lines of
 // at most that many columns (a word longer than a line is cut).
 std::vector<std::string> SizeNoticeLines(int columns, int rows);
+
+}  // namespace quorblix

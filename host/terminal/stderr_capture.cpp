@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorblix {
+
 namespace {
 
 // Read by EndAfterCrash, hence plain integers.
@@ -151,3 +153,5 @@ void StderrCapture::EndAfterCrash() {
     close(kept);
   }
 }
+
+}  // namespace quorblix

@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // Keeps standard error off the terminal while the screen is up: Begin sends
 // file descriptor 2 to a temporary file, End puts the terminal back on it and
 // writes there what was kept. Libraries complain on standard error (a sound
@@ -24,3 +26,5 @@ class StderrCapture {
 
   static constexpr long KeptLimit = 64L * 1024;
 };
+
+}  // namespace quorblix

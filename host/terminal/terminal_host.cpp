@@ -18,6 +18,8 @@
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 
+namespace quorblix {
+
 namespace {
 
 // The cursor positioning of ECMA-48, which the host's own drawing speaks.
@@ -257,3 +259,5 @@ std::optional<int> TerminalHost::RunEnd() {
   if (TerminationSignal() == 0) return std::nullopt;
   return 128 + TerminationSignal();
 }
+
+}  // namespace quorblix

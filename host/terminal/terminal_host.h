@@ -29,6 +29,8 @@
 #include "host/terminal/stderr_capture.h"
 #include "platform/host.h"
 
+namespace quorblix {
+
 struct TerminalOptions {
   // Keep the terminal's own 16 colours (its theme) rather than the PC's exact ones.
   bool themeColours = false;
@@ -138,3 +140,5 @@ class TerminalHost final : public Host {
   StderrCapture stderrCapture_;
   Speaker speaker_;
 };
+
+}  // namespace quorblix

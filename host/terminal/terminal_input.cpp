@@ -13,6 +13,8 @@
 #include "platform/pc_keyboard.h"
 #include "platform/signals.h"
 
+namespace quorblix {
+
 KeyDecoder::KeyStrings TerminalKeyStrings() {
   struct NamedString {
     const char* name;
@@ -98,3 +100,5 @@ std::optional<KeyPress> TerminalHost::TakeKey() {
   keys_.pop_front();
   return key;
 }
+
+}  // namespace quorblix

@@ -13,6 +13,8 @@
 #include "host/terminal/terminfo.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 namespace {
 
 // True colour where the terminal says so: COLORTERM, or its description's
@@ -142,3 +144,5 @@ void TerminalHost::Present(ScreenView cells, int border) {
   blinking_ = AnyCellBlinks(cells_);
   Draw();
 }
+
+}  // namespace quorblix

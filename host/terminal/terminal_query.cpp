@@ -6,6 +6,8 @@
 #include "host/terminal/terminal_host.h"
 #include "platform/signals.h"
 
+namespace quorblix {
+
 // A terminal whose description says 8 or 16 colours may take 256 or direct
 // ones (xterm under TERM=xterm, a terminal reached over ssh without
 // COLORTERM): it is asked, once the program first wants colours (never under
@@ -52,3 +54,5 @@ ColourAnswers TerminalHost::AskTerminal(std::string_view question, std::int64_t 
   }
   return read;
 }
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace quorblix {
+
 bool LoadTerminalDescription(const char* type) {
   // The size comes from the terminal itself, not from the description.
   const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -43,3 +45,5 @@ std::string TerminalString(const char* name) {
 bool TerminalFlag(const char* name) { return tigetflag(name) > 0; }
 
 int TerminalNumber(const char* name) { return tigetnum(name); }
+
+}  // namespace quorblix

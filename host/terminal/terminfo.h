@@ -5,6 +5,8 @@
 
 #include "host/terminal/key_decoder.h"
 
+namespace quorblix {
+
 // Loads the description of the terminal type (TERM when null) for the
 // capabilities below; false when there is none. One at a time.
 bool LoadTerminalDescription(const char* type);
@@ -20,3 +22,5 @@ int TerminalNumber(const char* name);
 // The key strings of the terminal description, for keys the grammar alone
 // might not know or might take for other keys.
 KeyDecoder::KeyStrings TerminalKeyStrings();
+
+}  // namespace quorblix

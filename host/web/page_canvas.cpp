@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quorblix {
+
 namespace {
 
 void PutPixel(std::uint8_t* out, std::uint32_t rgb) {
@@ -68,3 +70,5 @@ std::uint32_t CanvasPixels::PixelAt(int x, int y) const {
   const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * PageCanvas::Width + static_cast<std::size_t>(x)) * 4];
   return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }
+
+}  // namespace quorblix

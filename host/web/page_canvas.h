@@ -13,6 +13,8 @@
 #include "platform/host.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 struct PageCanvas {
   static constexpr int CellWidth = 9;
   static constexpr int CellHeight = 16;
@@ -58,3 +60,5 @@ class CanvasPixels {
   bool blinkShown_ = true;
   bool blinking_ = false;
 };
+
+}  // namespace quorblix

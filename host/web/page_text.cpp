@@ -4,6 +4,8 @@
 
 #include "platform/cp437_text.h"
 
+namespace quorblix {
+
 std::bitset<ScreenRows> PageText::Take(ScreenView cells) {
   std::bitset<ScreenRows> changed;
   for (int index = 0; index < ScreenCells; ++index) {
@@ -24,3 +26,5 @@ std::string PageText::RowText(int row) const {
                              ScreenColumns));
   return text;
 }
+
+}  // namespace quorblix

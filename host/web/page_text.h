@@ -10,6 +10,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 class PageText {
  public:
   // Takes the cells and returns the rows (0 to 24) whose characters differ
@@ -22,3 +24,5 @@ class PageText {
   std::array<std::uint8_t, ScreenCells> characters_{};
   bool takenOnce_ = false;
 };
+
+}  // namespace quorblix

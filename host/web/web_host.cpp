@@ -26,6 +26,8 @@ void page_text_row(int row, const char* text, int length);
 void page_announce(const char* text, int length);
 }
 
+namespace quorblix {
+
 namespace {
 
 // A program busy for this long without sleeping lets the page show what it
@@ -55,6 +57,10 @@ std::string ReadGlyphFile(const std::string& path) {
 constexpr std::size_t KeyTextSize = 64;
 std::array<std::array<char, KeyTextSize>, 2> pageKeyText{};
 
+}  // namespace quorblix
+
+using namespace quorblix;
+
 extern "C" __attribute__((used, visibility("default"))) char* quorblix_key_text() { return pageKeyText[0].data(); }
 
 extern "C" __attribute__((used, visibility("default"))) int quorblix_key(int modifiers) {
@@ -62,6 +68,8 @@ extern "C" __attribute__((used, visibility("default"))) int quorblix_key(int mod
   pageKeyText[1][KeyTextSize - 1] = 0;
   return currentHost != nullptr ? currentHost->HandleKey(pageKeyText[0].data(), pageKeyText[1].data(), modifiers) : 0;
 }
+
+namespace quorblix {
 
 WebHost::WebHost(const std::string& glyphPath) : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)) {
   currentHost = this;
@@ -165,3 +173,5 @@ void WebHost::AwaitNewRun() {
   keys_.clear();
   page_run_ended(0);
 }
+
+}  // namespace quorblix

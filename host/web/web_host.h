@@ -20,6 +20,8 @@
 #include "platform/host.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 class WebHost final : public Host {
  public:
   // Reads the glyph file; throws std::runtime_error when it cannot.
@@ -71,3 +73,5 @@ class WebHost final : public Host {
   std::int64_t lastYield_ = 0;
   std::deque<KeyPress> keys_;
 };
+
+}  // namespace quorblix

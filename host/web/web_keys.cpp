@@ -8,6 +8,8 @@
 #include "platform/pc_keyboard.h"
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 namespace {
 
 struct NamedKey {
@@ -121,3 +123,5 @@ BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event) {
   if (ctrl || alt) return HeldKeyMeaning(event, ctrl, alt);
   return TypedKeyMeaning(event);
 }
+
+}  // namespace quorblix

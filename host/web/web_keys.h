@@ -10,6 +10,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // A KeyboardEvent as the page hands it over: its key and code, and the
 // modifiers held.
 struct BrowserKeyEvent {
@@ -39,3 +41,5 @@ struct BrowserKeyMeaning {
 };
 
 BrowserKeyMeaning MeaningOfBrowserKey(const BrowserKeyEvent& event);
+
+}  // namespace quorblix

@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 namespace {
 
 // The canvas pixel for a window pixel, held to the canvas.
@@ -65,3 +67,5 @@ std::string SelectionText(ScreenView cells, CellRange range) {
   }
   return text;
 }
+
+}  // namespace quorblix

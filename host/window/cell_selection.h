@@ -10,6 +10,8 @@
 #include "host/window/text_renderer.h"
 #include "platform/host.h"
 
+namespace quorblix {
+
 // Cells first to last (row * ScreenColumns + column, from 0), both included;
 // empty when last is before first.
 struct CellRange {
@@ -40,3 +42,5 @@ CellRange NameAt(ScreenView cells, int index);
 // one line a row, the blanks at the end of each left out, rows joined by
 // line ends.
 std::string SelectionText(ScreenView cells, CellRange range);
+
+}  // namespace quorblix

@@ -2,6 +2,8 @@
 
 #include "host/window/x_window_manager.h"
 
+namespace quorblix {
+
 void ToggleFullScreen(const SdlLibrary& sdl, SDL_Window* window, CoveredDisplay& covered) {
   if (covered.windowed) {
     const SDL_Rect rect = *covered.windowed;
@@ -26,3 +28,5 @@ void ToggleFullScreen(const SdlLibrary& sdl, SDL_Window* window, CoveredDisplay&
   }
   sdl.SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
+
+}  // namespace quorblix

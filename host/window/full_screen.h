@@ -10,9 +10,13 @@
 
 #include "host/audio/sdl_library.h"
 
+namespace quorblix {
+
 // Where the window stood before it was made to cover the display itself.
 struct CoveredDisplay {
   std::optional<SDL_Rect> windowed;
 };
 
 void ToggleFullScreen(const SdlLibrary& sdl, SDL_Window* window, CoveredDisplay& covered);
+
+}  // namespace quorblix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace quorblix {
+
 namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000;
@@ -47,3 +49,5 @@ int OpeningScale(int usableWidth, int usableHeight) {
   const int scale = std::min(9 * usableWidth / (10 * CanvasWidth), 9 * usableHeight / (10 * CanvasHeight));
   return std::max(1, scale);
 }
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 #include "platform/host.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 constexpr int CellWidth = 9;
 constexpr int CellHeight = GlyphHeight;
 constexpr int CanvasWidth = ScreenColumns * CellWidth;  // 720
@@ -35,3 +37,5 @@ CanvasPlacement PlaceCanvas(int windowWidth, int windowHeight);
 // The scale a new window opens at: the largest whole number whose window
 // fits within 90% of the display's usable area both ways, at least 1.
 int OpeningScale(int usableWidth, int usableHeight);
+
+}  // namespace quorblix

@@ -15,6 +15,8 @@
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 
+namespace quorblix {
+
 WindowHost::WindowHost(const char* fontPath) : pixels_(static_cast<std::size_t>(CanvasWidth) * CanvasHeight) {
   Result<Cp437Font> font = LoadCp437Font(fontPath);
   if (!font) throw std::runtime_error(font.reason());
@@ -354,3 +356,5 @@ std::optional<int> WindowHost::RunEnd() {
   if (closed_ || XWindowDestroyed()) return 0;
   return std::nullopt;
 }
+
+}  // namespace quorblix

@@ -23,6 +23,8 @@
 #include "platform/cp437_font.h"
 #include "platform/host.h"
 
+namespace quorblix {
+
 class WindowHost final : public Host {
  public:
   // Opens the window; throws std::runtime_error with a one-line reason when
@@ -104,3 +106,5 @@ class WindowHost final : public Host {
   std::deque<KeyPress> keys_;
   Speaker speaker_;
 };
+
+}  // namespace quorblix

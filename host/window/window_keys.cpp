@@ -4,6 +4,8 @@
 #include "platform/pc_keyboard.h"
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 namespace {
 
 bool AltHeld(Uint16 modifiers) {
@@ -71,3 +73,5 @@ std::vector<KeyPress> TextKeys(std::string_view utf8) {
 bool IsFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
   return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
 }
+
+}  // namespace quorblix

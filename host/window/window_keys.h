@@ -9,6 +9,8 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 // What a key-down event gives by itself: the keys that type no text (Enter,
 // Esc, Backspace, Tab, F1-F10, F12, arrows, Home, End, Page Up/Down, Insert,
 // Delete, with Shift, Ctrl or Alt as the PC's own codes), Ctrl+letter as its
@@ -22,3 +24,5 @@ std::vector<KeyPress> TextKeys(std::string_view utf8);
 
 // F11 and Alt+Enter switch between a window and the full screen.
 bool IsFullScreenToggle(SDL_Keycode key, Uint16 modifiers);
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 #include "host/window/x_watched.h"
 #include "host/window/xlib_library.h"
 
+namespace quorblix {
+
 namespace {
 
 const XlibLibrary* xlib = nullptr;
@@ -111,3 +113,5 @@ bool IsXWindowDestroyedEvent(const SDL_Event& event) {
   return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == DestroyNotify &&
          message.msg.x11.event.xdestroywindow.window == window && window != 0;
 }
+
+}  // namespace quorblix

@@ -21,6 +21,8 @@
 
 #include "host/audio/sdl_library.h"
 
+namespace quorblix {
+
 // Starts watching the window's connection; false when the window is not on X.
 bool WatchXConnection(const SdlLibrary& sdl, SDL_Window* window);
 // Waits for the server's answer to everything sent so far, so that errors
@@ -45,3 +47,5 @@ const char* XDisplayName();
 
 // True for the window-system event that says the watched window has been destroyed.
 bool IsXWindowDestroyedEvent(const SDL_Event& event);
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 #include "host/window/x_watched.h"
 #include "host/window/xlib_library.h"
 
+namespace quorblix {
+
 namespace {
 
 // What sending to one window needs: its drawing context, and an image
@@ -99,3 +101,5 @@ void EndXWindowUpdates() {
   if (xlib != nullptr && display != nullptr && sender.gc != nullptr) xlib->FreeGC(display, sender.gc);
   sender = Sender{};
 }
+
+}  // namespace quorblix

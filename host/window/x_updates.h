@@ -9,6 +9,8 @@
 
 #include <span>
 
+namespace quorblix {
+
 // Sends the rectangles (in window pixels) of surface, the window's SDL
 // surface, to the watched X window. False, with nothing sent, when no window
 // on X is watched or the surface is not in the window's own pixel format:
@@ -17,3 +19,5 @@ bool SendToXWindow(SDL_Surface* surface, std::span<const SDL_Rect> rects);
 // Frees what the sending holds on the server. Called before the window is
 // destroyed; after a lost display it only forgets.
 void EndXWindowUpdates();
+
+}  // namespace quorblix

@@ -5,6 +5,10 @@
 
 #include <SDL_syswm.h>
 
+namespace quorblix {
+
 // Null and 0 when no window is watched or its display is lost.
 Display* WatchedXDisplay();
 Window WatchedXWindow();
+
+}  // namespace quorblix

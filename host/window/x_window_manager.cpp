@@ -8,6 +8,8 @@
 #include "host/window/x_watched.h"
 #include "host/window/xlib_library.h"
 
+namespace quorblix {
+
 namespace {
 
 // A property of 32-bit items (windows, atoms), empty when it is not there
@@ -49,3 +51,5 @@ bool OnBareXServer() {
   const std::vector<unsigned long> atoms = Items(*xlib, display, root, supported, XA_ATOM);
   return std::find(atoms.begin(), atoms.end(), fullScreen) == atoms.end();
 }
+
+}  // namespace quorblix

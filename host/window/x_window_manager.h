@@ -1,3 +1,5 @@
+namespace quorblix {
+
 // Whether the watched window's X display has a window manager that puts
 // windows in the full screen. SDL's full screen is a request to one: on a
 // bare X server nothing acts on it, and the window would stay as it was
@@ -8,3 +10,5 @@
 // full-screen windows (_NET_WM_STATE_FULLSCREEN among those it supports, as
 // the freedesktop.org window manager hints have it). False off X.
 bool OnBareXServer();
+
+}  // namespace quorblix

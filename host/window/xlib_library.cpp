@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+namespace quorblix {
+
 const XlibLibrary* LoadXlib() {
   static XlibLibrary xlib;
   static bool loaded = false;
@@ -21,3 +23,5 @@ const XlibLibrary* LoadXlib() {
   loaded = complete;
   return loaded ? &xlib : nullptr;
 }
+
+}  // namespace quorblix

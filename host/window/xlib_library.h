@@ -5,6 +5,8 @@
 
 #include <SDL_syswm.h>
 
+namespace quorblix {
+
 // Every Xlib function called, without its X prefix; the members have
 // Xlib's own types, taken from its headers. DisplayString, ConnectionNumber
 // and DefaultRootWindow are also Xlib macros: call them as
@@ -39,3 +41,5 @@ struct XlibLibrary {
 // The table, once SDL has loaded libX11 (a window on X is open); null
 // before that, or when the library lacks a function.
 const XlibLibrary* LoadXlib();
+
+}  // namespace quorblix

@@ -13,6 +13,8 @@
 #include "host/scripted/scripted_host.h"
 #include "names/letter_sets.h"
 
+namespace quorblix {
+
 namespace {
 
 const std::string C(1, ConsonantSlot);
@@ -378,3 +380,5 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

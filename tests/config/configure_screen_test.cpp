@@ -17,6 +17,8 @@
 #include "shell/event_handlers.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 // The blinking cells of the two letter rows, as (row, column).
@@ -327,3 +329,5 @@ INSTANTIATE_TEST_SUITE_P(Configure, StuckFillTest,
                          [](const ::testing::TestParamInfo<Rescue>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace quorblix

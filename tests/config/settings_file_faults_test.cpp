@@ -33,6 +33,8 @@
 #include "names/letter_sets.h"
 #include "platform/file_system.h"
 
+namespace quorblix {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -692,3 +694,5 @@ TEST_F(SettingsOnTheDisk, TheNewFileIsOnTheDiskBeforeItReplacesTheOldOne) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -16,6 +16,8 @@
 #include "file_bytes.h"
 #include "names/letter_sets.h"
 
+namespace quorblix {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -130,3 +132,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 #include "file_bytes.h"
 #include "names/letter_sets.h"
 
+namespace quorblix {
+
 namespace {
 
 using namespace std::string_literals;
@@ -410,3 +412,5 @@ TEST(SettingsFile, ADirectoryInItsPlaceGivesTheDefaultsAndIsLeftAlone) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

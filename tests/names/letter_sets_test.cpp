@@ -11,6 +11,8 @@
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 
+namespace quorblix {
+
 namespace {
 
 // A set's letters as the PC shows them.
@@ -118,3 +120,5 @@ TEST(LetterSets, EachPatternMatchesItsLabelOnTheMainScreen) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

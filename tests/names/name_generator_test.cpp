@@ -14,6 +14,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr int Marker = '#';
@@ -329,3 +331,5 @@ TEST_F(NameGeneratorTest, NameLineWriterWritesAnEmptyLetterAsTheGeneratorDoes) {
         << (utf8 ? "in UTF-8" : "in the PC's bytes");
   }
 }
+
+}  // namespace quorblix

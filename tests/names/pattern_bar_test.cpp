@@ -11,6 +11,8 @@
 #include "screen_text.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr Cell MarkerCell{'#', 0x12};
@@ -267,3 +269,5 @@ TEST_F(PatternBarTest, EscAnsweredYesReturnsWithoutTrimming) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

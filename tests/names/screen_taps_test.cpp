@@ -11,6 +11,8 @@
 #include "program_fixture.h"
 #include "side_screen_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 std::vector<KeyPress> Times(int n, KeyPress key) { return std::vector<KeyPress>(static_cast<std::size_t>(n), key); }
@@ -158,3 +160,5 @@ TEST(ScreenTaps, TheFillTakesNoTapAndTheClosingScreenTakesOneAsItsKey) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

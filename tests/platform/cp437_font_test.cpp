@@ -11,6 +11,8 @@
 
 #include "unifont.h"
 
+namespace quorblix {
+
 namespace {
 
 int LitPixels(const GlyphBitmap& glyph) {
@@ -68,3 +70,5 @@ TEST(Cp437Font, ReadOnlyFromARegularFileOfASaneSize) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <set>
 
+namespace quorblix {
+
 // Pictures written in Unicode are turned into bytes while compiling.
 static_assert(Cp437FromUnicode(U'░') == 0xB0 && Cp437ToUnicode(0xDB) == U'█');
 
@@ -84,3 +86,5 @@ TEST(Cp437, TypedCharactersFindTheirByte) {
   EXPECT_FALSE(Cp437FromUnicode(U'€').has_value());
   EXPECT_FALSE(Cp437FromUnicode(U'ł').has_value());
 }
+
+}  // namespace quorblix

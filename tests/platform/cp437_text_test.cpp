@@ -8,6 +8,8 @@
 
 #include "platform/cp437.h"
 
+namespace quorblix {
+
 namespace {
 
 // Decodes UTF-8 with the C library, independently of the code under test.
@@ -57,3 +59,5 @@ INSTANTIATE_TEST_SUITE_P(Table, NotCp437Text,
                                            "\xF0\x9F\x98\x80" /* emoji */));
 
 }  // namespace
+
+}  // namespace quorblix

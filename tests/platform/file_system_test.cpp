@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace quorblix {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,3 +180,5 @@ TEST(AbsolutePath, TakesRelativePathsFromTheCurrentDirectory) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -15,6 +15,8 @@
 #include "host/window/window_keys.h"
 #include "key_printing.h"
 
+namespace quorblix {
+
 namespace {
 
 struct PcKeyCase {
@@ -120,3 +122,5 @@ TEST(PcKeyboard, AltWinsOverCtrlAndCtrlOverShift) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

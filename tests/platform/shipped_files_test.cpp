@@ -10,6 +10,8 @@
 
 #include "file_bytes.h"
 
+namespace quorblix {
+
 namespace {
 
 TEST(ShippedFiles, SearchedInTheCurrentDirectoryBesideTheProgramAndInstalled) {
@@ -56,3 +58,5 @@ TEST(ShippedFiles, FoundFromWhereTheProgramIsInstalled) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -9,6 +9,8 @@
 
 #include "child_process.h"
 
+namespace quorblix {
+
 namespace {
 
 std::string Disposition(int number) {
@@ -80,3 +82,5 @@ TEST(Signals, ASignalIgnoredAtTheStartStaysIgnored) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

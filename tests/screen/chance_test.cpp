@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace quorblix {
+
 namespace {
 
 // Every draw there is, against the floating-point rounding RandomBetween
@@ -20,3 +22,5 @@ TEST(ScaledRandomDraw, IsTheNearestWholeNumberHalvesToEven) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

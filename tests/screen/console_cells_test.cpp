@@ -7,6 +7,8 @@
 #include "console_fixture.h"
 #include "screen/console_helpers.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Printing and scrolling ------------------------------------------------
@@ -112,3 +114,5 @@ TEST_F(ConsoleTest, PutCellAndReadCellBypassCursorAndColours) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -7,6 +7,8 @@
 #include "console_fixture.h"
 #include "screen/chance.h"
 
+namespace quorblix {
+
 namespace {
 
 // The console's Random() is the stream's draws over 2^24, from the seed on.
@@ -44,3 +46,5 @@ TEST_F(ConsoleTest, RandomIsUniformInZeroToOneAndFollowsItsSeed) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include "console_fixture.h"
 #include "exit_status.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Keys ------------------------------------------------------------------
@@ -406,3 +408,5 @@ TEST_F(ConsoleTest, WithNoTerminationHandlerTheSignalEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 TEST_F(ConsoleTest, RandomBetweenScalesRoundsAndWraps) {
@@ -104,3 +106,5 @@ TEST_F(ConsoleTest, PauseOrKeyEndsAfterItsTimeOrAtAKeyOrAtMidnight) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -14,6 +14,8 @@
 #include "program_fixture.h"
 #include "shell/shutdown.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Keys pressed together -------------------------------------------------
@@ -332,3 +334,5 @@ TEST(RunEnd, TheConsoleLetsGoOfTheHostWhenTheScriptRunsOut) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Sound -----------------------------------------------------------------
@@ -56,3 +58,5 @@ TEST_F(ConsoleTest, BackgroundMusicReturnsAtOnceAndPlaysItsNotesInOrder) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

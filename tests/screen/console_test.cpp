@@ -4,6 +4,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Letting go of the host ------------------------------------------------
@@ -57,3 +59,5 @@ TEST_F(ConsoleTest, CommandLineIsTrimmedAndUpperCased) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

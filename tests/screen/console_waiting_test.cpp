@@ -8,6 +8,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 // ---- Waking ----------------------------------------------------------------
@@ -141,3 +143,5 @@ TEST_F(ConsoleTest, TimeOfDayTextRoundsToTheNearestSecond) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 struct MusicCase {
@@ -58,3 +60,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace quorblix

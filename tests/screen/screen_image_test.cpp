@@ -12,6 +12,8 @@
 #include "screen/stored_images.h"
 #include "stored_image_cases.h"
 
+namespace quorblix {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -233,3 +235,5 @@ TEST_F(DrawScreenImageTest, MonochromeAppliesToLaterDrawsOnly) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -17,6 +17,8 @@
 #include "screen/screen_image.h"
 #include "stored_image_cases.h"
 
+namespace quorblix {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -206,3 +208,5 @@ TEST(StoredImagesTest, GreetingKeepsToItsColoursAndPlaces) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

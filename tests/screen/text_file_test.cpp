@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 using namespace std::string_literals;
@@ -82,3 +84,5 @@ TEST(TextFile, ReportsWhatIsNotARegularFile) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

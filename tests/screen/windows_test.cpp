@@ -8,6 +8,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 class WindowsTest : public ConsoleTest {
@@ -191,3 +193,5 @@ TEST_F(WindowsTest, AWindowThatDoesNotFitIsNotOpenedAndItsCloseDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include "platform/pc_clock.h"
 #include "program_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr double TickSeconds = PcTickSeconds;
@@ -357,3 +359,5 @@ TEST(ClosingScreen, AfterQuittingFunctionKeysAreOrdinaryKeysThere) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

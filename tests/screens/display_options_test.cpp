@@ -4,6 +4,8 @@
 
 #include "console_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 struct OptionsCase {
@@ -45,3 +47,5 @@ TEST_F(ConsoleTest, CommandLineLettersChooseColoursAndSound) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -15,6 +15,8 @@
 #include "side_screen_fixture.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr char Block = static_cast<char>(219);
@@ -374,3 +376,5 @@ TEST(ShippedInstructions, KeepTheirPagesAndSayWhereThingsAre) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -6,6 +6,8 @@
 #include "console_fixture.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 class QuitQuestionTest : public ::testing::Test {
@@ -113,3 +115,5 @@ TEST_F(QuitQuestionTest, WaitsForQueuedMusicBeforeAsking) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

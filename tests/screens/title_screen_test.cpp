@@ -11,6 +11,8 @@
 #include "platform/pc_clock.h"
 #include "screen/stored_images.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr double TickSeconds = PcTickSeconds;
@@ -179,3 +181,5 @@ TEST(TitleScreen, ThePauseEndsAtOnceWhenMidnightPasses) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

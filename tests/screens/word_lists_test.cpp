@@ -9,6 +9,8 @@
 #include "side_screen_fixture.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 struct ListCase {
@@ -192,3 +194,5 @@ TEST(WordListNesting, AListInsideTheQuitQuestionGivesTheQuestionItsKeysBack) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -7,6 +7,8 @@
 #include "names/name_generator.h"
 #include "program_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 std::string Last(const ScriptedHost& host) {
@@ -87,3 +89,5 @@ TEST(Announcements, AccentedLettersReachTheHostAsUnicode) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

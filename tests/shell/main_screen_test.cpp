@@ -13,6 +13,8 @@
 #include "program_fixture.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr int HighlightColour = 0x71;
@@ -266,3 +268,5 @@ TEST(MainScreen, AColourlessTerminalGivesMonochromeUnlessCIsGiven) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

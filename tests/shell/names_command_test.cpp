@@ -20,6 +20,8 @@
 #include "screen_text.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 // GCC 12 takes the optional members of a request copied out of a table of
 // cases for uninitialised (its bug 80635).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -424,3 +426,5 @@ TEST(FillCapacity, OfTheBuiltInLengths) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 #include "program_fixture.h"
 #include "screens/closing_screen.h"
 
+namespace quorblix {
+
 namespace {
 
 std::string Reported() {
@@ -93,3 +95,5 @@ TEST(UnsavedSettings, ALaterSaveThatWorksLeavesNothingToSay) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 #include "program_fixture.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 TEST(StartUp, AKeyDuringThePauseIsDroppedAndTheGreetingTwinklesOn) {
@@ -62,3 +64,5 @@ TEST(StartUp, TwinklingOnAColourRunNeverTurnsTheTitleLineBlue) { ExpectTwinkling
 TEST(StartUp, TwinklingOnAMonochromeRunUsesWhiteAndGreyAboveRow23) { ExpectTwinkling("m", false); }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace quorblix {
+
 // The body's result; "child failed" when the child did not end by itself.
 inline std::string InChild(bool unprivileged, const std::function<std::string()>& body) {
   int pipeEnds[2];
@@ -34,3 +36,5 @@ inline std::string InChild(bool unprivileged, const std::function<std::string()>
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return result;
 }
+
+}  // namespace quorblix

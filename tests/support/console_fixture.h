@@ -11,6 +11,8 @@
 #include "screen_text.h"
 #include "scripted_steps.h"
 
+namespace quorblix {
+
 // The fixture's host moves time only when the test says so; tests that run
 // a script make a host of their own.
 class ConsoleTest : public ::testing::Test {
@@ -23,3 +25,5 @@ class ConsoleTest : public ::testing::Test {
 
   ScriptedHost host;
 };
+
+}  // namespace quorblix

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorblix {
+
 constexpr const char* Recording = "recording.raw";
 
 // Every device opened from now on plays into the recording.
@@ -49,3 +51,5 @@ inline std::vector<std::int16_t> RecordingAfter(std::uintmax_t samples) {
   WaitForRecording(samples);
   return ReadRecording();
 }
+
+}  // namespace quorblix

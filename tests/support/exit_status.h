@@ -6,6 +6,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 // The run's exit status, or nothing when the steps return.
 inline std::optional<int> ExitStatusOf(const std::function<void()>& steps) {
   try {
@@ -15,3 +17,5 @@ inline std::optional<int> ExitStatusOf(const std::function<void()>& steps) {
   }
   return std::nullopt;
 }
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace quorblix {
+
 // Every byte of the file; empty when it cannot be read.
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,3 +37,5 @@ inline std::string ReadBack(std::FILE* file) {
   std::fclose(file);
   return text;
 }
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 #include "platform/cp437_text.h"
 #include "screen/console.h"
 
+namespace quorblix {
+
 // count names of pattern from seed, capitalised, each ended by a newline: in
 // UTF-8, or in the PC's bytes. Needs a console attached.
 inline std::string LinesOfTheGenerator(const std::string& pattern, double seed, int count, bool utf8) {
@@ -25,3 +27,5 @@ inline std::string LinesOfTheGenerator(const std::string& pattern, double seed, 
   }
   return lines;
 }
+
+}  // namespace quorblix

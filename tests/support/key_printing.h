@@ -5,6 +5,10 @@
 
 #include "platform/host.h"
 
+namespace quorblix {
+
 inline void PrintTo(const KeyPress& key, std::ostream* out) {
   *out << "{" << int(key.code) << "," << int(key.scan) << "}";
 }
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 #include "scripted_steps.h"
 #include "shell/start_up.h"
 
+namespace quorblix {
+
 // The exit status, or nothing when the script ran out first.
 inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& commandLine = "") {
   try {
@@ -36,3 +38,5 @@ inline ScriptedHost& PastGreeting(ScriptedHost& host) { return PastTitleScreen(h
 inline ScriptedHost& ConfirmQuit(ScriptedHost& host, KeyPress opener = EscKey) {
   return host.Press(opener).Press(CharKey('y')).After(1.5).Press(CharKey(' '));
 }
+
+}  // namespace quorblix

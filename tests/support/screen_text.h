@@ -6,6 +6,8 @@
 
 #include "screen/console.h"
 
+namespace quorblix {
+
 // The characters of count cells of a row, from column on.
 inline std::string RowText(int row, int column, int count) {
   std::string text;
@@ -27,3 +29,5 @@ inline std::vector<Cell> AllCells() {
 inline const Cell& CellOf(const std::vector<Cell>& cells, int row, int column) {
   return cells[static_cast<std::size_t>((row - 1) * ScreenColumns + column - 1)];
 }
+
+}  // namespace quorblix

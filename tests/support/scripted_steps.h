@@ -7,7 +7,11 @@
 
 #include "host/scripted/scripted_host.h"
 
+namespace quorblix {
+
 inline ::testing::AssertionResult EveryStepReached(const ScriptedHost& host) {
   if (host.scriptDone()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the run ended before the last steps of its script (a check never made)";
 }
+
+}  // namespace quorblix

@@ -17,6 +17,8 @@
 #include "shell/event_handlers.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 // Everything a side screen must leave as it found it.
 struct ScreenState {
   std::vector<Cell> cells;
@@ -75,3 +77,5 @@ class SideScreenTest : public ::testing::Test {
   ScriptedHost host;
   ScreenState before;
 };
+
+}  // namespace quorblix

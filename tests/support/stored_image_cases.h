@@ -8,6 +8,8 @@
 #include "screen/screen_image.h"
 #include "screen/stored_images.h"
 
+namespace quorblix {
+
 struct StreamSize {
   int method;
   int codeLength;
@@ -32,3 +34,5 @@ inline const StoredCase StoredImages[] = {
 inline Cell At(const DecodedScreenImage& image, int row, int column) {
   return image.cells[static_cast<std::size_t>(row - 1) * image.width + column - 1];
 }
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+namespace quorblix {
+
 struct ToneSegment {
   double frequency = 0;     // Hz, from the half-waves inside the segment
   std::int64_t start = 0;   // first sample
@@ -97,3 +99,5 @@ inline int Peak(std::span<const std::int16_t> samples) {
   for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   return peak;
 }
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 
 #include "platform/cp437_font.h"
 
+namespace quorblix {
+
 inline const Cp437Font& Unifont() {
   static Cp437Font font = [] {
     const Result<Cp437Font> loaded = LoadCp437Font(UnifontHexPath);
@@ -16,3 +18,5 @@ inline const Cp437Font& Unifont() {
   }();
   return font;
 }
+
+}  // namespace quorblix

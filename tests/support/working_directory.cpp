@@ -15,6 +15,8 @@
 #include "screen/console.h"
 #include "state/program_state.h"
 
+namespace quorblix {
+
 namespace {
 
 class WorkingDirectoryPerTest : public ::testing::EmptyTestEventListener {
@@ -55,3 +57,5 @@ class Installer : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const installer = ::testing::AddGlobalTestEnvironment(new Installer);
 
 }  // namespace
+
+}  // namespace quorblix

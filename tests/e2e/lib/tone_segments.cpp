@@ -9,6 +9,8 @@
 
 #include "tone_analysis.h"
 
+using namespace quorblix;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: tone_segments RECORDING.raw\n");

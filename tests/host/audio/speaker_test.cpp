@@ -19,6 +19,8 @@
 #include "host/audio/sdl_library.h"
 #include "tone_analysis.h"
 
+namespace quorblix {
+
 namespace {
 
 // The threads of this process.
@@ -158,3 +160,5 @@ TEST_F(SpeakerTest, TheDeviceTakesOneChannelOf16BitSamplesAt48kHz) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -14,6 +14,8 @@
 #include "host/audio/speaker.h"
 #include "tone_analysis.h"
 
+namespace quorblix {
+
 namespace {
 
 TEST(SpeakerThreads, StartToneAndStopAtAnyMomentThenAFreshSpeakerPlays) {
@@ -40,3 +42,5 @@ TEST(SpeakerThreads, StartToneAndStopAtAnyMomentThenAFreshSpeakerPlays) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

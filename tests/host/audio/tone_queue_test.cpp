@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 TEST(ToneQueueTest, AFullQueueDropsRatherThanWaits) {
@@ -63,3 +65,5 @@ TEST(ToneQueueThreads, EveryRequestArrivesWholeAndInOrderOrIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -18,6 +18,8 @@
 #include "screen/console.h"
 #include "tone_analysis.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr int BufferSamples = AudioBufferSamples;
@@ -255,3 +257,5 @@ INSTANTIATE_TEST_SUITE_P(Devices, ClosingTuneTest, ::testing::ValuesIn(Devices),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace quorblix

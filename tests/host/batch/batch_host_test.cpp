@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorblix {
+
 namespace {
 
 TEST(BatchHost, HasClocksNoKeysAndSleepsUntilTheDeadline) {
@@ -16,3 +18,5 @@ TEST(BatchHost, HasClocksNoKeysAndSleepsUntilTheDeadline) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -8,6 +8,8 @@
 
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 namespace {
 
 // The terminal numbers the colours black, red, green, yellow, blue, magenta,
@@ -182,3 +184,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SameLookCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace quorblix

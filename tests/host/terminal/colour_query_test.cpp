@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 const std::string Attributes = "\x1b[?64;1;2;6;22c";
@@ -94,3 +96,5 @@ TEST(ColourQuestions, RicherColours) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

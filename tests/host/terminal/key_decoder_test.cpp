@@ -9,6 +9,8 @@
 
 #include "key_printing.h"
 
+namespace quorblix {
+
 namespace {
 
 struct DecodeCase {
@@ -263,3 +265,5 @@ TEST(KeyDecoder, TerminalDescriptionStringsComeFirst) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 
 #include "platform/utf8.h"
 
+namespace quorblix {
+
 namespace {
 
 // What a terminal shows after the bytes: the cursor moves, SGR, erase in
@@ -390,3 +392,5 @@ TEST(ScreenWriter, AFullBlockBetweenDarkAndBrightIsRedrawn) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

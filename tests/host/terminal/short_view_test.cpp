@@ -16,6 +16,8 @@
 
 #include "program_fixture.h"
 
+namespace quorblix {
+
 namespace {
 
 std::array<Cell, ScreenCells> Presented(const ScriptedHost& host) {
@@ -95,3 +97,5 @@ TEST(ShortView, TheBottomRowOnATieAndTheRowWithFewerLettersOtherwise) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorblix {
+
 namespace {
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -50,3 +52,5 @@ TEST(SizeNotice, CutsAWordLongerThanTheLine) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -14,6 +14,8 @@
 #include "child_process.h"
 #include "file_bytes.h"
 
+namespace quorblix {
+
 namespace {
 
 class StderrCaptureTest : public ::testing::Test {
@@ -141,3 +143,5 @@ TEST_F(StderrCaptureTest, ACrashShowsWhatWasKept) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -17,6 +17,8 @@
 #include <ostream>
 #include <string>
 
+namespace quorblix {
+
 namespace {
 
 struct Crash {
@@ -91,3 +93,5 @@ INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
 // clang-format on
 
 }  // namespace
+
+}  // namespace quorblix

@@ -11,6 +11,8 @@
 #include "platform/cp437_font.h"
 #include "unifont.h"
 
+namespace quorblix {
+
 namespace {
 
 // The glyph file as the build writes it from the same font.
@@ -94,3 +96,5 @@ TEST_F(PageCanvasTest, ABlinkTurnRedrawsTheBlinkingCellsOnly) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

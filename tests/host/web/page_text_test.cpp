@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 struct PageTextTest : ::testing::Test {
@@ -73,3 +75,5 @@ TEST_F(PageTextTest, RowsAreTheGlyphsAsUnicode) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -17,6 +17,8 @@
 #include "platform/pc_display.h"
 #include "platform/system_clock.h"
 
+namespace quorblix {
+
 namespace {
 
 struct PageCalls {
@@ -30,6 +32,10 @@ struct PageCalls {
 PageCalls page;
 
 }  // namespace
+
+}  // namespace quorblix
+
+using namespace quorblix;
 
 extern "C" {
 void page_draw(const std::uint8_t* pixels, int, int, int, int) {
@@ -50,6 +56,8 @@ int page_reduced_motion() { return 0; }
 void page_text_row(int, const char*, int) {}
 void page_announce(const char*, int) {}
 }
+
+namespace quorblix {
 
 namespace {
 
@@ -109,3 +117,5 @@ TEST_F(WebHostTest, BlinkingTextTurnsWhileTheProgramSleeps) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -10,6 +10,8 @@
 #include "host/window/window_keys.h"
 #include "platform/pc_keyboard.h"
 
+namespace quorblix {
+
 namespace {
 
 constexpr int Shift = BrowserShift;
@@ -169,3 +171,5 @@ TEST(BrowserKeys, F11AndAltEnterSwitchTheFullScreen) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

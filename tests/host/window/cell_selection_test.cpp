@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 int At(int row, int column) { return (row - 1) * ScreenColumns + column - 1; }
@@ -105,3 +107,5 @@ TEST(WindowSelection, TheTextIsTheGlyphsShownRowByRowWithoutTrailingBlanks) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -12,6 +12,8 @@
 #include "platform/pc_display.h"
 #include "unifont.h"
 
+namespace quorblix {
+
 namespace {
 
 std::uint32_t Colour(int index) { return 0xFF000000 | PcPalette[static_cast<std::size_t>(index)]; }
@@ -153,3 +155,5 @@ TEST(WindowCanvas, OpensAtTheLargestWholeScaleThatFitsNineTenthsOfTheDisplay) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

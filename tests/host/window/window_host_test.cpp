@@ -13,6 +13,8 @@
 #include "host/window/text_renderer.h"
 #include "platform/pc_display.h"
 
+namespace quorblix {
+
 namespace {
 
 class WindowHostTest : public ::testing::Test {
@@ -384,3 +386,5 @@ TEST(WindowHostFont, AMissingFontFailsBeforeAnyWindowOpens) {
 }
 
 }  // namespace
+
+}  // namespace quorblix

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace quorblix {
+
 namespace {
 
 struct KeyDownCase {
@@ -79,3 +81,5 @@ TEST(WindowKeys, F11AndAltEnterSwitchTheFullScreen) {
 }
 
 }  // namespace
+
+}  // namespace quorblix
