@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/audio/square_wave.h"
+
 namespace quorblix {
 
 namespace {
@@ -14,13 +16,15 @@ std::int64_t SamplesIn(std::int64_t micros) {
   return (scaled % 1000000 < 0) ? samples - 1 : samples;
 }
 
-std::uint32_t PhaseStep(int frequency) {
+std::int64_t PhaseStep(int frequency) {
   // Above half the sample rate a square wave cannot be drawn; it is silent.
   if (frequency <= 0 || frequency >= AudioSampleRate / 2) return 0;
-  return static_cast<std::uint32_t>(std::llround(static_cast<double>(frequency) * 4294967296.0 / AudioSampleRate));
+  return static_cast<std::int64_t>(std::llround(static_cast<double>(frequency) * 4294967296.0 / AudioSampleRate));
 }
 
 }  // namespace
+
+ToneSynth::ToneSynth() { PrepareBandLimitedSquare(); }
 
 void ToneSynth::Take(const ToneRequest& request) {
   if (arrivalCount_ == arrivals_.size()) return;
@@ -89,7 +93,7 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
     for (; i < soundEnd; ++i) {
       std::int16_t sample = 0;
       if (step_ != 0) {
-        sample = (phase_ & 0x80000000u) != 0 ? static_cast<std::int16_t>(-Amplitude) : Amplitude;
+        sample = static_cast<std::int16_t>(std::lrint(Amplitude * BandLimitedSquare(phase_, step_)));
         phase_ += step_;
       }
       out[static_cast<std::size_t>(i)] = sample;

@@ -1,5 +1,7 @@
-// Turns the tones the console starts into samples: square waves, rests as
-// silence, 48,000 samples a second, mono, signed 16-bit.
+// Turns the tones the console starts into samples: band-limited square
+// waves (host/audio/square_wave.h), rests as silence, 48,000 samples a
+// second, mono, signed 16-bit. A tone starts at the top of its wave, from
+// silence or wherever the tone before it was, and stops dead.
 //
 // Tones arrive stamped with the host's monotonic clock and are placed in the
 // sample stream at the same distances from each other as on the clock, one
@@ -26,6 +28,7 @@ struct ToneRequest {
 
 class ToneSynth {
  public:
+  // The height of the wave's flat tops.
   static constexpr std::int16_t Amplitude = 8000;
   static constexpr std::size_t ScheduleCapacity = 64;
   // How far ahead of the buffer being filled a tone may be placed, in buffers.
@@ -36,6 +39,8 @@ class ToneSynth {
   // The first buffer plays the tones that ended at most this long before it;
   // older ones are not played late.
   static constexpr std::int64_t OpeningReachMicros = 250000;
+
+  ToneSynth();
 
   // A tone asked for since the last Render. Requests come in clock order.
   void Take(const ToneRequest& request);
@@ -79,8 +84,8 @@ class ToneSynth {
 
   std::int64_t position_ = 0;
   std::int64_t remaining_ = 0;  // samples left of the sounding tone
-  std::uint32_t phase_ = 0;
-  std::uint32_t step_ = 0;  // 0: silence
+  std::int64_t phase_ = 0;      // of the sounding tone's wave, from its start
+  std::int64_t step_ = 0;       // 0: silence
 };
 
 }  // namespace quorblix
