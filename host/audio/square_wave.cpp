@@ -75,31 +75,63 @@ const StepTable& Steps() {
 
 void PrepareBandLimitedSquare() { static_cast<void>(Steps()); }
 
-double BandLimitedSquare(std::int64_t phase, std::int64_t step) {
+namespace {
+
+// Samples drawn at a time.
+constexpr int Chunk = 256;
+
+// Adds each jump's correction to the naive wave in `wave`, whose first
+// sample has phase `phase`: for a jump, where it falls between two samples
+// is worked out once, then its row of the table is added along the samples
+// it reaches.
+void AddJumps(std::span<double> wave, std::int64_t phase, std::int64_t step) {
   const StepTable& steps = Steps();
-  double value = ((phase / HalfPeriodPhase) % 2 == 0) ? 1.0 : -1.0;
-  // The jumps within HalfWidth samples of this one, after phase 0.
   const std::int64_t reach = HalfWidth * step;
-  const std::int64_t first = std::max<std::int64_t>(((phase - reach) >> 31) + 1, 1);
-  const std::int64_t last = (phase + reach - 1) >> 31;
   const double perStep = 1.0 / static_cast<double>(step);
+  const auto count = static_cast<std::int64_t>(wave.size());
+  // The jumps after phase 0 within HalfWidth samples of the chunk.
+  const std::int64_t first = std::max<std::int64_t>(((phase - reach) >> 31) + 1, 1);
+  const std::int64_t last = (phase + (count - 1) * step + reach - 1) >> 31;
   for (std::int64_t jump = first; jump <= last; ++jump) {
-    // Whole samples from the first sample at or past the jump, and how far
-    // before that sample the jump falls.
+    // The first sample is `whole` samples after the first sample at or past
+    // the jump; the jump falls `fraction` of a sample before that one.
     const std::int64_t since = phase - jump * HalfPeriodPhase;
     auto whole = static_cast<std::int64_t>(std::floor(static_cast<double>(since) * perStep));
     if (whole * step > since) --whole;
     if ((whole + 1) * step <= since) ++whole;
     const double fraction = static_cast<double>(since - whole * step) * perStep * Phases;
     const int row = std::min(static_cast<int>(fraction), Phases - 1);
-    const double along = fraction - row;
-    const auto tap = static_cast<std::size_t>(whole + HalfWidth);
-    const float before = steps[static_cast<std::size_t>(row)][tap];
-    const float after = steps[static_cast<std::size_t>(row) + 1][tap];
-    const double correction = before + (after - before) * along;
-    value += (jump % 2 == 1 ? -2.0 : 2.0) * correction;
+    const auto along = static_cast<float>(fraction - row);
+    const auto& before = steps[static_cast<std::size_t>(row)];
+    const auto& after = steps[static_cast<std::size_t>(row) + 1];
+    const double size = jump % 2 == 1 ? -2.0 : 2.0;
+    // Tap t lands on sample t - HalfWidth - whole.
+    const std::int64_t fromTap = std::max<std::int64_t>(0, whole + HalfWidth);
+    const std::int64_t toTap = std::min<std::int64_t>(Taps, count + whole + HalfWidth);
+    for (std::int64_t tap = fromTap; tap < toTap; ++tap) {
+      const auto t = static_cast<std::size_t>(tap);
+      wave[static_cast<std::size_t>(tap - HalfWidth - whole)] += size * (before[t] + (after[t] - before[t]) * along);
+    }
   }
-  return value;
+}
+
+}  // namespace
+
+std::int64_t FillBandLimitedSquare(std::span<std::int16_t> out, std::int64_t phase, std::int64_t step, int height) {
+  std::array<double, Chunk> wave{};
+  for (std::size_t done = 0; done < out.size(); done += Chunk) {
+    const std::size_t count = std::min<std::size_t>(Chunk, out.size() - done);
+    const std::span<double> part(wave.data(), count);
+    std::int64_t at = phase;
+    for (double& value : part) {
+      value = ((at >> 31) % 2 == 0) ? 1.0 : -1.0;
+      at += step;
+    }
+    AddJumps(part, phase, step);
+    for (std::size_t i = 0; i < count; ++i) out[done + i] = static_cast<std::int16_t>(std::lrint(height * part[i]));
+    phase = at;
+  }
+  return phase;
 }
 
 }  // namespace quorblix

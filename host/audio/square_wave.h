@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace quorblix {
 
@@ -16,10 +17,10 @@ namespace quorblix {
 // after phase 0 are smoothed: what comes before it is silence.
 constexpr std::int64_t HalfPeriodPhase = std::int64_t{1} << 31;
 
-// The wave, between -1 and +1 give or take the overshoot at the jumps, at
-// the sample whose phase is `phase`; `step` is the phase from one sample to
-// the next (0 < step < 2^31).
-[[nodiscard]] double BandLimitedSquare(std::int64_t phase, std::int64_t step);
+// Fills `out` with the wave at `height` (the level of its flat tops), the
+// first sample's phase `phase`, each next one `step` on (0 < step < 2^31);
+// returns the phase of the sample after the last.
+std::int64_t FillBandLimitedSquare(std::span<std::int16_t> out, std::int64_t phase, std::int64_t step, int height);
 
 // Builds the step's table, so that the audio thread never does; later calls
 // return at once.

@@ -90,13 +90,14 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
     if (scheduledCount_ > 0) runEnd = std::min(runEnd, scheduled_[scheduledFirst_].start - bufferStart);
     const std::int64_t soundEnd = std::min(runEnd, i + remaining_);
     remaining_ -= std::max<std::int64_t>(soundEnd - i, 0);
-    for (; i < soundEnd; ++i) {
-      std::int16_t sample = 0;
+    if (soundEnd > i) {
+      const auto sound = out.subspan(static_cast<std::size_t>(i), static_cast<std::size_t>(soundEnd - i));
       if (step_ != 0) {
-        sample = static_cast<std::int16_t>(std::lrint(Amplitude * BandLimitedSquare(phase_, step_)));
-        phase_ += step_;
+        phase_ = FillBandLimitedSquare(sound, phase_, step_, Amplitude);
+      } else {
+        std::fill(sound.begin(), sound.end(), std::int16_t{0});
       }
-      out[static_cast<std::size_t>(i)] = sample;
+      i = soundEnd;
     }
     for (; i < runEnd; ++i) out[static_cast<std::size_t>(i)] = 0;
   }
