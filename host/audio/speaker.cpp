@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/audio/audio_output.h"
+#include "host/audio/square_wave.h"
 #include "platform/system_clock.h"
 
 namespace quorblix {
@@ -43,7 +44,9 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
       if (shared->stopRequested) break;
     }
     // A fresh stream for a fresh device: what was asked for while it opened
-    // starts its first buffer.
+    // starts its first buffer. The wave's table is built here, once, not in
+    // the device's callback.
+    PrepareBandLimitedSquare();
     shared->synth = ToneSynth{};
     AudioOutput output;
     const bool opened = OpenAudioOutput(output, FillBuffer, shared.get());

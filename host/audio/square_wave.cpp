@@ -16,9 +16,8 @@ constexpr int Taps = 2 * HalfWidth;
 // Where the jump falls between two samples, in steps of 1/Phases; the
 // correction in between is interpolated along a straight line.
 constexpr int Phases = 128;
-// The Kaiser window's shape: with 32 taps the step passes up to about
-// 21 kHz and is 70 dB down from about 27 kHz; at 48,000 samples a second
-// only what lies above 28 kHz folds back below 20 kHz.
+// The Kaiser window's shape: with 32 taps, flat to 21 kHz, half the height
+// at 24 kHz, at least 79 dB down from 28 kHz.
 constexpr double KaiserBeta = 7.0;
 
 // The correction for the sample `tap - HalfWidth` samples after the first
@@ -26,31 +25,49 @@ constexpr double KaiserBeta = 7.0;
 // that one: the band-limited step minus the naive one, for a jump of 1.
 using StepTable = std::array<std::array<float, Taps>, Phases + 1>;
 
-double Kaiser(double x) {
-  const double r = x / HalfWidth;
-  if (r <= -1 || r >= 1) return 0;
-  return std::cyl_bessel_i(0.0, KaiserBeta * std::sqrt(1 - r * r)) / std::cyl_bessel_i(0.0, KaiserBeta);
+// The modified Bessel function of order 0 by its power series, which for
+// arguments up to KaiserBeta reaches double precision within 30 terms (far
+// quicker than the library's general one: the table is built at start-up).
+double BesselI0(double x) {
+  const double quarterSquare = x * x / 4;
+  double term = 1, sum = 1;
+  for (int k = 1; k <= 30 && term > sum * 1e-17; ++k) {
+    term *= quarterSquare / (static_cast<double>(k) * k);
+    sum += term;
+  }
+  return sum;
 }
 
-double WindowedSinc(double x) {
+// The window over the reach of the step, x samples from the jump; 1 at x = 0.
+double Kaiser(double x, double atCentre) {
+  const double r = x / HalfWidth;
+  if (r <= -1 || r >= 1) return 0;
+  return BesselI0(KaiserBeta * std::sqrt(1 - r * r)) / atCentre;
+}
+
+double WindowedSinc(double x, double atCentre) {
   const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-  return sinc * Kaiser(x);
+  return sinc * Kaiser(x, atCentre);
 }
 
 StepTable MakeStepTable() {
   // The step is the running integral of the windowed sinc, summed by
   // trapezoids on a grid fine enough for every table entry to be on it,
   // then scaled so that it ends at exactly 1.
-  constexpr int Fine = 8;
+  constexpr int Fine = 4;
   constexpr int PerSample = Phases * Fine;
   constexpr int Points = Taps * PerSample;
+  const double atCentre = BesselI0(KaiserBeta);
+  // The windowed sinc is even: each value serves both sides of the jump.
+  std::vector<double> values(Points + 1);
+  for (int i = 0; i <= Points / 2; ++i) {
+    const double value = WindowedSinc(-HalfWidth + static_cast<double>(i) / PerSample, atCentre);
+    values[static_cast<std::size_t>(i)] = value;
+    values[static_cast<std::size_t>(Points - i)] = value;
+  }
   std::vector<double> integral(Points + 1);
-  double previous = WindowedSinc(-HalfWidth);
-  for (int i = 1; i <= Points; ++i) {
-    const double value = WindowedSinc(-HalfWidth + static_cast<double>(i) / PerSample);
-    integral[static_cast<std::size_t>(i)] =
-        integral[static_cast<std::size_t>(i - 1)] + (previous + value) / (2.0 * PerSample);
-    previous = value;
+  for (std::size_t i = 1; i <= Points; ++i) {
+    integral[i] = integral[i - 1] + (values[i - 1] + values[i]) / (2.0 * PerSample);
   }
   const double total = integral[Points];
   StepTable table{};

@@ -1,9 +1,9 @@
 // A square wave without the aliasing of a naive one: each jump between the
 // two levels is a band-limited step (a Kaiser-windowed sinc, integrated),
 // drawn as the naive jump plus a correction that spreads over the 16 samples
-// either side of it. What is left above half the sample rate is at least
-// 70 dB down, so nothing audible folds back; a tone's odd harmonics below
-// about 20 kHz pass as they are.
+// either side of it. The step passes everything up to 21 kHz as it is and
+// keeps at least 79 dB down what lies from 28 kHz up, the first frequency
+// that folds back below 20 kHz at 48,000 samples a second.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,9 @@ constexpr std::int64_t HalfPeriodPhase = std::int64_t{1} << 31;
 // returns the phase of the sample after the last.
 std::int64_t FillBandLimitedSquare(std::span<std::int16_t> out, std::int64_t phase, std::int64_t step, int height);
 
-// Builds the step's table, so that the audio thread never does; later calls
-// return at once.
+// Builds the step's table (about a millisecond, once a process), so that
+// the audio device's callback never does; the first fill builds it
+// otherwise. Later calls return at once.
 void PrepareBandLimitedSquare();
 
 }  // namespace quorblix

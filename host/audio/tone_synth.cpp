@@ -24,8 +24,6 @@ std::int64_t PhaseStep(int frequency) {
 
 }  // namespace
 
-ToneSynth::ToneSynth() { PrepareBandLimitedSquare(); }
-
 void ToneSynth::Take(const ToneRequest& request) {
   if (arrivalCount_ == arrivals_.size()) return;
   const std::int64_t length = (std::max<std::int64_t>(request.durationMicros, 0) * AudioSampleRate + 500000) / 1000000;

@@ -9,7 +9,9 @@
 // with it: what was asked for while the device opened begins in the first
 // buffer, the phrase moved later by the time the opening took. A tone sounds
 // for its duration or until the next tone starts, whichever comes first.
-// Nothing here blocks or allocates; it runs on the audio device's thread.
+// Nothing here blocks or allocates once PrepareBandLimitedSquare has run
+// (the speaker runs it before it opens the device); it runs on the audio
+// device's thread.
 #pragma once
 
 #include <array>
@@ -39,8 +41,6 @@ class ToneSynth {
   // The first buffer plays the tones that ended at most this long before it;
   // older ones are not played late.
   static constexpr std::int64_t OpeningReachMicros = 250000;
-
-  ToneSynth();
 
   // A tone asked for since the last Render. Requests come in clock order.
   void Take(const ToneRequest& request);
