@@ -30,7 +30,7 @@ struct ToneRequest {
 
 class ToneSynth {
  public:
-  // The height of the wave's flat tops.
+  // The wave's level between its jumps, ripple aside.
   static constexpr std::int16_t Amplitude = 8000;
   static constexpr std::size_t ScheduleCapacity = 64;
   // How far ahead of the buffer being filled a tone may be placed, in buffers.
