@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/chance.h"
+#include "shell/seen_names.h"
 
 namespace quorblix {
 
@@ -64,7 +68,126 @@ void UseAllLetters(LetterSet& set) {
   for (int k = 1; k <= set.count; ++k) set.inUse[k] = -1;
 }
 
+// How many different characters a slot of the set writes: its letters in
+// use, or their capitals where the name capitalises the slot.
+std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
+  std::set<std::string> written;
+  for (int k = 1; k <= set.count; ++k) {
+    if (!IsInUse(set.inUse[k])) continue;
+    std::string letter = set.letters[k];
+    if (capital) CapitalLetter(letter);
+    written.insert(letter);
+  }
+  return written.size();
+}
+
+// The names as they go out, each line of lines in the chosen format: every
+// name's bytes as they are, with JSON's and CSV's quoting around them.
+void AppendJson(std::string_view name, std::string& out) {
+  out += '"';
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      constexpr std::string_view Hex = "0123456789abcdef";
+      out += "\\u00";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += "\"\n";
+}
+
+void AppendCsv(std::string_view name, std::string& out) {
+  out += '"';
+  for (const char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += "\"\n";
+}
+
+// The lines of a chunk the writer made, kept (and reformatted) into out;
+// with seen, only those not given before. Returns how many were kept.
+long long KeepLines(std::string_view lines, NamesFormat format, SeenNames* seen, std::string& out) {
+  long long kept = 0;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end + 1);
+    lines.remove_prefix(end + 1);
+    if (seen != nullptr && !seen->Add(line)) continue;
+    ++kept;
+    const std::string_view name = line.substr(0, line.size() - 1);
+    switch (format) {
+      case NamesFormat::Text: out += line; break;
+      case NamesFormat::Json: AppendJson(name, out); break;
+      case NamesFormat::Csv: AppendCsv(name, out); break;
+    }
+  }
+  return kept;
+}
+
+long long CountOf(const NamesRequest& request, const std::string& pattern) {
+  return request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
+}
+
+void CheckUnique(const NamesRequest& request, const std::string& pattern) {
+  if (!request.unique) return;
+  const std::uint64_t space = DistinctNames(pattern);
+  const auto count = static_cast<std::uint64_t>(CountOf(request, pattern));
+  if (count > space) {
+    throw BadInput{"--unique: the pattern makes " + std::to_string(space) +
+                   " different names with the letters in use, fewer than the " + std::to_string(count) + " asked for"};
+  }
+}
+
+// Writes what the writer makes, count lines (count different ones with
+// seen), in the format; false when out cannot be written.
+bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& request, std::FILE* out) {
+  const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
+  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
+  const bool asWritten = request.format == NamesFormat::Text && !request.unique;
+  std::optional<SeenNames> seen;
+  if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  std::string formatted;
+  if (request.format == NamesFormat::Csv) formatted = "name\n";
+  long long left = count;
+  bool written = true;
+  while (left > 0 && written) {
+    const long long lines = std::min(left, linesPerChunk);
+    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), lines) - chunk.data());
+    if (asWritten) {
+      written = std::fwrite(chunk.data(), 1, size, out) == size;
+      left -= lines;
+      continue;
+    }
+    left -= KeepLines(std::string_view(chunk.data(), size), request.format, seen ? &*seen : nullptr, formatted);
+    written = std::fwrite(formatted.data(), 1, formatted.size(), out) == formatted.size();
+    formatted.clear();
+  }
+  return written && std::fflush(out) == 0;
+}
+
 }  // namespace
+
+std::uint64_t DistinctNames(const std::string& pattern) {
+  constexpr std::uint64_t Many = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t names = 1;
+  for (std::size_t j = 0; j < pattern.size(); ++j) {
+    const char c = pattern[j];
+    if (c != ConsonantSlot && c != VowelSlot) continue;
+    // CapitaliseName: the first character, and the first after spaces.
+    const bool capital = j == 0 || pattern[j - 1] == ' ';
+    const std::uint64_t letters = DifferentLetters(c == ConsonantSlot ? consonants : vowels, capital);
+    if (letters == 0) return 0;
+    names = names > Many / letters ? Many : names * letters;
+  }
+  return names;
+}
 
 int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std::FILE* err) {
   std::string pattern;
@@ -77,24 +200,18 @@ int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std
     }
     pattern = ChosenPattern(request);
     CheckPattern(pattern, request.cp437);
+    CheckUnique(request, pattern);
   } catch (const BadInput& bad) {
     std::fprintf(err, "quorblix --names: %s\n", bad.message.c_str());
     return 2;
   }
 
-  const double seed = request.seed ? static_cast<double>(*request.seed) : static_cast<double>(host.TimeOfDay());
-  NameLineWriter writer(pattern, !request.cp437, RandomStateOfSeed(seed));
-  const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
-  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
-  long long left = request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
-  bool written = true;
-  while (left > 0 && written) {
-    const long long lines = std::min(left, linesPerChunk);
-    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), lines) - chunk.data());
-    written = std::fwrite(chunk.data(), 1, size, out) == size;
-    left -= lines;
-  }
-  if (!written || std::fflush(out) != 0) {
+  // Without --seed, the time of day in microseconds: a whole number, so
+  // that --seed can give the same names again.
+  const long long seed = request.seed ? *request.seed : static_cast<long long>(host.TimeOfDay());
+  if (request.printSeed) std::fprintf(err, "seed %lld\n", seed);
+  NameLineWriter writer(pattern, !request.cp437, RandomStateOfSeed(static_cast<double>(seed)));
+  if (!WriteNames(writer, CountOf(request, pattern), request, out)) {
     std::fprintf(err, "quorblix --names: cannot write the names: %s\n", std::strerror(errno));
     return 1;
   }
