@@ -1,6 +1,7 @@
 #include "shell/names_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -81,52 +82,87 @@ std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
   return written.size();
 }
 
-// The names as they go out, each line of lines in the chosen format: every
-// name's bytes as they are, with JSON's and CSV's quoting around them.
-void AppendJson(std::string_view name, std::string& out) {
-  out += '"';
+// Whether a byte of the name needs more than itself inside the quotes.
+bool NeedsQuoting(std::string_view name, NamesFormat format) {
+  bool needs = false;
+  for (const char c : name) {
+    needs |= c == '"' || (format == NamesFormat::Json && (c == '\\' || static_cast<unsigned char>(c) < 0x20));
+  }
+  return needs;
+}
+
+// A name as it goes out in the format: its bytes as they are, with JSON's
+// or CSV's quoting around them (JSON: '"', '\\' and the C0 controls
+// escaped; CSV: '"' doubled). out has room for 6 bytes a byte of the name
+// and 3 more; returns the end of what was written.
+char* WriteName(std::string_view name, NamesFormat format, char* out) {
+  if (format == NamesFormat::Text) {
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    *out++ = '\n';
+    return out;
+  }
+  *out++ = '"';
+  if (!NeedsQuoting(name, format)) {
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    *out++ = '"';
+    *out++ = '\n';
+    return out;
+  }
+  constexpr std::string_view Hex = "0123456789abcdef";
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      constexpr std::string_view Hex = "0123456789abcdef";
-      out += "\\u00";
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    } else {
-      out += c;
+    if (format == NamesFormat::Json && (c == '"' || c == '\\')) {
+      *out++ = '\\';
+    } else if (format == NamesFormat::Json && byte < 0x20) {
+      out = std::copy_n("\\u00", 4, out);
+      *out++ = Hex[byte >> 4];
+      *out++ = Hex[byte & 15];
+      continue;
+    } else if (format == NamesFormat::Csv && c == '"') {
+      *out++ = '"';
     }
+    *out++ = c;
   }
-  out += "\"\n";
+  *out++ = '"';
+  *out++ = '\n';
+  return out;
 }
 
-void AppendCsv(std::string_view name, std::string& out) {
-  out += '"';
-  for (const char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += "\"\n";
-}
-
-// The lines of a chunk the writer made, kept (and reformatted) into out;
-// with seen, only those not given before. Returns how many were kept.
-long long KeepLines(std::string_view lines, NamesFormat format, SeenNames* seen, std::string& out) {
-  long long kept = 0;
+// The lines of a chunk the writer made, as views, each with its '\n'.
+void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
+  into.clear();
   while (!lines.empty()) {
     const std::size_t end = lines.find('\n');
-    const std::string_view line = lines.substr(0, end + 1);
+    into.push_back(lines.substr(0, end + 1));
     lines.remove_prefix(end + 1);
-    if (seen != nullptr && !seen->Add(line)) continue;
+  }
+}
+
+// Marks the lines given before (with seen) as repeats: first every hash,
+// then the looks, each with the fetch of one further on under way.
+void MarkRepeats(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
+                 std::vector<bool>& repeated) {
+  constexpr std::size_t Ahead = 24;
+  hashes.resize(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
+  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
+  repeated.assign(lines.size(), false);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k + Ahead < lines.size()) seen.Expect(lines[k + Ahead], hashes[k + Ahead]);
+    repeated[k] = !seen.Add(lines[k], hashes[k]);
+  }
+}
+
+// The lines not repeated, in the format, at out; how many.
+long long KeepLines(const std::vector<std::string_view>& lines, const std::vector<bool>& repeated, NamesFormat format,
+                    char*& out) {
+  long long kept = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!repeated.empty() && repeated[k]) continue;
     ++kept;
-    const std::string_view name = line.substr(0, line.size() - 1);
-    switch (format) {
-      case NamesFormat::Text: out += line; break;
-      case NamesFormat::Json: AppendJson(name, out); break;
-      case NamesFormat::Csv: AppendCsv(name, out); break;
-    }
+    out = WriteName(lines[k].substr(0, lines[k].size() - 1), format, out);
   }
   return kept;
 }
@@ -151,23 +187,33 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
   std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
   const bool asWritten = request.format == NamesFormat::Text && !request.unique;
+  bool written = true;
   std::optional<SeenNames> seen;
   if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
-  std::string formatted;
-  if (request.format == NamesFormat::Csv) formatted = "name\n";
+  std::vector<std::string_view> lines;
+  std::vector<std::uint64_t> hashes;
+  std::vector<bool> repeated;
+  // Room for every line of a chunk at its longest in the format, and the header.
+  std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + 8);
+  constexpr std::string_view CsvHeader = "name\n";
+  if (request.format == NamesFormat::Csv) {
+    written = std::fwrite(CsvHeader.data(), 1, CsvHeader.size(), out) == CsvHeader.size();
+  }
   long long left = count;
-  bool written = true;
   while (left > 0 && written) {
-    const long long lines = std::min(left, linesPerChunk);
-    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), lines) - chunk.data());
+    const long long drawn = std::min(left, linesPerChunk);
+    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), drawn) - chunk.data());
     if (asWritten) {
       written = std::fwrite(chunk.data(), 1, size, out) == size;
-      left -= lines;
+      left -= drawn;
       continue;
     }
-    left -= KeepLines(std::string_view(chunk.data(), size), request.format, seen ? &*seen : nullptr, formatted);
-    written = std::fwrite(formatted.data(), 1, formatted.size(), out) == formatted.size();
-    formatted.clear();
+    SplitLines(std::string_view(chunk.data(), size), lines);
+    if (seen) MarkRepeats(lines, *seen, hashes, repeated);
+    char* end = formatted.data();
+    left -= KeepLines(lines, repeated, request.format, end);
+    const auto bytes = static_cast<std::size_t>(end - formatted.data());
+    written = std::fwrite(formatted.data(), 1, bytes, out) == bytes;
   }
   return written && std::fflush(out) == 0;
 }

@@ -1,6 +1,8 @@
-// The lines `quorblix --names --unique` has given, to skip a repeat: an
-// open-addressing table of hashes over one buffer of the lines' bytes, sized
-// once for as many lines as the run gives, so it never grows past that.
+// The lines `quorblix --names --unique` has given, to skip a repeat: tables
+// of open addressing sized once for as many lines as the run gives, so that
+// they never grow past that. A line of up to 8 bytes (most names, with
+// their '\n') is kept in its slot itself; a longer one in one buffer of
+// bytes, its slot holding part of its hash and where it is.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +14,36 @@ namespace quorblix {
 
 class SeenNames {
  public:
-  // Room for up to capacity lines of about lineBytes bytes each.
+  // Room for up to capacity lines of at most lineBytes bytes each.
   SeenNames(std::size_t capacity, std::size_t lineBytes);
-  // True when line was not seen before; it is then kept. At most capacity
-  // different lines.
-  bool Add(std::string_view line);
+  // The line's hash, for Add; Expect(hash) starts fetching the memory Add
+  // will look at first, so that a batch of lines waits for memory once
+  // rather than once a line.
+  static std::uint64_t HashOf(std::string_view line);
+  void Expect(std::string_view line, std::uint64_t hash) const {
+    const std::vector<std::uint64_t>& slots = line.size() <= ShortLine || longSlots_.empty() ? shortSlots_ : longSlots_;
+    __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & mask_]);
+  }
+  // True when line (whose hash is hash) was not seen before; it is then
+  // kept. At most capacity different lines, none of them empty.
+  bool Add(std::string_view line, std::uint64_t hash);
 
  private:
+  bool AddShort(std::string_view line, std::uint64_t hash);
+  bool AddLong(std::string_view line, std::uint64_t hash);
   [[nodiscard]] std::string_view Line(std::uint32_t index) const;
 
-  // Each slot: the hash's top 32 bits, then the line's index plus 1 (0 for
-  // an empty slot).
-  std::vector<std::uint64_t> slots_;
-  std::uint64_t mask_ = 0;
-  std::string bytes_;                  // every line kept, one after another
+  static constexpr std::size_t ShortLine = 8;
+
+  std::size_t capacity_;
+  std::size_t lineBytes_;
+  std::size_t mask_ = 0;
+  // Each a short line's bytes, the first lowest; 0 for an empty slot.
+  std::vector<std::uint64_t> shortSlots_;
+  // Each the hash's top 32 bits, then the line's index plus 1 (0 for an
+  // empty slot); made on the first long line.
+  std::vector<std::uint64_t> longSlots_;
+  std::string bytes_;                  // every long line kept, one after another
   std::vector<std::uint32_t> starts_;  // where each begins in bytes_, and where the next would
 };
 
