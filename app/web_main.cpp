@@ -54,7 +54,8 @@ extern "C" __attribute__((used, visibility("default"))) const unsigned char* quo
 }
 
 int main(int argc, char** argv) {
-  const CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // (The console has a CommandLine() of its own: the struct is named as one.)
+  const struct CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action == Action::Refuse) std::fprintf(stderr, "%s\n", line.refusal.c_str());
   std::optional<double> seed;
   if (line.seed) seed = static_cast<double>(*line.seed);
