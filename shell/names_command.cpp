@@ -20,6 +20,9 @@ namespace quorblix {
 namespace {
 
 constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
+// Bytes past the end of the chunk and of its formatted copy, so that a
+// short name is copied 8 bytes at once.
+constexpr std::size_t Slack = 8;
 
 struct BadInput {
   std::string message;
@@ -82,6 +85,16 @@ std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
   return written.size();
 }
 
+// The name's bytes at out, a short one 8 bytes at once (both buffers have
+// Slack bytes past their ends).
+void CopyName(std::string_view name, char* out) {
+  if (name.size() <= Slack) {
+    std::memcpy(out, name.data(), Slack);
+  } else {
+    std::memcpy(out, name.data(), name.size());
+  }
+}
+
 // Whether a byte of the name needs more than itself inside the quotes.
 bool NeedsQuoting(std::string_view name, NamesFormat format) {
   bool needs = false;
@@ -97,14 +110,14 @@ bool NeedsQuoting(std::string_view name, NamesFormat format) {
 // and 3 more; returns the end of what was written.
 char* WriteName(std::string_view name, NamesFormat format, char* out) {
   if (format == NamesFormat::Text) {
-    std::memcpy(out, name.data(), name.size());
+    CopyName(name, out);
     out += name.size();
     *out++ = '\n';
     return out;
   }
   *out++ = '"';
   if (!NeedsQuoting(name, format)) {
-    std::memcpy(out, name.data(), name.size());
+    CopyName(name, out);
     out += name.size();
     *out++ = '"';
     *out++ = '\n';
@@ -133,34 +146,32 @@ char* WriteName(std::string_view name, NamesFormat format, char* out) {
 // The lines of a chunk the writer made, as views, each with its '\n'.
 void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
   into.clear();
-  while (!lines.empty()) {
-    const std::size_t end = lines.find('\n');
-    into.push_back(lines.substr(0, end + 1));
-    lines.remove_prefix(end + 1);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != '\n') continue;
+    into.push_back(lines.substr(start, i + 1 - start));
+    start = i + 1;
   }
 }
 
-// Marks the lines given before (with seen) as repeats: first every hash,
-// then the looks, each with the fetch of one further on under way.
-void MarkRepeats(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
-                 std::vector<bool>& repeated) {
+// The lines, in the format, at out; with seen, only those not given
+// before: every hash first, then the looks, each with the fetch of one
+// further on under way, so that the table's memory is waited for once a
+// batch rather than once a line. Returns how many were written.
+long long KeepLines(const std::vector<std::string_view>& lines, SeenNames* seen, std::vector<std::uint64_t>& hashes,
+                    NamesFormat format, char*& out) {
+  if (seen == nullptr) {
+    for (const std::string_view line : lines) out = WriteName(line.substr(0, line.size() - 1), format, out);
+    return static_cast<long long>(lines.size());
+  }
   constexpr std::size_t Ahead = 24;
   hashes.resize(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
-  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
-  repeated.assign(lines.size(), false);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k + Ahead < lines.size()) seen.Expect(lines[k + Ahead], hashes[k + Ahead]);
-    repeated[k] = !seen.Add(lines[k], hashes[k]);
-  }
-}
-
-// The lines not repeated, in the format, at out; how many.
-long long KeepLines(const std::vector<std::string_view>& lines, const std::vector<bool>& repeated, NamesFormat format,
-                    char*& out) {
+  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen->Expect(lines[k], hashes[k]);
   long long kept = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (!repeated.empty() && repeated[k]) continue;
+    if (k + Ahead < lines.size()) seen->Expect(lines[k + Ahead], hashes[k + Ahead]);
+    if (!seen->Add(lines[k], hashes[k])) continue;
     ++kept;
     out = WriteName(lines[k].substr(0, lines[k].size() - 1), format, out);
   }
@@ -185,16 +196,15 @@ void CheckUnique(const NamesRequest& request, const std::string& pattern) {
 // seen), in the format; false when out cannot be written.
 bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& request, std::FILE* out) {
   const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
-  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
+  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes() + Slack);
   const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   bool written = true;
   std::optional<SeenNames> seen;
   if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
   std::vector<std::string_view> lines;
   std::vector<std::uint64_t> hashes;
-  std::vector<bool> repeated;
   // Room for every line of a chunk at its longest in the format, and the header.
-  std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + 8);
+  std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + Slack);
   constexpr std::string_view CsvHeader = "name\n";
   if (request.format == NamesFormat::Csv) {
     written = std::fwrite(CsvHeader.data(), 1, CsvHeader.size(), out) == CsvHeader.size();
@@ -209,9 +219,8 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
       continue;
     }
     SplitLines(std::string_view(chunk.data(), size), lines);
-    if (seen) MarkRepeats(lines, *seen, hashes, repeated);
     char* end = formatted.data();
-    left -= KeepLines(lines, repeated, request.format, end);
+    left -= KeepLines(lines, seen ? &*seen : nullptr, hashes, request.format, end);
     const auto bytes = static_cast<std::size_t>(end - formatted.data());
     written = std::fwrite(formatted.data(), 1, bytes, out) == bytes;
   }

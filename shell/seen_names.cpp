@@ -10,10 +10,27 @@ namespace {
 constexpr std::uint64_t Mix = 0x9E3779B97F4A7C15ULL;
 constexpr std::uint64_t HighHalf = ~std::uint64_t{0xFFFFFFFF};
 
+// A line of up to 8 bytes as one number, its first byte lowest: from 4
+// bytes on, two loads of 4 that overlap where they must.
 std::uint64_t ShortKey(std::string_view line) {
+  const char* p = line.data();
+  const std::size_t size = line.size();
+  if (size >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + size - 4, 4);
+    return low | (std::uint64_t{high} << (8 * (size - 4)));
+  }
   std::uint64_t key = 0;
-  std::memcpy(&key, line.data(), line.size());
+  for (std::size_t i = 0; i < size; ++i) key |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
   return key;
+}
+
+std::uint64_t Finish(std::uint64_t h) {
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 31);
 }
 
 }  // namespace
@@ -21,18 +38,14 @@ std::uint64_t ShortKey(std::string_view line) {
 // A 64-bit hash of the bytes, 8 at a time, with splitmix64's finish.
 std::uint64_t SeenNames::HashOf(std::string_view bytes) {
   std::uint64_t h = bytes.size() * Mix;
+  if (bytes.size() <= ShortLine) return Finish(h ^ ShortKey(bytes));
   std::size_t i = 0;
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t block = 0;
     std::memcpy(&block, bytes.data() + i, 8);
     h = std::rotl((h ^ block) * Mix, 29);
   }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  h ^= tail;
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
-  return h ^ (h >> 31);
+  return Finish(h ^ ShortKey(bytes.substr(i)));
 }
 
 SeenNames::SeenNames(std::size_t capacity, std::size_t lineBytes) : capacity_(capacity) {

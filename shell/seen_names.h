@@ -14,6 +14,8 @@ namespace quorblix {
 
 class SeenNames {
  public:
+  static constexpr std::size_t ShortLine = 8;
+
   // Room for up to capacity lines of at most lineBytes bytes each.
   SeenNames(std::size_t capacity, std::size_t lineBytes);
   // The line's hash, for Add; Expect(hash) starts fetching the memory Add
@@ -21,8 +23,9 @@ class SeenNames {
   // rather than once a line.
   static std::uint64_t HashOf(std::string_view line);
   void Expect(std::string_view line, std::uint64_t hash) const {
-    const std::vector<std::uint64_t>& slots = line.size() <= ShortLine || longSlots_.empty() ? shortSlots_ : longSlots_;
-    __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & mask_]);
+    const std::uint64_t* slots =
+        line.size() <= ShortLine || longSlots_.empty() ? shortSlots_.data() : longSlots_.data();
+    __builtin_prefetch(slots + (static_cast<std::size_t>(hash) & mask_));
   }
   // True when line (whose hash is hash) was not seen before; it is then
   // kept. At most capacity different lines, none of them empty.
@@ -32,8 +35,6 @@ class SeenNames {
   bool AddShort(std::string_view line, std::uint64_t hash);
   bool AddLong(std::string_view line, std::uint64_t hash);
   [[nodiscard]] std::string_view Line(std::uint32_t index) const;
-
-  static constexpr std::size_t ShortLine = 8;
 
   std::size_t capacity_;
   std::size_t lineBytes_;
