@@ -104,6 +104,25 @@ bool NeedsQuoting(std::string_view name, NamesFormat format) {
   return needs;
 }
 
+// A byte of a name inside the quotes of JSON (escaped when it is '"', '\\'
+// or a C0 control) or CSV ('"' doubled).
+char* QuotedByte(char c, NamesFormat format, char* out) {
+  constexpr std::string_view Hex = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (format == NamesFormat::Json && (c == '"' || c == '\\')) {
+    *out++ = '\\';
+  } else if (format == NamesFormat::Json && byte < 0x20) {
+    out = std::copy_n("\\u00", 4, out);
+    *out++ = Hex[byte >> 4];
+    *out++ = Hex[byte & 15];
+    return out;
+  } else if (format == NamesFormat::Csv && c == '"') {
+    *out++ = '"';
+  }
+  *out++ = c;
+  return out;
+}
+
 // A name as it goes out in the format: its bytes as they are, with JSON's
 // or CSV's quoting around them (JSON: '"', '\\' and the C0 controls
 // escaped; CSV: '"' doubled). out has room for 6 bytes a byte of the name
@@ -123,23 +142,28 @@ char* WriteName(std::string_view name, NamesFormat format, char* out) {
     *out++ = '\n';
     return out;
   }
-  constexpr std::string_view Hex = "0123456789abcdef";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (format == NamesFormat::Json && (c == '"' || c == '\\')) {
-      *out++ = '\\';
-    } else if (format == NamesFormat::Json && byte < 0x20) {
-      out = std::copy_n("\\u00", 4, out);
-      *out++ = Hex[byte >> 4];
-      *out++ = Hex[byte & 15];
-      continue;
-    } else if (format == NamesFormat::Csv && c == '"') {
-      *out++ = '"';
-    }
-    *out++ = c;
-  }
+  for (const char c : name) out = QuotedByte(c, format, out);
   *out++ = '"';
   *out++ = '\n';
+  return out;
+}
+
+// Every line of a chunk the writer made, in the format, at out, in one
+// pass over its bytes: a line end closes a quote and opens the next line's,
+// every other byte as QuotedByte writes it. Returns the end.
+char* Reformat(std::string_view lines, NamesFormat format, char* out) {
+  if (lines.empty()) return out;
+  *out++ = '"';
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const char c = lines[i];
+    if (c == '\n') {
+      *out++ = '"';
+      *out++ = '\n';
+      if (i + 1 < lines.size()) *out++ = '"';
+    } else {
+      out = QuotedByte(c, format, out);
+    }
+  }
   return out;
 }
 
@@ -154,24 +178,20 @@ void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
   }
 }
 
-// The lines, in the format, at out; with seen, only those not given
-// before: every hash first, then the looks, each with the fetch of one
+// The lines not given before (in seen), in the format, at out: every hash
+// first, then the looks, each with the fetch of one
 // further on under way, so that the table's memory is waited for once a
 // batch rather than once a line. Returns how many were written.
-long long KeepLines(const std::vector<std::string_view>& lines, SeenNames* seen, std::vector<std::uint64_t>& hashes,
+long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
                     NamesFormat format, char*& out) {
-  if (seen == nullptr) {
-    for (const std::string_view line : lines) out = WriteName(line.substr(0, line.size() - 1), format, out);
-    return static_cast<long long>(lines.size());
-  }
   constexpr std::size_t Ahead = 24;
   hashes.resize(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
-  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen->Expect(lines[k], hashes[k]);
+  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
   long long kept = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k + Ahead < lines.size()) seen->Expect(lines[k + Ahead], hashes[k + Ahead]);
-    if (!seen->Add(lines[k], hashes[k])) continue;
+    if (k + Ahead < lines.size()) seen.Expect(lines[k + Ahead], hashes[k + Ahead]);
+    if (!seen.Add(lines[k], hashes[k])) continue;
     ++kept;
     out = WriteName(lines[k].substr(0, lines[k].size() - 1), format, out);
   }
@@ -218,9 +238,14 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
       left -= drawn;
       continue;
     }
-    SplitLines(std::string_view(chunk.data(), size), lines);
     char* end = formatted.data();
-    left -= KeepLines(lines, seen ? &*seen : nullptr, hashes, request.format, end);
+    if (seen) {
+      SplitLines(std::string_view(chunk.data(), size), lines);
+      left -= KeepLines(lines, *seen, hashes, request.format, end);
+    } else {
+      end = Reformat(std::string_view(chunk.data(), size), request.format, end);
+      left -= drawn;
+    }
     const auto bytes = static_cast<std::size_t>(end - formatted.data());
     written = std::fwrite(formatted.data(), 1, bytes, out) == bytes;
   }
