@@ -537,19 +537,43 @@ TEST_F(NamesCommandTest, UniqueGivesTheSpaceOfThePatternAndNoMore) {
             "asked for\n");
 }
 
-TEST_F(NamesCommandTest, UniqueNamesOfALargeSpaceAreTheDrawsWithoutRepeats) {
-  const std::string pattern = C + V + C;  // 20 * 6 * 20 with the default letters
-  const CommandResult given = RunNames({.pattern = pattern, .count = 2400, .seed = 8, .unique = true});
-  const CommandResult plain = RunNames({.pattern = pattern, .count = 100000, .seed = 8});
+struct UniqueCase {
+  const char* label;
+  std::string pattern;
+  bool allLetters;
+  long long count;  // the pattern's whole space, or fewer
+  bool wholeSpace;
+};
+
+void PrintTo(const UniqueCase& c, std::ostream* os) { *os << c.label; }
+
+class UniqueNames : public NamesCommandTest, public ::testing::WithParamInterface<UniqueCase> {};
+
+// The first count different lines of the plain stream, in order: short
+// lines (kept in their slots), long ones (kept aside) and a mix of both.
+TEST_P(UniqueNames, AreTheDrawsWithoutRepeats) {
+  const UniqueCase& c = GetParam();
+  NamesRequest request{.pattern = c.pattern, .count = c.count, .seed = 8, .allLetters = c.allLetters, .unique = true};
+  const CommandResult given = RunNames(request);
+  ASSERT_EQ(given.status, 0) << given.err;
+  const CommandResult plain =
+      RunNames({.pattern = c.pattern, .count = MaxNamesCount, .seed = 8, .allLetters = c.allLetters});
   std::vector<std::string> firsts;
   std::set<std::string> seen;
   for (const std::string& line : Lines(plain.out)) {
-    if (seen.insert(line).second) firsts.push_back(line);
+    if (firsts.size() < static_cast<std::size_t>(c.count) && seen.insert(line).second) firsts.push_back(line);
   }
-  ASSERT_EQ(firsts.size(), 2400u);
+  ASSERT_EQ(firsts.size(), static_cast<std::size_t>(c.count));
   EXPECT_EQ(Lines(given.out), firsts);
-  EXPECT_EQ(RunNames({.pattern = pattern, .count = 2401, .seed = 8, .unique = true}).status, 2);
+  request.count = c.count + 1;
+  EXPECT_EQ(RunNames(request).status, c.wholeSpace ? 2 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, UniqueNames,
+                         ::testing::Values(UniqueCase{"ShortLines", C + V + C, false, 2400, true},  // 20 * 6 * 20
+                                           UniqueCase{"LongLines", C + V + "-LONG-WORD-" + C, false, 2400, true},
+                                           UniqueCase{"ShortAndLongUtf8", C + V + C + V, true, 20000, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct SpaceCase {
   const char* label;
