@@ -211,6 +211,8 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
     if (word == names) break;
     if (word.starts_with("--")) game = SplitOption(word).name;
   }
+  const OptionSpec* spec = FindOption(game);
+  if (spec != nullptr && spec->mode == OptionFor::Both) return std::string(game) + " goes after --names";
   return std::string(game) + " is the game's option and does not go with --names";
 }
 

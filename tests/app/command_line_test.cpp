@@ -298,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{
             "UniqueWithAValue", {"--names", "--unique=1"}, "quorblix --names: --unique takes no value" + NamesHint},
         RefusalCase{"PrintSeedInTheGame", {"--print-seed"}, "quorblix: unknown option '--print-seed'" + GameHint},
+        RefusalCase{
+            "SeedBeforeNames", {"--seed", "7", "--names"}, "quorblix --names: --seed goes after --names" + NamesHint},
         RefusalCase{"GameSeedMissing", {"s", "--seed"}, "quorblix: --seed needs a number" + GameHint},
         RefusalCase{
             "GameSeedTooLarge",
