@@ -37,7 +37,8 @@ text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
 for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS FILES ENVIRONMENT "EXIT STATUS"; do
   grep -q "^$heading" <<<"$text" || fail "the manual page has no $heading section"
 done
-for word in quorblix.cnf .config/quorblix XDG_CONFIG_HOME ../share/quorblix quorblix.doc NO_COLOR SDL_AUDIODRIVER TERM --help --version; do
+for word in quorblix.cnf .config/quorblix XDG_CONFIG_HOME ../share/quorblix quorblix.doc NO_COLOR SDL_AUDIODRIVER TERM --help --version \
+    --seed --format --unique --print-seed ?seed=; do
   grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
 if [[ -e $SOURCE/data/quorblix.doc ]]; then

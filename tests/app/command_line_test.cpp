@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -58,6 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                "--help --names -V"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(GameCommandLine, SeedIsAnOptionWithANumber) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"s", "--seed", "7", "m"}, std::vector<std::string>{"s", "--seed=7", "m"}}) {
+    const CommandLine line = ReadCommandLine(words);
+    EXPECT_EQ(line.action, Action::Run) << line.refusal;
+    EXPECT_EQ(line.seed, 7);
+    EXPECT_EQ(line.letters, "s m");
+  }
+  EXPECT_EQ(ReadCommandLine({"m"}).seed, std::nullopt);
+  EXPECT_EQ(ReadCommandLine({"--", "--seed", "7"}).seed, std::nullopt);
+}
+
+TEST(NamesCommandLine, FormatUniqueAndPrintSeed) {
+  const CommandLine line = ReadCommandLine({"--names", "--format", "csv", "cv", "--unique", "--print-seed"});
+  EXPECT_EQ(line.action, Action::Run) << line.refusal;
+  EXPECT_EQ(line.names.format, NamesFormat::Csv);
+  EXPECT_TRUE(line.names.unique);
+  EXPECT_TRUE(line.names.printSeed);
+  EXPECT_EQ(line.names.pattern, C + V);
+  EXPECT_EQ(ReadCommandLine({"--names", "--format=json"}).names.format, NamesFormat::Json);
+  EXPECT_EQ(ReadCommandLine({"--names", "--format=text", "--cp437"}).names.format, NamesFormat::Text);
+  const CommandLine plain = ReadCommandLine({"--names"});
+  EXPECT_EQ(plain.names.format, NamesFormat::Text);
+  EXPECT_FALSE(plain.names.unique);
+  EXPECT_FALSE(plain.names.printSeed);
+}
 
 TEST(GameCommandLine, TerminalColoursIsAnOptionNotALetter) {
   const CommandLine line = ReadCommandLine({"m", "--terminal-colours"});
@@ -255,7 +283,30 @@ INSTANTIATE_TEST_SUITE_P(
             "quorblix --names: the pattern 'c?v' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
         RefusalCase{"SlotPicture",
                     {"--names", "c\u263A"},
-                    "quorblix --names: the pattern holds \u263A or \u263B: write c and v for slots" + NamesHint}),
+                    "quorblix --names: the pattern holds \u263A or \u263B: write c and v for slots" + NamesHint},
+        RefusalCase{"UnknownFormat",
+                    {"--names", "--format", "xml"},
+                    "quorblix --names: --format takes text, json or csv, not 'xml'" + NamesHint},
+        RefusalCase{"FormatCaseMatters",
+                    {"--names", "--format=JSON"},
+                    "quorblix --names: --format takes text, json or csv, not 'JSON'" + NamesHint},
+        RefusalCase{
+            "FormatMissing", {"--names", "--format"}, "quorblix --names: --format needs text, json or csv" + NamesHint},
+        RefusalCase{"JsonOfThePCsBytes",
+                    {"--names", "--cp437", "--format", "json"},
+                    "quorblix --names: --format json writes UTF-8 and does not go with --cp437" + NamesHint},
+        RefusalCase{
+            "UniqueWithAValue", {"--names", "--unique=1"}, "quorblix --names: --unique takes no value" + NamesHint},
+        RefusalCase{"PrintSeedInTheGame", {"--print-seed"}, "quorblix: unknown option '--print-seed'" + GameHint},
+        RefusalCase{
+            "SeedBeforeNames", {"--seed", "7", "--names"}, "quorblix --names: --seed goes after --names" + NamesHint},
+        RefusalCase{"GameSeedMissing", {"s", "--seed"}, "quorblix: --seed needs a number" + GameHint},
+        RefusalCase{
+            "GameSeedTooLarge",
+            {"--seed=9007199254740993"},
+            "quorblix: --seed takes a whole number from 0 to 9007199254740992, not '9007199254740993'" + GameHint},
+        RefusalCase{
+            "VersionInNames", {"--names", "--version"}, "quorblix --names: unknown option '--version'" + NamesHint}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Bad input to --names, from the words to the names command -------------------
@@ -360,7 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
         BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
         BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
-        BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom}),
+        BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom},
+        BadCase{"UnknownFormat", {"--names", "--format", "yaml"}},
+        BadCase{"JsonOfThePCsBytes", {"--names", "--format=json", "--cp437"}},
+        BadCase{"UniqueMoreThanThePatternMakes", {"--names", "cv", "--unique", "--count", "121"}},
+        BadCase{"UniqueAScreenfulMoreThanThePatternMakes", {"--names", "v", "--unique"}}),
     [](const auto& info) { return std::string(info.param.label); });
 // clang-format on
 
@@ -376,6 +431,21 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
   }
   for (const char* option : {"--count", "--seed", "--all-letters", "--cp437"}) {
     EXPECT_NE(NamesHelp.find(option), std::string_view::npos) << option;
+  }
+  // Every option of the table, in the help of each mode it serves, with its
+  // value's name and choices.
+  for (const OptionSpec& spec : CommandLineOptions) {
+    for (const auto& [text, served] : {std::pair{GameHelp, spec.mode != OptionFor::Names},
+                                       std::pair{NamesHelp, spec.mode != OptionFor::Game && spec.name != "--names"}}) {
+      if (!served) continue;
+      EXPECT_NE(text.find(spec.name), std::string_view::npos) << spec.name;
+      const std::string withValue = std::string(spec.name) + " " + std::string(spec.value);
+      EXPECT_TRUE(spec.value.empty() || text.find(withValue) != std::string_view::npos) << withValue;
+      std::string choices(spec.choices);
+      std::replace(choices.begin(), choices.end(), ' ', '|');
+      EXPECT_TRUE(choices.empty() || text.find(choices) != std::string_view::npos) << spec.name;
+      EXPECT_TRUE(spec.shortName.empty() || text.find(spec.shortName) != std::string_view::npos) << spec.name;
+    }
   }
 }
 
