@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 
@@ -64,6 +66,39 @@ const std::string_view NamesHelp =
     "Status 2 and one line on standard error for bad input.\n";
 
 namespace {
+
+constexpr auto OptionRows = std::to_array<OptionRow>({
+    {"--window", "", true, false, "", "", "play in a window of its own"},
+    {"--terminal-colours", "", true, false, "", "", "keep the terminal's own 16 colours"},
+    {"--names", "", true, true, "", "", "names one a line on standard output"},
+    {"--count", "", false, true, "N", "", "how many names"},
+    {"--seed", "", false, true, "N", "", "the same seed gives the same names"},
+    {"--all-letters", "", false, true, "", "", "every letter, not only those in use"},
+    {"--cp437", "", false, true, "", "", "the PC's own bytes instead of UTF-8"},
+    {"--help", "-h", true, true, "", "", "show the help"},
+    {"--version", "-V", true, false, "", "", "show the version and the licence"},
+});
+
+constexpr auto LetterRows = std::to_array<LetterRow>({
+    {'M', "monochrome"},
+    {'C', "colour (wins over M)"},
+    {'S', "silent"},
+});
+
+}  // namespace
+
+const std::span<const OptionRow> OptionTable = OptionRows;
+const std::span<const LetterRow> GameLetters = LetterRows;
+
+namespace {
+
+// The option's row, if the table has one of that name.
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : OptionRows) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
 
 struct Refused {
   std::string message;
@@ -157,7 +192,8 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
 void ReadGameOptionWord(const std::vector<std::string>& words, const std::string& word, CommandLine& line) {
   const OptionWord option = SplitOption(word);
   if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
-  if (!ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
+  const OptionRow* row = FindOption(option.name);
+  if (row == nullptr || !row->game || !ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
 }
 
 bool IsHelpOrVersion(const std::string& word) {
@@ -221,7 +257,8 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsGameLetters(std::string_view word) {
   if (word.empty()) return false;
   for (const char c : word) {
-    if (UpperCase(c) != 'M' && UpperCase(c) != 'C' && UpperCase(c) != 'S') return false;
+    if (std::ranges::none_of(LetterRows, [c](const LetterRow& row) { return row.letter == UpperCase(c); }))
+      return false;
   }
   return true;
 }
@@ -233,13 +270,14 @@ bool IsShortOption(const std::string& word) { return word.size() >= 2 && word[0]
 // value given as the next word.
 void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
                      bool& afterNames) {
+  const OptionRow* row = FindOption(option.name);
+  if (row == nullptr) throw Refused{"unknown option " + Quoted(option.word)};
+  if (!row->names) throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
   NamesRequest& request = line.names;
   if (option.name == "--count") {
     request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
   } else if (option.name == "--seed") {
     request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
-  } else if (option.name == "--window" || option.name == "--terminal-colours") {
-    throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
   } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
              option.name == "--names") {
     if (option.name == "--names") afterNames = true;

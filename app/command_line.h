@@ -3,6 +3,7 @@
 // line is shown in single quotes, and every refusal ends with where help is.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,28 @@ struct CommandLine {
 // words: the arguments after the program name. The command is --names when
 // the first word that starts with "--" is "--names".
 CommandLine ReadCommandLine(const std::vector<std::string>& words);
+
+// The options, a row each: the reader takes an option only in the modes its
+// row names, and the shells' completions are written from these rows at
+// build time (tools/completions.cpp). A new option gets its row here.
+struct OptionRow {
+  std::string_view name;       // "--count"
+  std::string_view shortName;  // "-h", or empty
+  bool game;                   // taken on the game's command line
+  bool names;                  // taken by --names
+  std::string_view value;      // what follows it ("N"), empty when nothing does
+  std::string_view choices;    // the values it takes, separated by spaces; empty for any
+  std::string_view summary;    // a few words, for the completions
+};
+extern const std::span<const OptionRow> OptionTable;
+
+// The letters the game reads from its words (screens/display_options.cpp),
+// in either case.
+struct LetterRow {
+  char letter;
+  std::string_view summary;
+};
+extern const std::span<const LetterRow> GameLetters;
 
 // The texts of `quorblix --help` and `quorblix --names --help`.
 extern const std::string_view GameHelp;

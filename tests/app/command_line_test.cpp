@@ -379,6 +379,59 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
   }
 }
 
+// ---- The table of options ----------------------------------------------------------
+
+// An option of the table as it would be written, with a value if it takes one.
+std::vector<std::string> Written(const OptionRow& row, std::string_view name) {
+  std::vector<std::string> words{std::string(name)};
+  if (!row.value.empty()) words.emplace_back(row.choices.empty() ? "1" : row.choices.substr(0, row.choices.find(' ')));
+  return words;
+}
+
+// Each row's option, long and short, is taken in the modes the row names
+// and refused in the others: the reader and the completions agree.
+TEST(OptionTable, EachRowIsTakenInItsModesOnly) {
+  ASSERT_FALSE(OptionTable.empty());
+  for (const OptionRow& row : OptionTable) {
+    for (const std::string_view name : {row.name, row.shortName}) {
+      if (name.empty()) continue;
+      const std::vector<std::string> option = Written(row, name);
+      const CommandLine game = ReadCommandLine(option);
+      EXPECT_EQ(game.action == Action::Refuse, !row.game) << name << ": " << game.refusal;
+      std::vector<std::string> names{"--names"};
+      names.insert(names.end(), option.begin(), option.end());
+      const CommandLine named = ReadCommandLine(names);
+      EXPECT_EQ(named.action == Action::Refuse, !row.names) << name << ": " << named.refusal;
+    }
+  }
+}
+
+TEST(OptionTable, EachRowIsInTheHelp) {
+  for (const OptionRow& row : OptionTable) {
+    EXPECT_NE(GameHelp.find(row.name), std::string_view::npos) << row.name;
+    if (!row.shortName.empty()) {
+      EXPECT_NE(GameHelp.find(row.shortName), std::string_view::npos) << row.shortName;
+    }
+    if (row.names && !row.game) {
+      EXPECT_NE(NamesHelp.find(row.name), std::string_view::npos) << row.name;
+    }
+  }
+}
+
+// A word of the table's letters alone, in either case, is the game's and
+// refused before --names.
+TEST(OptionTable, TheLettersAreTheGames) {
+  ASSERT_EQ(GameLetters.size(), 3u);
+  for (const LetterRow& row : GameLetters) {
+    for (const char letter : {row.letter, static_cast<char>(row.letter - 'A' + 'a')}) {
+      const CommandLine line = ReadCommandLine({std::string(1, letter), "--names"});
+      EXPECT_EQ(line.action, Action::Refuse) << letter;
+      EXPECT_NE(line.refusal.find("the game's letters"), std::string::npos) << line.refusal;
+    }
+  }
+  EXPECT_EQ(ReadCommandLine({"x", "--names"}).action, Action::Run);
+}
+
 }  // namespace
 
 }  // namespace quorblix
