@@ -18,8 +18,8 @@ enum class Action { Run, Help, Version, Refuse };
 struct CommandLine {
   Mode mode = Mode::Game;
   Action action = Action::Run;
-  // The game's options. A new one is read in ReadGameOption
-  // (app/command_line.cpp) and listed in GameHelp.
+  // The game's options. A new one gets its row in OptionTable, is read in
+  // ReadGameOption (app/command_line.cpp) and listed in GameHelp.
   bool window = false;           // --window: the desktop window host
   bool terminalColours = false;  // --terminal-colours: the terminal's own 16 colours
   // Every word of the game's command line that is not an option, joined by
