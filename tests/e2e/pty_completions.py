@@ -1,9 +1,9 @@
 """The zsh and fish completions, each loaded the way its shell finds an
 installed one (zsh's fpath, fish's completion path) in an interactive shell
-on a pty read by pyte: Tab after "quorblix --na" gives --names, and after
-"quorblix --names --" lists exactly the options --names takes. The
-program is on the PATH, as fish loads completions only for a command it
-finds.
+on a pty read by pyte: Tab after "quorblix --na" gives --names, after
+"quorblix --names --" lists exactly the options --names takes, and after
+"quorblix " the game's letters. The program is on the PATH, as fish loads
+completions only for a command it finds.
 
     pty_completions.py <folder-of-the-written-completions> <path-to-quorblix>
 """
@@ -23,6 +23,8 @@ QUORBLIX = os.path.abspath(sys.argv[2])
 PROMPT = "ready> "
 # What Tab lists after "quorblix --names --".
 NAMES_OPTIONS = {"--all-letters", "--count", "--cp437", "--help", "--seed"}
+# And after "quorblix ": the game's letters.
+LETTERS = {"C", "M", "S"}
 
 
 class Shell(Terminal):
@@ -52,11 +54,12 @@ class Shell(Terminal):
     def prompt_line(self):
         return next((line for line in self.screen.display if PROMPT in line), "")
 
-    def options_listed(self):
-        """The words starting with "--" that the screen shows below the prompt."""
+    def listed(self, word):
+        """The words of the form word (a regular expression) that the screen
+        shows below the prompt, each standing alone."""
         rows = self.screen.display
         start = next((i for i, line in enumerate(rows) if PROMPT in line), 0)
-        return set(re.findall(r"(?<!\S)--[a-z0-9][a-z0-9-]*", "\n".join(rows[start + 1:])))
+        return set(re.findall(rf"(?<!\S){word}(?!\S)", "\n".join(rows[start + 1:])))
 
     def stop(self):
         try:
@@ -74,14 +77,18 @@ def check(shell, name, failures):
         shell.wait_until(lambda: "quorblix --names" in shell.prompt_line(), 10,
                          f"completed 'quorblix --na' to --names in {name}")
         shell.clear_line()
-        os.write(shell.master, b"quorblix --names --\t")
-        shell.wait_until(lambda: NAMES_OPTIONS <= shell.options_listed(), 10,
-                         f"listed {sorted(NAMES_OPTIONS)} after 'quorblix --names --' in {name}")
-        # Whatever else was to come has come with the list.
-        shell.read(0.5)
-        extra = shell.options_listed() - NAMES_OPTIONS
-        if extra:
-            failures.append(f"{name} lists {sorted(extra)} after 'quorblix --names --' too:\n{shell.text()}")
+        # Typed, the words listed after it and what such a word looks like.
+        for typed, expected, word in (("quorblix --names --", NAMES_OPTIONS, "--[a-z0-9][a-z0-9-]*"),
+                                      ("quorblix ", LETTERS, "[A-Z]")):
+            shell.clear_line()
+            os.write(shell.master, typed.encode() + b"\t")
+            shell.wait_until(lambda: expected <= shell.listed(word), 10,
+                             f"listed {sorted(expected)} after {typed!r} in {name}")
+            # Whatever else was to come has come with the list.
+            shell.read(0.5)
+            extra = shell.listed(word) - expected
+            if extra:
+                failures.append(f"{name} lists {sorted(extra)} after {typed!r} too:\n{shell.text()}")
     except AssertionError as error:
         failures.append(str(error))
 
