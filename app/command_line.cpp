@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -286,7 +287,9 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsGameLetters(std::string_view word) {
   if (word.empty()) return false;
   for (const char c : word) {
-    if (UpperCase(c) != 'M' && UpperCase(c) != 'C' && UpperCase(c) != 'S') return false;
+    if (std::ranges::none_of(GameLetters, [c](const LetterRow& row) { return row.letter == UpperCase(c); })) {
+      return false;
+    }
   }
   return true;
 }

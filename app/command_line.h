@@ -45,6 +45,18 @@ inline constexpr std::array<OptionSpec, 12> CommandLineOptions{{
     {"--version", "-V", OptionFor::Game, "", "", "show the version and the licence"},
 }};
 
+// The letters the game reads from its words (screens/display_options.cpp),
+// in either case; the completions offer them too.
+struct LetterRow {
+  char letter;
+  std::string_view help;
+};
+inline constexpr std::array<LetterRow, 3> GameLetters{{
+    {'M', "monochrome"},
+    {'C', "colour (wins over M)"},
+    {'S', "silent"},
+}};
+
 struct CommandLine {
   Mode mode = Mode::Game;
   Action action = Action::Run;

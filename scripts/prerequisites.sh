@@ -53,6 +53,8 @@ TEST_PACKAGES=(
   "cmd groff:groff-base"
   "cmd desktop-file-validate:desktop-file-utils"
   "cmd appstreamcli:appstream"
+  "cmd zsh:zsh"
+  "cmd fish:fish"
 )
 # For scripts/package.sh and the package's test: CPack's Debian generator
 # uses dpkg-shlibdeps and fakeroot-free dpkg-deb; lintian checks the result.

@@ -1,8 +1,9 @@
 # Installs the build into a temporary prefix and checks what lands where:
-# the program, the instructions (when the source has them) and a manual page
-# that groff formats without a warning; then runs the installed program from
-# an empty directory, in place and with the tree moved elsewhere, and checks
-# that F5 finds the instructions from the program's own place.
+# the program, the instructions (when the source has them), the shells'
+# completions and a manual page that groff formats without a warning; then
+# runs the installed program from an empty directory, in place and with the
+# tree moved elsewhere, and checks that F5 finds the instructions from the
+# program's own place.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
@@ -26,6 +27,11 @@ fi
 for file in share/applications/quorblix.desktop share/icons/hicolor/scalable/apps/quorblix.svg \
   share/metainfo/quorblix.metainfo.xml; do
   [[ -s $PREFIX/$file ]] || fail "no $file"
+done
+# The completions, each the build's own, where its shell looks.
+for place in bash-completion/completions/quorblix zsh/vendor-completions/_quorblix \
+  fish/vendor_completions.d/quorblix.fish; do
+  cmp -s "$BUILD/completions/${place##*/}" "$PREFIX/share/$place" || fail "no share/$place from the build"
 done
 
 page=$PREFIX/share/man/man6/quorblix.6

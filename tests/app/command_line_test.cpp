@@ -449,6 +449,61 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
   }
 }
 
+// ---- The table of options ----------------------------------------------------------
+
+// An option of the table as it would be written, with a value if it takes one.
+bool TakenByTheGame(const OptionSpec& row) { return row.mode != OptionFor::Names; }
+bool TakenByNames(const OptionSpec& row) { return row.mode != OptionFor::Game; }
+
+std::vector<std::string> Written(const OptionSpec& row, std::string_view name) {
+  std::vector<std::string> words{std::string(name)};
+  if (!row.value.empty()) words.emplace_back(row.choices.empty() ? "1" : row.choices.substr(0, row.choices.find(' ')));
+  return words;
+}
+
+// Each row's option, long and short, is taken in the modes the row names
+// and refused in the others: the reader and the completions agree.
+TEST(OptionTable, EachRowIsTakenInItsModesOnly) {
+  for (const OptionSpec& row : CommandLineOptions) {
+    for (const std::string_view name : {row.name, row.shortName}) {
+      if (name.empty()) continue;
+      const std::vector<std::string> option = Written(row, name);
+      const CommandLine game = ReadCommandLine(option);
+      EXPECT_EQ(game.action == Action::Refuse, !TakenByTheGame(row)) << name << ": " << game.refusal;
+      std::vector<std::string> names{"--names"};
+      names.insert(names.end(), option.begin(), option.end());
+      const CommandLine named = ReadCommandLine(names);
+      EXPECT_EQ(named.action == Action::Refuse, !TakenByNames(row)) << name << ": " << named.refusal;
+    }
+  }
+}
+
+TEST(OptionTable, EachRowIsInTheHelp) {
+  for (const OptionSpec& row : CommandLineOptions) {
+    EXPECT_NE(GameHelp.find(row.name), std::string_view::npos) << row.name;
+    if (!row.shortName.empty()) {
+      EXPECT_NE(GameHelp.find(row.shortName), std::string_view::npos) << row.shortName;
+    }
+    if (TakenByNames(row) && !TakenByTheGame(row)) {
+      EXPECT_NE(NamesHelp.find(row.name), std::string_view::npos) << row.name;
+    }
+  }
+}
+
+// A word of the table's letters alone, in either case, is the game's and
+// refused before --names.
+TEST(OptionTable, TheLettersAreTheGames) {
+  ASSERT_EQ(GameLetters.size(), 3u);
+  for (const LetterRow& row : GameLetters) {
+    for (const char letter : {row.letter, static_cast<char>(row.letter - 'A' + 'a')}) {
+      const CommandLine line = ReadCommandLine({std::string(1, letter), "--names"});
+      EXPECT_EQ(line.action, Action::Refuse) << letter;
+      EXPECT_NE(line.refusal.find("the game's letters"), std::string::npos) << line.refusal;
+    }
+  }
+  EXPECT_EQ(ReadCommandLine({"x", "--names"}).action, Action::Run);
+}
+
 }  // namespace
 
 }  // namespace quorblix

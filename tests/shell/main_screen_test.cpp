@@ -272,10 +272,6 @@ TEST(MainScreen, AColourlessTerminalGivesMonochromeUnlessCIsGiven) {
 
 }  // namespace
 
-}  // namespace quorblix
-
-namespace quorblix {
-
 namespace {
 
 // ---- The game seeded ------------------------------------------------------------

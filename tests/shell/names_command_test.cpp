@@ -428,10 +428,6 @@ TEST(FillCapacity, OfTheBuiltInLengths) {
 
 }  // namespace
 
-}  // namespace quorblix
-
-namespace quorblix {
-
 namespace {
 
 // ---- Formats, repeats skipped, the seed shown ----------------------------------------
