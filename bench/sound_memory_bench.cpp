@@ -2,9 +2,11 @@
 // program drawing one 80x25 frame, in turns in the same run: the peak, and
 // what is resident three seconds after the last tone (the title screen's
 // click, asked for as its prompt shows), by which time the speaker has closed
-// its device. Once with SDL's dummy driver (SDL_AUDIODRIVER=dummy) and once
-// with the machine's default output (SDL_AUDIODRIVER unset), whatever the
-// caller's environment says.
+// its device. With SDL's dummy driver (SDL_AUDIODRIVER=dummy), with the
+// machine's default output (SDL_AUDIODRIVER unset), whatever the caller's
+// environment says, and with the default output where ALSA's default device
+// is its null device (ALSA_CONFIG_PATH: a machine whose ALSA plays, without
+// a sound card).
 //
 //   sound_memory_bench <path-to-quorblix> <path-to-ncurses_frame> [runs, default 3]
 #include <cstdio>
@@ -82,13 +84,28 @@ int main(int argc, char** argv) {
   try {
     std::printf("%d runs, min / median / max; after = resident %.0f s after the last tone\n", runs,
                 AfterLastToneSeconds);
-    for (const char* driver : {"dummy", ""}) {
+    const std::string alsaConfig = directory + "/alsa.conf";
+    {
+      std::FILE* file = std::fopen(alsaConfig.c_str(), "w");
+      if (file == nullptr) throw std::runtime_error("cannot write " + alsaConfig);
+      std::fputs("pcm.!default { type null }\n", file);
+      std::fclose(file);
+    }
+    struct Case {
+      const char* name;
+      const char* driver;  // SDL_AUDIODRIVER, or null
+      bool alsaNull;
+    };
+    for (const Case& sound : {Case{"SDL's dummy driver", "dummy", false}, Case{"default output", nullptr, false},
+                              Case{"default output, ALSA's null device", nullptr, true}}) {
       std::vector<double> referencePeak, referenceAfter, peak, after, peakRatio, afterRatio;
       std::string mapped;
       for (int run = 0; run < runs; ++run) {
         unsetenv("SDL_AUDIODRIVER");
+        unsetenv("ALSA_CONFIG_PATH");
         const Footprint reference = MeasureReference(argv[2], directory);
-        if (*driver != '\0') setenv("SDL_AUDIODRIVER", driver, 1);
+        if (sound.driver != nullptr) setenv("SDL_AUDIODRIVER", sound.driver, 1);
+        if (sound.alsaNull) setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
         const Footprint program = MeasureProgram(argv[1], directory);
         referencePeak.push_back(reference.peakMiB);
         referenceAfter.push_back(reference.afterMiB);
@@ -99,7 +116,8 @@ int main(int argc, char** argv) {
         mapped = program.mapped;
       }
       unsetenv("SDL_AUDIODRIVER");
-      std::printf("%s driver:\n", *driver != '\0' ? driver : "default");
+      unsetenv("ALSA_CONFIG_PATH");
+      std::printf("%s:\n", sound.name);
       std::printf("  peak, MiB:   ncurses frame %s   quorblix %s   ratio %s\n", Show(SpreadOf(referencePeak)).c_str(),
                   Show(SpreadOf(peak)).c_str(), Show(SpreadOf(peakRatio)).c_str());
       std::printf("  after, MiB:  ncurses frame %s   quorblix %s   ratio %s\n", Show(SpreadOf(referenceAfter)).c_str(),
