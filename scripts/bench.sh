@@ -58,6 +58,7 @@ run window_idle "$ROOT/bench/window_idle.sh" "$B/quorblix" "$seconds" "$rounds"
 run settings_bench "$B/bench/settings_bench" "${gbench[@]}"
 run word_list_bench "$B/bench/word_list_bench" "$B/quorblix" "$repetitions"
 run audio_latency_bench "$B/bench/audio_latency_bench" "$reopenings"
+run audio_latency_bench_alsa "$B/bench/audio_latency_bench" "$reopenings" alsa
 run web_bench "$ROOT/bench/web_bench.py" "${webshort[@]}" "$B/web/site"
 
 if ((${#failed[@]})); then
