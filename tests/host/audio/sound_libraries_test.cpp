@@ -1,13 +1,17 @@
 // What the speaker's sound loads into the process, seen in /proc/self/maps:
 // in a binary that does not link SDL itself, as the terminal game does not.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -108,6 +112,27 @@ TEST_F(SoundLibrariesTest, TheAlsaStreamTakesWholeBuffersAndLeavesNothingLoaded)
   EXPECT_FALSE(OpenAlsaStream(
       "no-such-device", [](void*, Uint8*, int) {}, nullptr));
   EXPECT_FALSE(Mapped(AlsaLibraryFile));
+}
+
+// ALSA's complaints about a device it cannot open would land on the game's
+// screen: none reach standard error.
+TEST_F(SoundLibrariesTest, AFailedOpeningSaysNothingOnStandardError) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  ASSERT_GE(saved, 0);
+  const int captured = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(captured, 0);
+  dup2(captured, STDERR_FILENO);
+  const bool opened = static_cast<bool>(OpenAlsaStream(
+      "no-such-device", [](void*, Uint8*, int) {}, nullptr));
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(captured);
+  EXPECT_FALSE(opened);
+  std::ifstream file("stderr.txt");
+  const std::string said{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(said, "");
 }
 
 }  // namespace
