@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -37,8 +36,8 @@ struct AlsaLibrary {
 #undef QUORBLIX_ALSA_MEMBER
 };
 
-// Room for two buffers in the device: a buffer rendered now is heard within
-// 40 ms, as with SDL.
+// Room for two buffers in the device: a buffer written now is heard within
+// 40 ms, and a late wake-up of the thread does not run it dry.
 constexpr unsigned int DeviceLatencyMicros = 2u * 1000000u * AudioBufferSamples / AudioSampleRate;
 
 // ALSA reports its failures on standard error, where the game's screen is.
