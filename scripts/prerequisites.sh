@@ -35,6 +35,7 @@ BUILD_PACKAGES=(
   "cmd ninja:ninja-build"
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
   "file /usr/include/SDL2/SDL.h:libsdl2-dev"
+  "file /usr/include/alsa/asoundlib.h:libasound2-dev"
   "file /usr/share/unifont/unifont.hex:unifont"
 )
 TEST_PACKAGES=(

@@ -50,7 +50,7 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
     shared->synth = ToneSynth{};
     AudioOutput output;
     const bool opened = OpenAudioOutput(output, FillBuffer, shared.get());
-    if (opened) sdl = output.sdl;
+    if (opened && output.sdl != nullptr) sdl = output.sdl;
     // Without a device the tones of this spell are dropped, and the device
     // is tried again only after the silence that would have closed it.
     if (!opened) DropRequests(shared->queue);
