@@ -118,14 +118,14 @@ OptionWord SplitOption(std::string_view word) {
 
 // The option of that name in the table, or none.
 const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : CommandLineOptions) {
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& entry : CommandLineOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
-bool Serves(const OptionSpec& spec, Mode mode) {
-  return spec.mode == OptionFor::Both || (spec.mode == OptionFor::Game) == (mode == Mode::Game);
+bool Serves(const OptionSpec& entry, Mode mode) {
+  return entry.mode == OptionFor::Both || (entry.mode == OptionFor::Game) == (mode == Mode::Game);
 }
 
 // The choices of an option as a phrase: "text, json or csv".
@@ -154,13 +154,13 @@ bool IsChoice(std::string_view choices, std::string_view value) {
 // The option's value as its table entry has it: none (refused when one
 // is given after '='); else after its '=', or the next word; one of its
 // choices where it has them.
-std::string_view ValueOf(const OptionSpec& spec, const OptionWord& option, const std::vector<std::string>& words,
+std::string_view ValueOf(const OptionSpec& entry, const OptionWord& option, const std::vector<std::string>& words,
                          std::size_t& i) {
-  if (spec.value.empty()) {
+  if (entry.value.empty()) {
     if (option.value) throw Refused{std::string(option.name) + " takes no value"};
     return {};
   }
-  const std::string what = spec.choices.empty() ? "a number" : ChoicesText(spec.choices);
+  const std::string what = entry.choices.empty() ? "a number" : ChoicesText(entry.choices);
   std::string_view value;
   if (option.value) {
     value = *option.value;
@@ -169,7 +169,7 @@ std::string_view ValueOf(const OptionSpec& spec, const OptionWord& option, const
   } else {
     throw Refused{std::string(option.name) + " needs " + what};
   }
-  if (!spec.choices.empty() && !IsChoice(spec.choices, value)) {
+  if (!entry.choices.empty() && !IsChoice(entry.choices, value)) {
     throw Refused{std::string(option.name) + " takes " + what + ", not " + Quoted(value)};
   }
   return value;
@@ -192,16 +192,16 @@ long long WholeNumber(const OptionWord& option, std::string_view text, long long
 // moves on past a value given as the next word.
 bool ReadGameOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
                     CommandLine& line) {
-  const OptionSpec* spec = FindOption(option.name);
+  const OptionSpec* entry = FindOption(option.name);
   // --names, --help and --version are read before any option is.
-  if (spec == nullptr || !Serves(*spec, Mode::Game) || spec->name == "--names" || spec->name == "--help" ||
-      spec->name == "--version") {
+  if (entry == nullptr || !Serves(*entry, Mode::Game) || entry->name == "--names" || entry->name == "--help" ||
+      entry->name == "--version") {
     return false;
   }
-  const std::string_view value = ValueOf(*spec, option, words, i);
-  if (spec->name == "--window") line.window = true;
-  if (spec->name == "--terminal-colours") line.terminalColours = true;
-  if (spec->name == "--seed") line.seed = WholeNumber(option, value, 0, MaxNamesSeed);
+  const std::string_view value = ValueOf(*entry, option, words, i);
+  if (entry->name == "--window") line.window = true;
+  if (entry->name == "--terminal-colours") line.terminalColours = true;
+  if (entry->name == "--seed") line.seed = WholeNumber(option, value, 0, MaxNamesSeed);
   return true;
 }
 
@@ -212,8 +212,8 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
     if (word == names) break;
     if (word.starts_with("--")) game = SplitOption(word).name;
   }
-  const OptionSpec* spec = FindOption(game);
-  if (spec != nullptr && spec->mode == OptionFor::Both) return std::string(game) + " goes after --names";
+  const OptionSpec* entry = FindOption(game);
+  if (entry != nullptr && entry->mode == OptionFor::Both) return std::string(game) + " goes after --names";
   return std::string(game) + " is the game's option and does not go with --names";
 }
 
@@ -306,13 +306,13 @@ NamesFormat FormatNamed(std::string_view name) {
 void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
                      bool& afterNames) {
   NamesRequest& request = line.names;
-  const OptionSpec* spec = FindOption(option.name);
-  if (spec == nullptr || spec->name == "--version") throw Refused{"unknown option " + Quoted(option.word)};
-  if (!Serves(*spec, Mode::Names)) {
+  const OptionSpec* entry = FindOption(option.name);
+  if (entry == nullptr || entry->name == "--version") throw Refused{"unknown option " + Quoted(option.word)};
+  if (!Serves(*entry, Mode::Names)) {
     throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
   }
-  const std::string_view value = ValueOf(*spec, option, words, i);
-  const std::string_view name = spec->name;
+  const std::string_view value = ValueOf(*entry, option, words, i);
+  const std::string_view name = entry->name;
   if (name == "--count") request.count = WholeNumber(option, value, 1, MaxNamesCount);
   if (name == "--seed") request.seed = WholeNumber(option, value, 0, MaxNamesSeed);
   if (name == "--format") request.format = FormatNamed(value);

@@ -434,17 +434,18 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
   }
   // Every option of the table, in the help of each mode it serves, with its
   // value's name and choices.
-  for (const OptionSpec& spec : CommandLineOptions) {
-    for (const auto& [text, served] : {std::pair{GameHelp, spec.mode != OptionFor::Names},
-                                       std::pair{NamesHelp, spec.mode != OptionFor::Game && spec.name != "--names"}}) {
+  for (const OptionSpec& entry : CommandLineOptions) {
+    for (const auto& [text, served] :
+         {std::pair{GameHelp, entry.mode != OptionFor::Names},
+          std::pair{NamesHelp, entry.mode != OptionFor::Game && entry.name != "--names"}}) {
       if (!served) continue;
-      EXPECT_NE(text.find(spec.name), std::string_view::npos) << spec.name;
-      const std::string withValue = std::string(spec.name) + " " + std::string(spec.value);
-      EXPECT_TRUE(spec.value.empty() || text.find(withValue) != std::string_view::npos) << withValue;
-      std::string choices(spec.choices);
+      EXPECT_NE(text.find(entry.name), std::string_view::npos) << entry.name;
+      const std::string withValue = std::string(entry.name) + " " + std::string(entry.value);
+      EXPECT_TRUE(entry.value.empty() || text.find(withValue) != std::string_view::npos) << withValue;
+      std::string choices(entry.choices);
       std::replace(choices.begin(), choices.end(), ' ', '|');
-      EXPECT_TRUE(choices.empty() || text.find(choices) != std::string_view::npos) << spec.name;
-      EXPECT_TRUE(spec.shortName.empty() || text.find(spec.shortName) != std::string_view::npos) << spec.name;
+      EXPECT_TRUE(choices.empty() || text.find(choices) != std::string_view::npos) << entry.name;
+      EXPECT_TRUE(entry.shortName.empty() || text.find(entry.shortName) != std::string_view::npos) << entry.name;
     }
   }
 }

@@ -12,8 +12,8 @@ bash_completes() {
   bash --norc --noprofile -c '
     source "$1" || exit 3
     shift
-    spec=$(complete -p quorblix) || exit 4
-    function=${spec#*-F }
+    registered=$(complete -p quorblix) || exit 4
+    function=${registered#*-F }
     function=${function%% *}
     COMP_WORDS=(quorblix "$@")
     COMP_CWORD=$#
