@@ -287,7 +287,9 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsGameLetters(std::string_view word) {
   if (word.empty()) return false;
   for (const char c : word) {
-    if (std::ranges::none_of(GameLetters, [c](const LetterRow& row) { return row.letter == UpperCase(c); })) {
+    // Not std::ranges: the page's C++ library has no range algorithms.
+    if (std::none_of(GameLetters.begin(), GameLetters.end(),
+                     [c](const LetterRow& row) { return row.letter == UpperCase(c); })) {
       return false;
     }
   }
