@@ -13,10 +13,9 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from pty_run import WAIT_SCALE, Terminal  # noqa: E402
+from pty_run import Terminal  # noqa: E402
 
 COMPLETIONS = os.path.abspath(sys.argv[1])
 QUORBLIX = os.path.abspath(sys.argv[2])
@@ -37,13 +36,6 @@ class Shell(Terminal):
                    "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data")}
             os.execve(argv[0], argv, env)
         self.wait_until(lambda: PROMPT in self.text(), 10, "showed its prompt")
-
-    def wait_until(self, condition, seconds, what):
-        deadline = time.monotonic() + seconds * WAIT_SCALE
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"never {what}:\n{self.text()}")
-            self.read(0.05)
 
     def clear_line(self):
         # Ctrl+U empties the line, Ctrl+L clears the screen (Ctrl+C would
