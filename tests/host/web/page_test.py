@@ -218,7 +218,9 @@ class PageTest(page_driver.PageKeys, unittest.TestCase):
         self.assert_no_console_errors()
 
     def test_a_tone_longer_than_the_idle_delay_sounds_to_its_end(self):
-        self.driver.get(self.address)
+        # Silent (?s), so the title screen's own click, late on a busy
+        # machine, cannot cut the test's tone short.
+        self.driver.get(self.address + '?s')
         self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
         # Every time the page lets the audio output go.
         self.driver.execute_script('''
