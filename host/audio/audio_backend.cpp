@@ -72,7 +72,8 @@ AudioFacts ReadAudioFacts() {
       Exists(runtime + "/pulse/native") || Exists("/run/pulse/native") || Exists("/var/run/pulse/native") ||
       (pulseRuntime != nullptr && *pulseRuntime != '\0' && Exists(std::string(pulseRuntime) + "/native")) ||
       Exists(runtime + "/pipewire-0") ||
-      (pipewireRuntime != nullptr && *pipewireRuntime != '\0' && Exists(std::string(pipewireRuntime) + "/pipewire-0")) ||
+      (pipewireRuntime != nullptr && *pipewireRuntime != '\0' &&
+       Exists(std::string(pipewireRuntime) + "/pipewire-0")) ||
       Exists("/tmp/sndio") || Exists("/dev/snd") || Exists("/dev/dsp");
   return facts;
 }
