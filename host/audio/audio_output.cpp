@@ -1,5 +1,7 @@
 #include "host/audio/audio_output.h"
 
+#include <malloc.h>
+
 #include "host/audio/tone_synth.h"
 
 namespace quorblix {
@@ -94,6 +96,9 @@ void CloseAudioOutput(AudioOutput& output) {
     UnloadSdl(output.sdl);
   }
   output = AudioOutput{};
+  // What the spell of sound took of the heap (the audio threads' arenas
+  // among it) goes back to the system while the speaker sleeps.
+  malloc_trim(0);
 }
 
 }  // namespace quorblix
