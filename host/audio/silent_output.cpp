@@ -1,5 +1,7 @@
 #include "host/audio/silent_output.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +29,7 @@ namespace {
 // A buffer asked for, then the time it would take to play, as a device with
 // one buffer queued would ask for the next.
 void Play(SilentStream& stream) {
+  pthread_setname_np(pthread_self(), SilentStreamThreadName);
   using Clock = std::chrono::steady_clock;
   std::vector<std::int16_t> buffer(AudioBufferSamples);
   const Clock::time_point start = Clock::now();

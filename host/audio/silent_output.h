@@ -9,6 +9,9 @@
 
 namespace quorblix {
 
+// The stream's thread, by name (as ps and top show it) while it plays.
+constexpr const char* SilentStreamThreadName = "quorblix-sink";
+
 struct SilentStream;
 
 // Stops the stream's thread.

@@ -136,26 +136,27 @@ TEST_F(SoundLibrariesTest, AFailedOpeningSaysNothingOnStandardError) {
   EXPECT_EQ(said, "");
 }
 
-// The threads of this process.
-std::size_t ThreadCount() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-  return count;
+// Whether a thread of this process has that name.
+bool ThreadNamed(std::string_view name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string comm;
+    std::getline(std::ifstream(entry.path() / "comm"), comm);
+    if (comm == name) return true;
+  }
+  return false;
 }
 
 // SDL's dummy driver plays nowhere: the speaker's own sink takes the tones
 // at the device's pace, and neither SDL nor ALSA is ever loaded for them.
 TEST_F(SoundLibrariesTest, TheDummyDriverLoadsNoAudioLibraryAndTheDeviceStillClosesAfterTheSilence) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const std::size_t threads = ThreadCount();
   Speaker speaker;
   speaker.Start();
   speaker.Tone(1900, 50000);
-  // The speaker's thread and the sink's.
-  EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threads + 2; })) << "the device did not open";
+  EXPECT_TRUE(WaitUntil([] { return ThreadNamed(SilentStreamThreadName); })) << "the device did not open";
   EXPECT_FALSE(Mapped("libSDL2"));
   EXPECT_FALSE(Mapped(AlsaLibraryFile));
-  EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threads + 1; })) << "the device stayed open";
+  EXPECT_TRUE(WaitUntil([] { return !ThreadNamed(SilentStreamThreadName); })) << "the device stayed open";
   EXPECT_FALSE(Mapped("libSDL2"));
   EXPECT_FALSE(Mapped(AlsaLibraryFile));
   speaker.Stop();
