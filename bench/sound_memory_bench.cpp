@@ -6,7 +6,8 @@
 // machine's default output (SDL_AUDIODRIVER unset), whatever the caller's
 // environment says, and with the default output where ALSA's default device
 // is its null device (ALSA_CONFIG_PATH: a machine whose ALSA plays, without
-// a sound card).
+// a sound card); and, for what SDL leaves behind once it is unloaded, with
+// SDL's disk driver into /dev/null.
 //
 //   sound_memory_bench <path-to-quorblix> <path-to-ncurses_frame> [runs, default 3]
 #include <cstdio>
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
   char directoryTemplate[] = "/tmp/quorblix-bench-XXXXXX";
   if (mkdtemp(directoryTemplate) == nullptr) return 1;
   const std::string directory = directoryTemplate;
+  // Where SDL's disk driver writes, when it is the one asked for.
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
   int status = 0;
   try {
     std::printf("%d runs, min / median / max; after = resident %.0f s after the last tone\n", runs,
@@ -97,7 +100,8 @@ int main(int argc, char** argv) {
       bool alsaNull;
     };
     for (const Case& sound : {Case{"SDL's dummy driver", "dummy", false}, Case{"default output", nullptr, false},
-                              Case{"default output, ALSA's null device", nullptr, true}}) {
+                              Case{"default output, ALSA's null device", nullptr, true},
+                              Case{"SDL's disk driver, into /dev/null", "disk", false}}) {
       std::vector<double> referencePeak, referenceAfter, peak, after, peakRatio, afterRatio;
       std::string mapped;
       for (int run = 0; run < runs; ++run) {

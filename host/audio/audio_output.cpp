@@ -1,65 +1,104 @@
 #include "host/audio/audio_output.h"
 
-#include <cstdlib>
+#include <malloc.h>
 
 #include "host/audio/tone_synth.h"
 
 namespace quorblix {
 
-bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
-  output = AudioOutput{};
-  // SDL_AUDIODRIVER asks SDL for a driver of its own (the tests record
-  // through its disk driver); SDL's library and what it links stay loaded.
-  const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (driver == nullptr || *driver == '\0') {
-    output.alsa = OpenAlsaStream("default", fill, userdata);
-    if (output.alsa) {
-      output.obtained.freq = AudioSampleRate;
-      output.obtained.format = AUDIO_S16SYS;
-      output.obtained.channels = 1;
-      output.obtained.samples = AudioBufferSamples;
-      return true;
-    }
-  }
-  const Result<const SdlLibrary*> loaded = LoadSdl();
+namespace {
+
+// The stream as the speaker asks for it, which the sink and ALSA give as is.
+SDL_AudioSpec AskedFor() {
+  SDL_AudioSpec spec{};
+  spec.freq = AudioSampleRate;
+  spec.format = AUDIO_S16SYS;
+  spec.channels = 1;
+  spec.samples = AudioBufferSamples;
+  return spec;
+}
+
+// Stops SDL's audio; the last one out frees SDL's globals (its hints) too.
+void QuitSdlAudio(const SdlLibrary& sdl) {
+  sdl.QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0) sdl.Quit();
+}
+
+bool OpenSdlOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
+  Result<SdlLoad> loaded = OpenSdl();
   if (!loaded) return false;
-  const SdlLibrary* sdl = *loaded;
+  SdlLoad load = *loaded;
+  const SdlLibrary& sdl = load.library;
   // Signals are the program's business, not SDL's.
-  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sdl->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "quorblix");
-  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec wanted{};
-  wanted.freq = AudioSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = AudioBufferSamples;
+  sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "quorblix");
+  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0) sdl.Quit();
+    UnloadSdl(load);
+    return false;
+  }
+  SDL_AudioSpec wanted = AskedFor();
   wanted.callback = fill;
   wanted.userdata = userdata;
   // No changes allowed: SDL converts to whatever the device takes.
-  const SDL_AudioDeviceID device = sdl->OpenAudioDevice(nullptr, 0, &wanted, &output.obtained, 0);
+  const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &wanted, &output.obtained, 0);
   if (device == 0) {
-    sdl->QuitSubSystem(SDL_INIT_AUDIO);
-    if (sdl->WasInit(SDL_INIT_EVERYTHING) == 0) sdl->Quit();
+    QuitSdlAudio(sdl);
+    UnloadSdl(load);
     return false;
   }
-  output.sdl = sdl;
+  output.sdl = load;
   output.device = device;
-  sdl->PauseAudioDevice(device, 0);
+  sdl.PauseAudioDevice(device, 0);
   return true;
 }
 
-void CloseAudioOutput(AudioOutput& output) {
-  if (output.alsa) {
-    output = AudioOutput{};
-    return;
-  }
-  if (output.device == 0) return;
-  const SdlLibrary& sdl = *output.sdl;
-  sdl.CloseAudioDevice(output.device);
-  sdl.QuitSubSystem(SDL_INIT_AUDIO);
-  // The last one out frees SDL's globals (its hints) too.
-  if (sdl.WasInit(SDL_INIT_EVERYTHING) == 0) sdl.Quit();
+}  // namespace
+
+bool OpenAudioOutput(AudioOutput& output, const std::vector<AudioBackend>& backends, SDL_AudioCallback fill,
+                     void* userdata) {
   output = AudioOutput{};
+  for (const AudioBackend backend : backends) {
+    switch (backend) {
+      case AudioBackend::Silent:
+        output.silent = OpenSilentStream(fill, userdata);
+        if (output.silent) {
+          output.obtained = AskedFor();
+          return true;
+        }
+        break;
+      case AudioBackend::Alsa:
+        output.alsa = OpenAlsaStream("default", fill, userdata);
+        if (output.alsa) {
+          output.obtained = AskedFor();
+          return true;
+        }
+        break;
+      case AudioBackend::Sdl:
+        if (OpenSdlOutput(output, fill, userdata)) return true;
+        output.obtained = SDL_AudioSpec{};
+        output.sdlFoundNothing = true;
+        break;
+    }
+  }
+  return false;
+}
+
+bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
+  return OpenAudioOutput(output, ChooseAudioBackends(ReadAudioFacts()), fill, userdata);
+}
+
+void CloseAudioOutput(AudioOutput& output) {
+  if (output.device != 0) {
+    const SdlLibrary& sdl = output.sdl.library;
+    sdl.CloseAudioDevice(output.device);
+    QuitSdlAudio(sdl);
+    UnloadSdl(output.sdl);
+  }
+  output = AudioOutput{};
+  // What the spell of sound took of the heap (the audio threads' arenas
+  // among it) goes back to the system while the speaker sleeps.
+  malloc_trim(0);
 }
 
 }  // namespace quorblix

@@ -65,8 +65,21 @@ struct SdlLibrary {
 constexpr const char* SdlLibraryFile = "libSDL2-2.0.so.0";
 
 // Loads the library on the first call, from any thread; later calls give the
-// same table. Fails, with a one-line reason, when the library cannot be
-// loaded or lacks a function.
+// same table, and the library stays to the end of the process (the window
+// host's). Fails, with a one-line reason, when the library cannot be loaded
+// or lacks a function.
 Result<const SdlLibrary*> LoadSdl();
+
+// A load of the library of its own, given back by UnloadSdl: the speaker's,
+// for a spell of sound. The library leaves the process with the last load
+// given back, unless LoadSdl has it.
+struct SdlLoad {
+  void* handle = nullptr;
+  SdlLibrary library;
+};
+Result<SdlLoad> OpenSdl();
+// Frees what SDL keeps for the calling thread, then gives the load back.
+// SDL's subsystems must all have been quit by then, or be another load's.
+void UnloadSdl(SdlLoad& load);
 
 }  // namespace quorblix

@@ -36,7 +36,8 @@ void DropRequests(ToneQueue& queue) {
 // every signal blocked (it inherits the mask of the thread that makes it), and
 // SDL's audio thread inherits that in turn.
 void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
-  const SdlLibrary* sdl = nullptr;
+  // SDL, once it has opened no device, is not loaded again for this speaker.
+  bool sdlFoundNothing = false;
   for (;;) {
     {
       std::unique_lock lock(shared->mutex);
@@ -48,9 +49,11 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
     // the device's callback.
     PrepareBandLimitedSquare();
     shared->synth = ToneSynth{};
+    AudioFacts facts = ReadAudioFacts();
+    facts.sdlFoundNothing = sdlFoundNothing;
     AudioOutput output;
-    const bool opened = OpenAudioOutput(output, FillBuffer, shared.get());
-    if (opened && output.sdl != nullptr) sdl = output.sdl;
+    const bool opened = OpenAudioOutput(output, ChooseAudioBackends(facts), FillBuffer, shared.get());
+    sdlFoundNothing = sdlFoundNothing || output.sdlFoundNothing;
     // Without a device the tones of this spell are dropped, and the device
     // is tried again only after the silence that would have closed it.
     if (!opened) DropRequests(shared->queue);
@@ -74,8 +77,6 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
     }
     if (stopping) break;
   }
-  // SDL keeps data of its own for this thread, which SDL did not start.
-  if (sdl != nullptr) sdl->TLSCleanup();
   {
     std::lock_guard lock(shared->mutex);
     shared->finished = true;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace quorblix {
 
@@ -25,11 +24,11 @@ constexpr double KaiserBeta = 7.0;
 // that one: the band-limited step minus the naive one, for a jump of 1.
 using StepTable = std::array<std::array<float, Taps>, Phases + 1>;
 
-// The modified Bessel function of order 0 by its power series, which for
-// arguments up to KaiserBeta reaches double precision within 30 terms (far
-// quicker than the library's general one: the table is built at start-up).
-double BesselI0(double x) {
-  const double quarterSquare = x * x / 4;
+// The modified Bessel function of order 0 of x, given x squared, by its
+// power series, which for arguments up to KaiserBeta reaches double precision
+// within 30 terms (far quicker than the library's general one).
+double BesselI0OfSquare(double xSquared) {
+  const double quarterSquare = xSquared / 4;
   double term = 1, sum = 1;
   for (int k = 1; k <= 30 && term > sum * 1e-17; ++k) {
     term *= quarterSquare / (static_cast<double>(k) * k);
@@ -39,37 +38,62 @@ double BesselI0(double x) {
 }
 
 // The window over the reach of the step, x samples from the jump; 1 at x = 0.
+// Its Bessel function takes the square of its argument, so no root is drawn.
 double Kaiser(double x, double atCentre) {
   const double r = x / HalfWidth;
   if (r <= -1 || r >= 1) return 0;
-  return BesselI0(KaiserBeta * std::sqrt(1 - r * r)) / atCentre;
-}
-
-double WindowedSinc(double x, double atCentre) {
-  const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-  return sinc * Kaiser(x, atCentre);
+  return BesselI0OfSquare(KaiserBeta * KaiserBeta * (1 - r * r)) / atCentre;
 }
 
 StepTable MakeStepTable() {
   // The step is the running integral of the windowed sinc, summed by
   // trapezoids on a grid fine enough for every table entry to be on it,
-  // then scaled so that it ends at exactly 1.
+  // then scaled so that it ends at exactly 1. The windowed sinc is even, so
+  // the sum is too: the first half of the grid gives the whole step.
   constexpr int Fine = 4;
   constexpr int PerSample = Phases * Fine;
   constexpr int Points = Taps * PerSample;
-  const double atCentre = BesselI0(KaiserBeta);
-  // The windowed sinc is even: each value serves both sides of the jump.
-  std::vector<double> values(Points + 1);
-  for (int i = 0; i <= Points / 2; ++i) {
-    const double value = WindowedSinc(-HalfWidth + static_cast<double>(i) / PerSample, atCentre);
-    values[static_cast<std::size_t>(i)] = value;
-    values[static_cast<std::size_t>(Points - i)] = value;
+  constexpr int Half = Points / 2;
+  const double atCentre = BesselI0OfSquare(KaiserBeta * KaiserBeta);
+  // The sinc's sine on the grid, sin(pi * i / PerSample) (the grid starts a
+  // whole number of periods from the jump), drawn by turning a point round
+  // the circle a grid step at a time. It starts again from the exact value
+  // at every half turn, where the error it gathers is far below a float's.
+  // std::sin would do as well, but its first call maps a quarter of a
+  // megabyte of the maths library into the process for good, more than the
+  // rest of a spell of sound costs.
+  constexpr double Angle = std::numbers::pi / PerSample;
+  constexpr double AngleSquare = Angle * Angle;
+  constexpr double CosStep =
+      1 - AngleSquare / 2 * (1 - AngleSquare / 12 * (1 - AngleSquare / 30 * (1 - AngleSquare / 56)));
+  constexpr double SinStep =
+      Angle * (1 - AngleSquare / 6 * (1 - AngleSquare / 20 * (1 - AngleSquare / 42 * (1 - AngleSquare / 72))));
+  double sine = 0, cosine = 1;  // at the grid's start: sin(pi * -16) is sin(0)
+  // The running integral at every Fine-th point of the first half.
+  std::array<double, Half / Fine + 1> integral{};
+  double sum = 0;
+  double previous = 0;  // the window is 0 at the reach's ends
+  for (int i = 1; i <= Half; ++i) {
+    if (i % PerSample == 0) {
+      cosine = (i / PerSample) % 2 == 0 ? 1 : -1;
+      sine = 0;
+    } else {
+      const double turned = sine * CosStep + cosine * SinStep;
+      cosine = cosine * CosStep - sine * SinStep;
+      sine = turned;
+    }
+    const double x = -HalfWidth + static_cast<double>(i) / PerSample;
+    const double sinc = i == Half ? 1 : sine / (std::numbers::pi * x);
+    const double value = sinc * Kaiser(x, atCentre);
+    sum += (previous + value) / (2.0 * PerSample);
+    previous = value;
+    if (i % Fine == 0) integral[static_cast<std::size_t>(i / Fine)] = sum;
   }
-  std::vector<double> integral(Points + 1);
-  for (std::size_t i = 1; i <= Points; ++i) {
-    integral[i] = integral[i - 1] + (values[i - 1] + values[i]) / (2.0 * PerSample);
-  }
-  const double total = integral[Points];
+  const double total = 2 * sum;
+  const auto integralAt = [&](int point) {
+    return point <= Half ? integral[static_cast<std::size_t>(point / Fine)]
+                         : total - integral[static_cast<std::size_t>((Points - point) / Fine)];
+  };
   StepTable table{};
   for (int phase = 0; phase <= Phases; ++phase) {
     for (int tap = 0; tap < Taps; ++tap) {
@@ -77,7 +101,7 @@ StepTable MakeStepTable() {
       const int point = tap * PerSample + phase * Fine;
       const double naive = tap >= HalfWidth ? 1.0 : 0.0;
       table[static_cast<std::size_t>(phase)][static_cast<std::size_t>(tap)] =
-          static_cast<float>(integral[static_cast<std::size_t>(point)] / total - naive);
+          static_cast<float>(integralAt(point) / total - naive);
     }
   }
   return table;

@@ -22,7 +22,7 @@ constexpr std::int64_t HalfPeriodPhase = std::int64_t{1} << 31;
 // returns the phase of the sample after the last.
 std::int64_t FillBandLimitedSquare(std::span<std::int16_t> out, std::int64_t phase, std::int64_t step, int height);
 
-// Builds the step's table (about a millisecond, once a process), so that
+// Builds the step's table (under half a millisecond, once a process), so that
 // the audio device's callback never does; the first fill builds it
 // otherwise. Later calls return at once.
 void PrepareBandLimitedSquare();

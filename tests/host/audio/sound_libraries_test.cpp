@@ -19,6 +19,7 @@
 #include "disk_recording.h"
 #include "host/audio/alsa_output.h"
 #include "host/audio/audio_output.h"
+#include "host/audio/silent_output.h"
 #include "host/audio/speaker.h"
 #include "tone_analysis.h"
 
@@ -133,6 +134,90 @@ TEST_F(SoundLibrariesTest, AFailedOpeningSaysNothingOnStandardError) {
   std::ifstream file("stderr.txt");
   const std::string said{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(said, "");
+}
+
+// Whether a thread of this process has that name.
+bool ThreadNamed(std::string_view name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string comm;
+    std::getline(std::ifstream(entry.path() / "comm"), comm);
+    if (comm == name) return true;
+  }
+  return false;
+}
+
+// SDL's dummy driver plays nowhere: the speaker's own sink takes the tones
+// at the device's pace, and neither SDL nor ALSA is ever loaded for them.
+TEST_F(SoundLibrariesTest, TheDummyDriverLoadsNoAudioLibraryAndTheDeviceStillClosesAfterTheSilence) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Speaker speaker;
+  speaker.Start();
+  speaker.Tone(1900, 50000);
+  EXPECT_TRUE(WaitUntil([] { return ThreadNamed(SilentStreamThreadName); })) << "the device did not open";
+  EXPECT_FALSE(Mapped("libSDL2"));
+  EXPECT_FALSE(Mapped(AlsaLibraryFile));
+  EXPECT_TRUE(WaitUntil([] { return !ThreadNamed(SilentStreamThreadName); })) << "the device stayed open";
+  EXPECT_FALSE(Mapped("libSDL2"));
+  EXPECT_FALSE(Mapped(AlsaLibraryFile));
+  speaker.Stop();
+  EXPECT_FALSE(std::filesystem::exists(Recording));
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// The sink asks for whole buffers no faster than a device would play them.
+TEST_F(SoundLibrariesTest, TheSilentSinkTakesWholeBuffersAtTheDevicesPace) {
+  struct Counted {
+    std::atomic<int> callbacks{0};
+    std::atomic<int> bytes{0};
+  } counted;
+  const auto start = std::chrono::steady_clock::now();
+  SilentStreamHandle stream = OpenSilentStream(
+      [](void* userdata, Uint8* samples, int length) {
+        auto& seen = *static_cast<Counted*>(userdata);
+        std::fill_n(samples, length, Uint8{0});
+        seen.bytes = length;
+        ++seen.callbacks;
+      },
+      &counted);
+  ASSERT_TRUE(stream);
+  EXPECT_TRUE(WaitUntil([&] { return counted.callbacks.load() >= 10; })) << "the sink asked for too few buffers";
+  stream.reset();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const auto buffers = elapsed / std::chrono::microseconds(1000000LL * AudioBufferSamples / AudioSampleRate);
+  EXPECT_LE(counted.callbacks.load(), buffers + 1) << "more buffers than the time it ran would play";
+  EXPECT_EQ(counted.bytes.load(), AudioBufferSamples * 2) << "bytes a buffer, for that many 16-bit samples";
+}
+
+// With no driver named, ALSA's default opening nothing and nothing else that
+// SDL could reach, SDL is not loaded: silence, at no cost.
+TEST_F(SoundLibrariesTest, WithNoDeviceAndNoServerSdlIsNotLoaded) {
+  setenv("ALSA_CONFIG_PATH", std::filesystem::absolute("no-such-file").c_str(), 1);
+  std::filesystem::create_directory("runtime");
+  setenv("XDG_RUNTIME_DIR", std::filesystem::absolute("runtime").c_str(), 1);
+  for (const char* variable :
+       {"PULSE_SERVER", "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "AUDIODEV", "AUDIODEVICE"}) {
+    unsetenv(variable);
+  }
+  if (ReadAudioFacts().sdlReachable) GTEST_SKIP() << "this machine has a sound device or server of its own";
+  AudioOutput output;
+  EXPECT_FALSE(OpenAudioOutput(
+      output, [](void*, Uint8*, int) {}, nullptr));
+  EXPECT_FALSE(Mapped("libSDL2"));
+  EXPECT_FALSE(Mapped(AlsaLibraryFile));
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+// SDL, where it is the output, leaves with its device after the silence.
+TEST_F(SoundLibrariesTest, SdlIsUnloadedOnceItsDeviceHasClosed) {
+  RecordOnDisk();
+  Speaker speaker;
+  speaker.Start();
+  speaker.Tone(1900, 50000);
+  ASSERT_TRUE(WaitForRecording(AudioSampleRate / 4)) << "the device did not open";
+  EXPECT_TRUE(WaitUntil([] { return !Mapped("libSDL2"); })) << "SDL stayed loaded through six seconds of silence";
+  speaker.Stop();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace
