@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -148,11 +149,73 @@ char* WriteName(std::string_view name, NamesFormat format, char* out) {
   return out;
 }
 
+// Eight bytes at once: the high bit of each byte below limit (1 to 0x80),
+// and of each byte equal to c; the sums cannot carry from byte to byte.
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x80 * EveryByte;
+std::uint64_t BytesBelow(std::uint64_t word, unsigned limit) {
+  return ~(((word & ~HighBits) + (0x80 - limit) * EveryByte) | word) & HighBits;
+}
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  return BytesBelow(word ^ (static_cast<unsigned char>(c) * EveryByte), 1);
+}
+
+// Whether a byte of a chunk the writer made, its line ends aside, needs more
+// than itself inside the quotes: eight bytes at a time, the last ones padded
+// with spaces.
+bool AnyNeedsQuoting(std::string_view lines, NamesFormat format) {
+  const bool json = format == NamesFormat::Json;
+  std::uint64_t needs = 0;
+  for (std::size_t i = 0; i < lines.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t word = ' ' * EveryByte;
+    std::memcpy(&word, lines.data() + i, std::min(sizeof word, lines.size() - i));
+    needs |= BytesEqual(word, '"');
+    if (json) needs |= BytesEqual(word, '\\') | (BytesBelow(word, 0x20) & ~BytesEqual(word, '\n'));
+  }
+  return needs != 0;
+}
+
+// Every line of a chunk the writer made between quotes, each lineBytes long
+// with its '\n', when none of its bytes needs more than itself. Returns the
+// end.
+char* QuoteFixedLines(std::string_view lines, std::size_t lineBytes, char* out) {
+  const std::size_t nameBytes = lineBytes - 1;
+  for (std::size_t start = 0; start < lines.size(); start += lineBytes) {
+    *out++ = '"';
+    CopyName(lines.substr(start, nameBytes), out);
+    out += nameBytes;
+    *out++ = '"';
+    *out++ = '\n';
+  }
+  return out;
+}
+
+// Every line of a chunk the writer made between quotes, when none of its
+// bytes needs more than itself: a line end becomes '"', '\n' and the next
+// line's '"', each byte written as 4 at once (out has room past its end)
+// without a branch. Returns the end.
+char* QuoteLines(std::string_view lines, char* out) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint32_t LineEnd = '"' | '\n' << 8 | '"' << 16;
+  *out++ = '"';
+  for (const char c : lines) {
+    const bool end = c == '\n';
+    const std::uint32_t bytes = end ? LineEnd : static_cast<unsigned char>(c);
+    std::memcpy(out, &bytes, sizeof bytes);
+    out += end ? 3 : 1;
+  }
+  return out - 1;  // the chunk ends with a line end: no line opens after it
+}
+
 // Every line of a chunk the writer made, in the format, at out, in one
 // pass over its bytes: a line end closes a quote and opens the next line's,
-// every other byte as QuotedByte writes it. Returns the end.
-char* Reformat(std::string_view lines, NamesFormat format, char* out) {
+// every other byte as QuotedByte writes it. lineBytes: the length of every
+// line, or 0 when they differ. Returns the end.
+char* Reformat(std::string_view lines, std::size_t lineBytes, NamesFormat format, char* out) {
   if (lines.empty()) return out;
+  if (!AnyNeedsQuoting(lines, format)) {
+    return lineBytes != 0 ? QuoteFixedLines(lines, lineBytes, out) : QuoteLines(lines, out);
+  }
   *out++ = '"';
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const char c = lines[i];
@@ -243,7 +306,7 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
       SplitLines(std::string_view(chunk.data(), size), lines);
       left -= KeepLines(lines, *seen, hashes, request.format, end);
     } else {
-      end = Reformat(std::string_view(chunk.data(), size), request.format, end);
+      end = Reformat(std::string_view(chunk.data(), size), writer.FixedLineBytes(), request.format, end);
       left -= drawn;
     }
     const auto bytes = static_cast<std::size_t>(end - formatted.data());
