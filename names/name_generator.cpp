@@ -293,6 +293,23 @@ char* NameLineWriter::WriteLines(char* out, long long count) {
   return out;
 }
 
+std::vector<std::string> NameLineWriter::PlaceBytes() const {
+  std::vector<std::string> places;
+  if (!oneByteEach_) return places;
+  for (const Step& step : steps_) {
+    std::string& bytes = places.emplace_back();
+    if (step.picksInUse == nullptr) {
+      bytes += static_cast<char>(step.literal);
+      continue;
+    }
+    const Letters& set = letters_[static_cast<std::size_t>(step.picksInUse - picksInUse_.data())];
+    for (std::uint32_t k = 1; k <= set.count; ++k) {
+      if ((set.inUse >> (k - 1) & 1) != 0) bytes += static_cast<char>(step.letters[k]);
+    }
+  }
+  return places;
+}
+
 char* NameLineWriter::Write(char* out, long long count) {
   return oneByteEach_ ? WriteLines<true>(out, count) : WriteLines<false>(out, count);
 }

@@ -15,6 +15,7 @@
 #include "names/name_generator.h"
 #include "screen/chance.h"
 #include "shell/seen_names.h"
+#include "shell/seen_ranks.h"
 
 namespace quorblix {
 
@@ -261,6 +262,26 @@ long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen,
   return kept;
 }
 
+// The lines of a chunk the writer made, each lineBytes long, not given
+// before (in seen), in the format, at out: every rank first, its memory
+// fetched, then the looks. Returns how many were written.
+long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRanks& seen,
+                          std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
+  const std::size_t nameBytes = lineBytes - 1;
+  ranks.resize(lines.size() / lineBytes);
+  for (std::size_t k = 0; k < ranks.size(); ++k) {
+    ranks[k] = seen.RankOf(lines.substr(k * lineBytes, nameBytes));
+    seen.Expect(ranks[k]);
+  }
+  long long kept = 0;
+  for (std::size_t k = 0; k < ranks.size(); ++k) {
+    if (!seen.Add(ranks[k])) continue;
+    ++kept;
+    out = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
+  }
+  return kept;
+}
+
 long long CountOf(const NamesRequest& request, const std::string& pattern) {
   return request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
 }
@@ -282,10 +303,18 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes() + Slack);
   const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   bool written = true;
+  // Repeats found by rank where the pattern's names are fewer than the bits
+  // of the table of lines, else in that table.
+  std::optional<SeenRanks> ranks;
   std::optional<SeenNames> seen;
-  if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  if (request.unique) {
+    const std::size_t slots = SeenNames::SlotsFor(static_cast<std::size_t>(count));
+    if (writer.FixedLineBytes() != 0) ranks = SeenRanks::Of(writer.PlaceBytes(), std::uint64_t{64} * slots);
+    if (!ranks) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  }
   std::vector<std::string_view> lines;
   std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> rankOfLine;
   // Room for every line of a chunk at its longest in the format, and the header.
   std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + Slack);
   constexpr std::string_view CsvHeader = "name\n";
@@ -302,7 +331,10 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
       continue;
     }
     char* end = formatted.data();
-    if (seen) {
+    if (ranks) {
+      left -= KeepRankedLines(std::string_view(chunk.data(), size), writer.FixedLineBytes(), *ranks, rankOfLine,
+                              request.format, end);
+    } else if (seen) {
       SplitLines(std::string_view(chunk.data(), size), lines);
       left -= KeepLines(lines, *seen, hashes, request.format, end);
     } else {

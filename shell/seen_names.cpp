@@ -48,9 +48,11 @@ std::uint64_t SeenNames::HashOf(std::string_view bytes) {
   return Finish(h ^ ShortKey(bytes.substr(i)));
 }
 
+// At most half full, so a look finds its slot in a probe or two.
+std::size_t SeenNames::SlotsFor(std::size_t capacity) { return std::bit_ceil(2 * capacity + 2); }
+
 SeenNames::SeenNames(std::size_t capacity, std::size_t lineBytes) : capacity_(capacity) {
-  // At most half full, so a look finds its slot in a probe or two.
-  const std::size_t size = std::bit_ceil(2 * capacity + 2);
+  const std::size_t size = SlotsFor(capacity);
   mask_ = size - 1;
   shortSlots_.assign(size, 0);
   lineBytes_ = lineBytes;

@@ -18,6 +18,8 @@ class SeenNames {
 
   // Room for up to capacity lines of at most lineBytes bytes each.
   SeenNames(std::size_t capacity, std::size_t lineBytes);
+  // The slots of the table for short lines, 8 bytes each, for capacity lines.
+  static std::size_t SlotsFor(std::size_t capacity);
   // The line's hash, for Add; Expect(hash) starts fetching the memory Add
   // will look at first, so that a batch of lines waits for memory once
   // rather than once a line.
