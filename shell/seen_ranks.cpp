@@ -26,7 +26,7 @@ std::optional<SeenRanks> SeenRanks::Of(const std::vector<std::string>& placeByte
     if (names > maxNames) return std::nullopt;
     seen.places_.push_back(place);
   }
-  seen.bits_.assign((names + 63) / 64, 0);
+  seen.bits_.assign(static_cast<std::size_t>((names + 63) / 64), 0);
   return seen;
 }
 
