@@ -263,22 +263,26 @@ long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen,
 }
 
 // The lines of a chunk the writer made, each lineBytes long, not given
-// before (in seen), in the format, at out: every rank first, its memory
-// fetched, then the looks. Returns how many were written.
+// before (in seen), in the format, at out. Each rank's memory is fetched
+// Behind lines before its look, so that the fetches overlap and what they
+// fetch is still at hand. Returns how many were written.
 long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRanks& seen,
                           std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
   const std::size_t nameBytes = lineBytes - 1;
   ranks.resize(lines.size() / lineBytes);
+  constexpr std::size_t Behind = 32;
+  long long kept = 0;
+  const auto look = [&](std::size_t k) {
+    if (!seen.Add(ranks[k])) return;
+    ++kept;
+    out = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
+  };
   for (std::size_t k = 0; k < ranks.size(); ++k) {
     ranks[k] = seen.RankOf(lines.substr(k * lineBytes, nameBytes));
     seen.Expect(ranks[k]);
+    if (k >= Behind) look(k - Behind);
   }
-  long long kept = 0;
-  for (std::size_t k = 0; k < ranks.size(); ++k) {
-    if (!seen.Add(ranks[k])) continue;
-    ++kept;
-    out = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
-  }
+  for (std::size_t k = ranks.size() > Behind ? ranks.size() - Behind : 0; k < ranks.size(); ++k) look(k);
   return kept;
 }
 
