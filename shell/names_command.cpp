@@ -23,8 +23,8 @@ namespace {
 
 constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
 // Bytes past the end of the chunk and of its formatted copy, so that a
-// short name is copied 8 bytes at once.
-constexpr std::size_t Slack = 8;
+// short name is read and copied 16 bytes at once.
+constexpr std::size_t Slack = 16;
 
 struct BadInput {
   std::string message;
@@ -87,7 +87,7 @@ std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
   return written.size();
 }
 
-// The name's bytes at out, a short one 8 bytes at once (both buffers have
+// The name's bytes at out, a short one 16 bytes at once (both buffers have
 // Slack bytes past their ends).
 void CopyName(std::string_view name, char* out) {
   if (name.size() <= Slack) {
@@ -191,21 +191,36 @@ char* QuoteFixedLines(std::string_view lines, std::size_t lineBytes, char* out) 
   return out;
 }
 
+// The bytes before the '\n' that ends the line at in, in a chunk the
+// writer made (with Slack bytes past its end, the chunk's last byte a
+// '\n'). A line's end is found in its first 16 bytes without a branch: the
+// first '\n' of each half, 8 for none.
+std::size_t LineSize(const char* in, const char* end) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, in, sizeof low);
+  std::memcpy(&high, in + sizeof low, sizeof high);
+  const auto inLow = static_cast<std::size_t>(std::countr_zero(BytesEqual(low, '\n')) / 8);
+  const auto inHigh = static_cast<std::size_t>(std::countr_zero(BytesEqual(high, '\n')) / 8);
+  const std::size_t size = inLow < 8 ? inLow : 8 + inHigh;
+  return size < Slack ? size : std::string_view(in, static_cast<std::size_t>(end - in)).find('\n');
+}
+
 // Every line of a chunk the writer made between quotes, when none of its
-// bytes needs more than itself: a line end becomes '"', '\n' and the next
-// line's '"', each byte written as 4 at once (out has room past its end)
-// without a branch. Returns the end.
+// bytes needs more than itself. Returns the end.
 char* QuoteLines(std::string_view lines, char* out) {
-  static_assert(std::endian::native == std::endian::little);
-  constexpr std::uint32_t LineEnd = '"' | '\n' << 8 | '"' << 16;
-  *out++ = '"';
-  for (const char c : lines) {
-    const bool end = c == '\n';
-    const std::uint32_t bytes = end ? LineEnd : static_cast<unsigned char>(c);
-    std::memcpy(out, &bytes, sizeof bytes);
-    out += end ? 3 : 1;
+  const char* in = lines.data();
+  const char* const end = in + lines.size();
+  while (in < end) {
+    const std::size_t size = LineSize(in, end);
+    *out++ = '"';
+    CopyName(std::string_view(in, size), out);
+    out += size;
+    *out++ = '"';
+    *out++ = '\n';
+    in += size + 1;
   }
-  return out - 1;  // the chunk ends with a line end: no line opens after it
+  return out;
 }
 
 // Every line of a chunk the writer made, in the format, at out, in one
@@ -234,11 +249,11 @@ char* Reformat(std::string_view lines, std::size_t lineBytes, NamesFormat format
 // The lines of a chunk the writer made, as views, each with its '\n'.
 void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
   into.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != '\n') continue;
-    into.push_back(lines.substr(start, i + 1 - start));
-    start = i + 1;
+  const char* const end = lines.data() + lines.size();
+  for (const char* in = lines.data(); in < end;) {
+    const std::size_t size = LineSize(in, end) + 1;
+    into.emplace_back(in, size);
+    in += size;
   }
 }
 

@@ -486,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"TextOfThePCsBytes", C + V + V + C, NamesFormat::Text, true},
                       FormatCase{"JsonOfOneByteLetters", C + V + C + C + V + C, NamesFormat::Json, false, false},
                       FormatCase{"CsvOfLongLinesOfOneByteLetters", C + V + "-LONG-WORD-" + C, NamesFormat::Csv, false,
-                                 false}),
+                                 false},
+                      FormatCase{"JsonOfLongLines", C + V + "-LONG-WORD-" + C + V, NamesFormat::Json, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Pinned bytes, so that the reference above cannot drift with the command:
