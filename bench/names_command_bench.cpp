@@ -3,8 +3,10 @@
 // after round, with the default letters and with --all-letters; beside them
 // the game's own generator making the same names one at a time. Then
 // --format json, --format csv and --unique against plain --names, round by
-// round, for a million six-slot names (5,760,000 different ones with the
-// default letters, so that --unique skips about one draw in eleven).
+// round, for a million six-slot names: with the default letters (5,760,000
+// different ones, so that --unique skips about one draw in eleven; one byte
+// each, repeats found by rank) and with --all-letters (some of two bytes in
+// UTF-8, repeats found in the table of lines).
 //   names_command_bench            7 rounds of 1,000,000 names
 //   names_command_bench ROUNDS
 //   names_command_bench --short    one round of 10,000 names, for CI
@@ -104,9 +106,8 @@ void Measure(const char* label, const NamesRequest& request, int rounds) {
 }
 
 // The options' cost: each request against the plain one in the same round.
-void MeasureOptions(long long count, int rounds) {
-  const std::string sixSlots = FiveSlots + std::string(1, ConsonantSlot);
-  const NamesRequest plain{.pattern = sixSlots, .count = count, .seed = 1};
+void MeasureOptions(const char* label, const NamesRequest& plain, int rounds) {
+  const long long count = plain.count;
   struct Variant {
     const char* label;
     NamesRequest request;
@@ -136,7 +137,7 @@ void MeasureOptions(long long count, int rounds) {
     }
   }
   std::fclose(null);
-  std::printf("cvccvc, the default letters: %lld names a run, %d rounds (min, median, max)\n", count, rounds);
+  std::printf("%s: %lld names a run, %d rounds (min, median, max)\n", label, count, rounds);
   const double perName = 1e9 / static_cast<double>(count);
   Report("quorblix --names (plain)", reference, perName, "ns a name");
   for (std::size_t v = 0; v < variants.size(); ++v) {
@@ -169,7 +170,9 @@ int main(int argc, char** argv) {
   Measure("cvccv, the default letters", {.pattern = FiveSlots, .count = count, .seed = 1}, rounds);
   Measure("cvccv, --all-letters", {.pattern = FiveSlots, .count = count, .seed = 1, .allLetters = true}, rounds);
   LoadDefaultSelection();
-  MeasureOptions(count, rounds);
+  const std::string sixSlots = FiveSlots + std::string(1, ConsonantSlot);
+  MeasureOptions("cvccvc, the default letters", {.pattern = sixSlots, .count = count, .seed = 1}, rounds);
+  MeasureOptions("cvccvc, --all-letters", {.pattern = sixSlots, .count = count, .seed = 1, .allLetters = true}, rounds);
   DetachConsole();
   std::filesystem::remove_all(directory);
   return 0;

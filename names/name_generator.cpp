@@ -204,8 +204,8 @@ NameLineWriter::Bytes NameLineWriter::BytesOf(char c, bool utf8) {
   return Bytes{bytes} | Bytes{text.size()} << 32;
 }
 
-// The letters of set s as they are written; whether every one of them, and
-// its capital, is one byte.
+// The letters of set s as they are written; whether every one in use, and
+// its capital, is one byte (no other is ever drawn).
 bool NameLineWriter::TakeLetters(int s, const LetterSet& set, bool utf8) {
   Letters& letters = letters_[static_cast<std::size_t>(s)];
   bool oneByte = true;
@@ -216,8 +216,9 @@ bool NameLineWriter::TakeLetters(int s, const LetterSet& set, bool utf8) {
     const char letter = set.letters[k][0];  // as DrawLetter(set)[0]: '\0' for an empty one
     letters.bytes[k] = BytesOf(letter, utf8);
     letters.bytes[LetterCapacity + 1 + k] = BytesOf(CapitalOf(letter), utf8);
+    if (!IsInUse(set.inUse[k])) continue;
+    letters.inUse |= 1ULL << (k - 1);
     oneByte = oneByte && IsOneByte(letters.bytes[k]) && IsOneByte(letters.bytes[LetterCapacity + 1 + k]);
-    if (IsInUse(set.inUse[k])) letters.inUse |= 1ULL << (k - 1);
   }
   return oneByte;
 }
@@ -290,6 +291,23 @@ char* NameLineWriter::WriteLines(char* out, long long count) {
   }
   untaken_ = untaken;
   return out;
+}
+
+std::vector<std::string> NameLineWriter::PlaceBytes() const {
+  std::vector<std::string> places;
+  if (!oneByteEach_) return places;
+  for (const Step& step : steps_) {
+    std::string& bytes = places.emplace_back();
+    if (step.picksInUse == nullptr) {
+      bytes += static_cast<char>(step.literal);
+      continue;
+    }
+    const Letters& set = letters_[static_cast<std::size_t>(step.picksInUse - picksInUse_.data())];
+    for (std::uint32_t k = 1; k <= set.count; ++k) {
+      if ((set.inUse >> (k - 1) & 1) != 0) bytes += static_cast<char>(step.letters[k]);
+    }
+  }
+  return places;
 }
 
 char* NameLineWriter::Write(char* out, long long count) {

@@ -48,6 +48,13 @@ class NameLineWriter {
   NameLineWriter& operator=(const NameLineWriter&) = delete;
   // The room one line needs at most, a few bytes of scratch included.
   [[nodiscard]] std::size_t MaxLineBytes() const { return 4 * steps_.size() + 1; }
+  // The length of every line, its '\n' included, where every character is
+  // one byte; else 0.
+  [[nodiscard]] std::size_t FixedLineBytes() const { return oneByteEach_ ? steps_.size() + 1 : 0; }
+  // Where every character is one byte: for each place of a line, the bytes
+  // it can hold (a slot's letters in use as it writes them there, one a
+  // letter; a literal's one byte); else none.
+  [[nodiscard]] std::vector<std::string> PlaceBytes() const;
   // Writes count lines at out, which has room for count * MaxLineBytes()
   // bytes, and returns the end of what it wrote.
   char* Write(char* out, long long count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 #include "names/name_generator.h"
 #include "screen/chance.h"
 #include "shell/seen_names.h"
+#include "shell/seen_ranks.h"
 
 namespace quorblix {
 
@@ -21,8 +23,8 @@ namespace {
 
 constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
 // Bytes past the end of the chunk and of its formatted copy, so that a
-// short name is copied 8 bytes at once.
-constexpr std::size_t Slack = 8;
+// short name is read and copied 16 bytes at once.
+constexpr std::size_t Slack = 16;
 
 struct BadInput {
   std::string message;
@@ -85,7 +87,7 @@ std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
   return written.size();
 }
 
-// The name's bytes at out, a short one 8 bytes at once (both buffers have
+// The name's bytes at out, a short one 16 bytes at once (both buffers have
 // Slack bytes past their ends).
 void CopyName(std::string_view name, char* out) {
   if (name.size() <= Slack) {
@@ -148,11 +150,88 @@ char* WriteName(std::string_view name, NamesFormat format, char* out) {
   return out;
 }
 
+// Eight bytes at once: the high bit of each byte below limit (1 to 0x80),
+// and of each byte equal to c; the sums cannot carry from byte to byte.
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x80 * EveryByte;
+std::uint64_t BytesBelow(std::uint64_t word, unsigned limit) {
+  return ~(((word & ~HighBits) + (0x80 - limit) * EveryByte) | word) & HighBits;
+}
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  return BytesBelow(word ^ (static_cast<unsigned char>(c) * EveryByte), 1);
+}
+
+// Whether a byte of a chunk the writer made, its line ends aside, needs more
+// than itself inside the quotes: eight bytes at a time, the last ones padded
+// with spaces.
+bool AnyNeedsQuoting(std::string_view lines, NamesFormat format) {
+  const bool json = format == NamesFormat::Json;
+  std::uint64_t needs = 0;
+  for (std::size_t i = 0; i < lines.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t word = ' ' * EveryByte;
+    std::memcpy(&word, lines.data() + i, std::min(sizeof word, lines.size() - i));
+    needs |= BytesEqual(word, '"');
+    if (json) needs |= BytesEqual(word, '\\') | (BytesBelow(word, 0x20) & ~BytesEqual(word, '\n'));
+  }
+  return needs != 0;
+}
+
+// Every line of a chunk the writer made between quotes, each lineBytes long
+// with its '\n', when none of its bytes needs more than itself. Returns the
+// end.
+char* QuoteFixedLines(std::string_view lines, std::size_t lineBytes, char* out) {
+  const std::size_t nameBytes = lineBytes - 1;
+  for (std::size_t start = 0; start < lines.size(); start += lineBytes) {
+    *out++ = '"';
+    CopyName(lines.substr(start, nameBytes), out);
+    out += nameBytes;
+    *out++ = '"';
+    *out++ = '\n';
+  }
+  return out;
+}
+
+// The bytes before the '\n' that ends the line at in, in a chunk the
+// writer made (with Slack bytes past its end, the chunk's last byte a
+// '\n'). A line's end is found in its first 16 bytes without a branch: the
+// first '\n' of each half, 8 for none.
+std::size_t LineSize(const char* in, const char* end) {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::memcpy(&low, in, sizeof low);
+  std::memcpy(&high, in + sizeof low, sizeof high);
+  const auto inLow = static_cast<std::size_t>(std::countr_zero(BytesEqual(low, '\n')) / 8);
+  const auto inHigh = static_cast<std::size_t>(std::countr_zero(BytesEqual(high, '\n')) / 8);
+  const std::size_t size = inLow < 8 ? inLow : 8 + inHigh;
+  return size < Slack ? size : std::string_view(in, static_cast<std::size_t>(end - in)).find('\n');
+}
+
+// Every line of a chunk the writer made between quotes, when none of its
+// bytes needs more than itself. Returns the end.
+char* QuoteLines(std::string_view lines, char* out) {
+  const char* in = lines.data();
+  const char* const end = in + lines.size();
+  while (in < end) {
+    const std::size_t size = LineSize(in, end);
+    *out++ = '"';
+    CopyName(std::string_view(in, size), out);
+    out += size;
+    *out++ = '"';
+    *out++ = '\n';
+    in += size + 1;
+  }
+  return out;
+}
+
 // Every line of a chunk the writer made, in the format, at out, in one
 // pass over its bytes: a line end closes a quote and opens the next line's,
-// every other byte as QuotedByte writes it. Returns the end.
-char* Reformat(std::string_view lines, NamesFormat format, char* out) {
+// every other byte as QuotedByte writes it. lineBytes: the length of every
+// line, or 0 when they differ. Returns the end.
+char* Reformat(std::string_view lines, std::size_t lineBytes, NamesFormat format, char* out) {
   if (lines.empty()) return out;
+  if (!AnyNeedsQuoting(lines, format)) {
+    return lineBytes != 0 ? QuoteFixedLines(lines, lineBytes, out) : QuoteLines(lines, out);
+  }
   *out++ = '"';
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const char c = lines[i];
@@ -170,11 +249,11 @@ char* Reformat(std::string_view lines, NamesFormat format, char* out) {
 // The lines of a chunk the writer made, as views, each with its '\n'.
 void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
   into.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != '\n') continue;
-    into.push_back(lines.substr(start, i + 1 - start));
-    start = i + 1;
+  const char* const end = lines.data() + lines.size();
+  for (const char* in = lines.data(); in < end;) {
+    const std::size_t size = LineSize(in, end) + 1;
+    into.emplace_back(in, size);
+    in += size;
   }
 }
 
@@ -195,6 +274,30 @@ long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen,
     ++kept;
     out = WriteName(lines[k].substr(0, lines[k].size() - 1), format, out);
   }
+  return kept;
+}
+
+// The lines of a chunk the writer made, each lineBytes long, not given
+// before (in seen), in the format, at out. Each rank's memory is fetched
+// Behind lines before its look, so that the fetches overlap and what they
+// fetch is still at hand. Returns how many were written.
+long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRanks& seen,
+                          std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
+  const std::size_t nameBytes = lineBytes - 1;
+  ranks.resize(lines.size() / lineBytes);
+  constexpr std::size_t Behind = 32;
+  long long kept = 0;
+  const auto look = [&](std::size_t k) {
+    if (!seen.Add(ranks[k])) return;
+    ++kept;
+    out = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
+  };
+  for (std::size_t k = 0; k < ranks.size(); ++k) {
+    ranks[k] = seen.RankOf(lines.substr(k * lineBytes, nameBytes));
+    seen.Expect(ranks[k]);
+    if (k >= Behind) look(k - Behind);
+  }
+  for (std::size_t k = ranks.size() > Behind ? ranks.size() - Behind : 0; k < ranks.size(); ++k) look(k);
   return kept;
 }
 
@@ -219,10 +322,18 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes() + Slack);
   const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   bool written = true;
+  // Repeats found by rank where the pattern's names are fewer than the bits
+  // of the table of lines, else in that table.
+  std::optional<SeenRanks> ranks;
   std::optional<SeenNames> seen;
-  if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  if (request.unique) {
+    const std::size_t slots = SeenNames::SlotsFor(static_cast<std::size_t>(count));
+    if (writer.FixedLineBytes() != 0) ranks = SeenRanks::Of(writer.PlaceBytes(), std::uint64_t{64} * slots);
+    if (!ranks) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  }
   std::vector<std::string_view> lines;
   std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> rankOfLine;
   // Room for every line of a chunk at its longest in the format, and the header.
   std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + Slack);
   constexpr std::string_view CsvHeader = "name\n";
@@ -239,11 +350,14 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
       continue;
     }
     char* end = formatted.data();
-    if (seen) {
+    if (ranks) {
+      left -= KeepRankedLines(std::string_view(chunk.data(), size), writer.FixedLineBytes(), *ranks, rankOfLine,
+                              request.format, end);
+    } else if (seen) {
       SplitLines(std::string_view(chunk.data(), size), lines);
       left -= KeepLines(lines, *seen, hashes, request.format, end);
     } else {
-      end = Reformat(std::string_view(chunk.data(), size), request.format, end);
+      end = Reformat(std::string_view(chunk.data(), size), writer.FixedLineBytes(), request.format, end);
       left -= drawn;
     }
     const auto bytes = static_cast<std::size_t>(end - formatted.data());

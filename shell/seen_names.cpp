@@ -1,7 +1,10 @@
 #include "shell/seen_names.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace quorblix {
 
@@ -48,11 +51,31 @@ std::uint64_t SeenNames::HashOf(std::string_view bytes) {
   return Finish(h ^ ShortKey(bytes.substr(i)));
 }
 
+// At most half full, so a look finds its slot in a probe or two.
+std::size_t SeenNames::SlotsFor(std::size_t capacity) { return std::bit_ceil(2 * capacity + 2); }
+
+// A table of count slots, all empty. One of megabytes, looked at anywhere,
+// on pages of 2 MiB where the system gives them: a look then seldom waits
+// for a walk of the page tables, and the table takes a few faults, not
+// thousands.
+SeenNames::Slots SeenNames::ZeroSlots(std::size_t count) {
+  constexpr std::size_t HugePage = std::size_t{2} << 20;
+  const std::size_t bytes = count * sizeof(std::uint64_t);
+  const std::size_t alignment = bytes >= HugePage ? HugePage : alignof(std::uint64_t);
+  Slots slots(
+      static_cast<std::uint64_t*>(std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment)));
+  if (!slots) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (alignment == HugePage) madvise(slots.get(), bytes, MADV_HUGEPAGE);  // a hint: refused, the table still works
+#endif
+  std::memset(slots.get(), 0, bytes);
+  return slots;
+}
+
 SeenNames::SeenNames(std::size_t capacity, std::size_t lineBytes) : capacity_(capacity) {
-  // At most half full, so a look finds its slot in a probe or two.
-  const std::size_t size = std::bit_ceil(2 * capacity + 2);
+  const std::size_t size = SlotsFor(capacity);
   mask_ = size - 1;
-  shortSlots_.assign(size, 0);
+  shortSlots_ = ZeroSlots(size);
   lineBytes_ = lineBytes;
 }
 
@@ -67,7 +90,7 @@ bool SeenNames::Add(std::string_view line, std::uint64_t hash) {
 bool SeenNames::AddShort(std::string_view line, std::uint64_t hash) {
   const std::uint64_t key = ShortKey(line);
   for (std::size_t place = static_cast<std::size_t>(hash) & mask_;; place = (place + 1) & mask_) {
-    std::uint64_t& slot = shortSlots_[place];
+    std::uint64_t& slot = shortSlots_.get()[place];
     if (slot == key) return false;
     if (slot == 0) {
       slot = key;
@@ -77,15 +100,15 @@ bool SeenNames::AddShort(std::string_view line, std::uint64_t hash) {
 }
 
 bool SeenNames::AddLong(std::string_view line, std::uint64_t hash) {
-  if (longSlots_.empty()) {
-    longSlots_.assign(mask_ + 1, 0);
+  if (!longSlots_) {
+    longSlots_ = ZeroSlots(mask_ + 1);
     starts_.reserve(capacity_ + 1);
     starts_.push_back(0);
     bytes_.reserve(capacity_ * lineBytes_);
   }
   const std::uint64_t tag = hash & HighHalf;
   for (std::size_t place = static_cast<std::size_t>(hash) & mask_;; place = (place + 1) & mask_) {
-    std::uint64_t& slot = longSlots_[place];
+    std::uint64_t& slot = longSlots_.get()[place];
     if (slot == 0) {
       slot = tag | starts_.size();
       bytes_.append(line);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +20,14 @@ class SeenNames {
 
   // Room for up to capacity lines of at most lineBytes bytes each.
   SeenNames(std::size_t capacity, std::size_t lineBytes);
+  // The slots of the table for short lines, 8 bytes each, for capacity lines.
+  static std::size_t SlotsFor(std::size_t capacity);
   // The line's hash, for Add; Expect(hash) starts fetching the memory Add
   // will look at first, so that a batch of lines waits for memory once
   // rather than once a line.
   static std::uint64_t HashOf(std::string_view line);
   void Expect(std::string_view line, std::uint64_t hash) const {
-    const std::uint64_t* slots =
-        line.size() <= ShortLine || longSlots_.empty() ? shortSlots_.data() : longSlots_.data();
+    const std::uint64_t* slots = line.size() <= ShortLine || !longSlots_ ? shortSlots_.get() : longSlots_.get();
     __builtin_prefetch(slots + (static_cast<std::size_t>(hash) & mask_));
   }
   // True when line (whose hash is hash) was not seen before; it is then
@@ -32,6 +35,12 @@ class SeenNames {
   bool Add(std::string_view line, std::uint64_t hash);
 
  private:
+  struct Free {
+    void operator()(std::uint64_t* slots) const { std::free(slots); }
+  };
+  using Slots = std::unique_ptr<std::uint64_t, Free>;  // the first of the slots
+  static Slots ZeroSlots(std::size_t count);
+
   bool AddShort(std::string_view line, std::uint64_t hash);
   bool AddLong(std::string_view line, std::uint64_t hash);
   [[nodiscard]] std::string_view Line(std::uint32_t index) const;
@@ -40,10 +49,10 @@ class SeenNames {
   std::size_t lineBytes_;
   std::size_t mask_ = 0;
   // Each a short line's bytes, the first lowest; 0 for an empty slot.
-  std::vector<std::uint64_t> shortSlots_;
+  Slots shortSlots_;
   // Each the hash's top 32 bits, then the line's index plus 1 (0 for an
   // empty slot); made on the first long line.
-  std::vector<std::uint64_t> longSlots_;
+  Slots longSlots_;
   std::string bytes_;                  // every long line kept, one after another
   std::vector<std::uint32_t> starts_;  // where each begins in bytes_, and where the next would
 };

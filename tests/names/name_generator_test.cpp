@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "generator_lines.h"
@@ -329,6 +330,47 @@ TEST_F(NameGeneratorTest, NameLineWriterWritesAnEmptyLetterAsTheGeneratorDoes) {
   for (const bool utf8 : {false, true}) {
     EXPECT_EQ(LinesOfTheWriter(pattern, 3, 200, utf8), LinesOfTheGenerator(pattern, 3, 200, utf8))
         << (utf8 ? "in UTF-8" : "in the PC's bytes");
+  }
+}
+
+// Where every character in use is one byte, each line is as long as the
+// pattern and its '\n', and over many lines each place holds the bytes
+// PlaceBytes gives it, no more and no fewer; else neither is told.
+TEST_F(NameGeneratorTest, NameLineWriterTellsWhatEachPlaceHolds) {
+  const std::string pattern = {ConsonantSlot, VowelSlot, ' ', 'q', VowelSlot, ConsonantSlot};
+  struct Case {
+    const char* label;
+    bool allLetters;
+    bool utf8;
+    bool oneByte;
+  };
+  for (const Case c :
+       {Case{"the default letters in UTF-8", false, true, true},
+        Case{"every letter in the PC's bytes", true, false, true}, Case{"every letter in UTF-8", true, true, false}}) {
+    LoadDefaultSelection();
+    for (LetterSet* set : {&consonants, &vowels}) {
+      for (int k = 1; k <= set->count; ++k) set->inUse[k] = c.allLetters || IsInUse(set->inUse[k]) ? -1 : 0;
+    }
+    const NameLineWriter writer(pattern, c.utf8, RandomStateOfSeed(5));
+    if (!c.oneByte) {
+      EXPECT_EQ(writer.FixedLineBytes(), 0U) << c.label;
+      EXPECT_TRUE(writer.PlaceBytes().empty()) << c.label;
+      continue;
+    }
+    const std::size_t lineBytes = pattern.size() + 1;
+    ASSERT_EQ(writer.FixedLineBytes(), lineBytes) << c.label;
+    const std::string lines = LinesOfTheWriter(pattern, 5, 5000, c.utf8);
+    ASSERT_EQ(lines.size(), 5000 * lineBytes) << c.label;
+    std::vector<std::set<char>> held(pattern.size());
+    for (std::size_t start = 0; start < lines.size(); start += lineBytes) {
+      ASSERT_EQ(lines[start + pattern.size()], '\n') << c.label;
+      for (std::size_t j = 0; j < pattern.size(); ++j) held[j].insert(lines[start + j]);
+    }
+    const std::vector<std::string> places = writer.PlaceBytes();
+    ASSERT_EQ(places.size(), pattern.size()) << c.label;
+    for (std::size_t j = 0; j < pattern.size(); ++j) {
+      EXPECT_EQ(std::set<char>(places[j].begin(), places[j].end()), held[j]) << c.label << ", place " << j;
+    }
   }
 }
 

@@ -457,6 +457,7 @@ struct FormatCase {
   std::string pattern;
   NamesFormat format;
   bool cp437;
+  bool allLetters = true;  // else the default letters, one byte each
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
@@ -465,7 +466,7 @@ class NamesFormats : public NamesCommandTest, public ::testing::WithParamInterfa
 
 TEST_P(NamesFormats, HoldTheTextFormatsBytes) {
   const FormatCase& c = GetParam();
-  NamesRequest request{.pattern = c.pattern, .count = 300, .seed = 17, .allLetters = true, .cp437 = c.cp437};
+  NamesRequest request{.pattern = c.pattern, .count = 300, .seed = 17, .allLetters = c.allLetters, .cp437 = c.cp437};
   const CommandResult text = RunNames(request);
   ASSERT_EQ(text.status, 0);
   request.format = c.format;
@@ -475,15 +476,19 @@ TEST_P(NamesFormats, HoldTheTextFormatsBytes) {
   EXPECT_EQ(formatted.out, Reformatted(text.out, c.format));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NamesFormats,
-                         ::testing::Values(FormatCase{"Json", C + V + C + C + V, NamesFormat::Json, false},
-                                           FormatCase{"JsonQuotesAndBackslashes", C + "\"" + V + "\\" + C,
-                                                      NamesFormat::Json, false},
-                                           FormatCase{"Csv", C + V + C + " " + V + C, NamesFormat::Csv, false},
-                                           FormatCase{"CsvQuotes", "\"" + C + V + "\"", NamesFormat::Csv, false},
-                                           FormatCase{"CsvOfThePCsBytes", C + V + V + C, NamesFormat::Csv, true},
-                                           FormatCase{"TextOfThePCsBytes", C + V + V + C, NamesFormat::Text, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesFormats,
+    ::testing::Values(FormatCase{"Json", C + V + C + C + V, NamesFormat::Json, false},
+                      FormatCase{"JsonQuotesAndBackslashes", C + "\"" + V + "\\" + C, NamesFormat::Json, false},
+                      FormatCase{"Csv", C + V + C + " " + V + C, NamesFormat::Csv, false},
+                      FormatCase{"CsvQuotes", "\"" + C + V + "\"", NamesFormat::Csv, false},
+                      FormatCase{"CsvOfThePCsBytes", C + V + V + C, NamesFormat::Csv, true},
+                      FormatCase{"TextOfThePCsBytes", C + V + V + C, NamesFormat::Text, true},
+                      FormatCase{"JsonOfOneByteLetters", C + V + C + C + V + C, NamesFormat::Json, false, false},
+                      FormatCase{"CsvOfLongLinesOfOneByteLetters", C + V + "-LONG-WORD-" + C, NamesFormat::Csv, false,
+                                 false},
+                      FormatCase{"JsonOfLongLines", C + V + "-LONG-WORD-" + C + V, NamesFormat::Json, false}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Pinned bytes, so that the reference above cannot drift with the command:
 // the pattern '"\' and a code-page control byte, written as UTF-8 (a glyph),

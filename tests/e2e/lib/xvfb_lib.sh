@@ -53,10 +53,10 @@ await_window() {
   WINDOW=$(timeout 20 xdotool search --sync --name '^quorblix$' | head -n 1) || fail "no window appeared"
 }
 
-# open_window: the game in its window (no sound, its output in $WORK/out),
-# the window awaited.
+# open_window [ARGUMENT...]: the game in its window with those arguments
+# (no sound, its output in $WORK/out), the window awaited.
 open_window() {
-  SDL_AUDIODRIVER=dummy "$QUORBLIX" --window </dev/null >"$WORK/out" 2>&1 &
+  SDL_AUDIODRIVER=dummy "$QUORBLIX" --window "$@" </dev/null >"$WORK/out" 2>&1 &
   GAME_PID=$!
   await_window
 }
