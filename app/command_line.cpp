@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -10,9 +11,10 @@
 namespace quorblix {
 
 const std::string_view GameHelp =
-    "Usage: quorblix [--window] [--terminal-colours] [letters...]\n"
+    "Usage: quorblix [--window] [--terminal-colours] [--seed N] [letters...]\n"
     "       quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
-    "                        [--cp437]\n"
+    "                        [--cp437] [--format text|json|csv] [--unique]\n"
+    "                        [--print-seed]\n"
     "\n"
     "quorblix makes up names for aliens on an 80x25 text screen.\n"
     "\n"
@@ -40,6 +42,8 @@ const std::string_view GameHelp =
     "                 (the default when started with no terminal and a display)\n"
     "  --terminal-colours  keep the terminal's own 16 colours (its theme)\n"
     "                 rather than the PC's exact ones\n"
+    "  --seed N       the same N, settings and keys give the same screens\n"
+    "                 (0 to 9007199254740992; without it, the clock)\n"
     "  --names        names one a line on standard output, no screen needed\n"
     "                 (quorblix --names --help tells more)\n"
     "  -h, --help     show this text\n"
@@ -47,7 +51,8 @@ const std::string_view GameHelp =
 
 const std::string_view NamesHelp =
     "Usage: quorblix --names [PATTERN] [--count N] [--seed N] [--all-letters]\n"
-    "                        [--cp437]\n"
+    "                        [--cp437] [--format text|json|csv] [--unique]\n"
+    "                        [--print-seed]\n"
     "\n"
     "Writes names one a line, as the name area would show them, and exits.\n"
     "\n"
@@ -56,8 +61,15 @@ const std::string_view NamesHelp =
     "                 selected in quorblix.cnf, else pattern 1.\n"
     "  --count N      how many names, 1 to 1000000 (default: a screenful)\n"
     "  --seed N       the same N gives the same names, 0 to 9007199254740992\n"
+    "                 (without it, one from the clock)\n"
     "  --all-letters  every letter of both sets, not only those in use\n"
-    "  --cp437        the PC's own bytes instead of UTF-8\n"
+    "  --cp437        the PC's own bytes instead of UTF-8 (not with --format json)\n"
+    "  --format FORMAT  text (the default): one name a line; json: one JSON string\n"
+    "                 a line; csv: a header 'name', then one quoted field a line\n"
+    "  --unique       no name twice (refused when the pattern cannot make --count\n"
+    "                 different names with the letters in use)\n"
+    "  --print-seed   write 'seed N' on standard error, N the seed used\n"
+    "  -h, --help     show this text\n"
     "\n"
     "The letters in use are those of quorblix.cnf (F4): the current directory's,\n"
     "else the one in $XDG_CONFIG_HOME/quorblix/ (by default ~/.config/quorblix/).\n"
@@ -104,15 +116,63 @@ OptionWord SplitOption(std::string_view word) {
   return {word, word.substr(0, equals), word.substr(equals + 1)};
 }
 
-void TakesNoValue(const OptionWord& option) {
-  if (option.value) throw Refused{std::string(option.name) + " takes no value"};
+// The option of that name in the table, or none.
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& entry : CommandLineOptions) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
 }
 
-// The option's value: after its '=', else the next word.
-std::string_view ValueOf(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i) {
-  if (option.value) return *option.value;
-  if (i + 1 < words.size()) return words[++i];
-  throw Refused{std::string(option.name) + " needs a number"};
+bool Serves(const OptionSpec& entry, Mode mode) {
+  return entry.mode == OptionFor::Both || (entry.mode == OptionFor::Game) == (mode == Mode::Game);
+}
+
+// The choices of an option as a phrase: "text, json or csv".
+std::string ChoicesText(std::string_view choices) {
+  std::string text;
+  for (std::size_t start = 0; start < choices.size();) {
+    std::size_t end = choices.find(' ', start);
+    if (end == std::string_view::npos) end = choices.size();
+    if (!text.empty()) text += end == choices.size() ? " or " : ", ";
+    text += choices.substr(start, end - start);
+    start = end + 1;
+  }
+  return text;
+}
+
+bool IsChoice(std::string_view choices, std::string_view value) {
+  for (std::size_t start = 0; start <= choices.size();) {
+    std::size_t end = choices.find(' ', start);
+    if (end == std::string_view::npos) end = choices.size();
+    if (!value.empty() && choices.substr(start, end - start) == value) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The option's value as its table entry has it: none (refused when one
+// is given after '='); else after its '=', or the next word; one of its
+// choices where it has them.
+std::string_view ValueOf(const OptionSpec& entry, const OptionWord& option, const std::vector<std::string>& words,
+                         std::size_t& i) {
+  if (entry.value.empty()) {
+    if (option.value) throw Refused{std::string(option.name) + " takes no value"};
+    return {};
+  }
+  const std::string what = entry.choices.empty() ? "a number" : ChoicesText(entry.choices);
+  std::string_view value;
+  if (option.value) {
+    value = *option.value;
+  } else if (i + 1 < words.size()) {
+    value = words[++i];
+  } else {
+    throw Refused{std::string(option.name) + " needs " + what};
+  }
+  if (!entry.choices.empty() && !IsChoice(entry.choices, value)) {
+    throw Refused{std::string(option.name) + " takes " + what + ", not " + Quoted(value)};
+  }
+  return value;
 }
 
 long long WholeNumber(const OptionWord& option, std::string_view text, long long low, long long high) {
@@ -128,19 +188,21 @@ long long WholeNumber(const OptionWord& option, std::string_view text, long long
 
 // ---- The game ----------------------------------------------------------------
 
-// One option of the game's; false when there is none of that name.
-bool ReadGameOption(const OptionWord& option, CommandLine& line) {
-  if (option.name == "--window") {
-    TakesNoValue(option);
-    line.window = true;
-    return true;
+// One option of the game's; false when the game has none of that name. i
+// moves on past a value given as the next word.
+bool ReadGameOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
+                    CommandLine& line) {
+  const OptionSpec* entry = FindOption(option.name);
+  // --names, --help and --version are read before any option is.
+  if (entry == nullptr || !Serves(*entry, Mode::Game) || entry->name == "--names" || entry->name == "--help" ||
+      entry->name == "--version") {
+    return false;
   }
-  if (option.name == "--terminal-colours") {
-    TakesNoValue(option);
-    line.terminalColours = true;
-    return true;
-  }
-  return false;
+  const std::string_view value = ValueOf(*entry, option, words, i);
+  if (entry->name == "--window") line.window = true;
+  if (entry->name == "--terminal-colours") line.terminalColours = true;
+  if (entry->name == "--seed") line.seed = WholeNumber(option, value, 0, MaxNamesSeed);
+  return true;
 }
 
 // The refusal for a game's option that came before --names.
@@ -150,14 +212,17 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
     if (word == names) break;
     if (word.starts_with("--")) game = SplitOption(word).name;
   }
+  const OptionSpec* entry = FindOption(game);
+  if (entry != nullptr && entry->mode == OptionFor::Both) return std::string(game) + " goes after --names";
   return std::string(game) + " is the game's option and does not go with --names";
 }
 
 // A word of the game's options that begins with "--".
-void ReadGameOptionWord(const std::vector<std::string>& words, const std::string& word, CommandLine& line) {
+void ReadGameOptionWord(const std::vector<std::string>& words, std::size_t& i, CommandLine& line) {
+  const std::string& word = words[i];
   const OptionWord option = SplitOption(word);
   if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
-  if (!ReadGameOption(option, line)) throw Refused{"unknown option " + Quoted(word)};
+  if (!ReadGameOption(option, words, i, line)) throw Refused{"unknown option " + Quoted(word)};
 }
 
 bool IsHelpOrVersion(const std::string& word) {
@@ -169,7 +234,8 @@ bool IsHelpOrVersion(const std::string& word) {
 // and the version answer at once, whatever follows them.
 void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
   bool optionsEnded = false;
-  for (const std::string& word : words) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
     if (!optionsEnded && IsHelpOrVersion(word)) {
       line = CommandLine{};
       line.action = word == "-h" || word == "--help" ? Action::Help : Action::Version;
@@ -180,7 +246,7 @@ void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
       continue;
     }
     if (!optionsEnded && word.starts_with("--")) {
-      ReadGameOptionWord(words, word, line);
+      ReadGameOptionWord(words, i, line);
       continue;
     }
     if (!line.letters.empty()) line.letters += ' ';
@@ -221,7 +287,11 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsGameLetters(std::string_view word) {
   if (word.empty()) return false;
   for (const char c : word) {
-    if (UpperCase(c) != 'M' && UpperCase(c) != 'C' && UpperCase(c) != 'S') return false;
+    // Not std::ranges: the page's C++ library has no range algorithms.
+    if (std::none_of(GameLetters.begin(), GameLetters.end(),
+                     [c](const LetterRow& row) { return row.letter == UpperCase(c); })) {
+      return false;
+    }
   }
   return true;
 }
@@ -229,27 +299,31 @@ bool IsGameLetters(std::string_view word) {
 // A word of a dash and a letter, as -h is.
 bool IsShortOption(const std::string& word) { return word.size() >= 2 && word[0] == '-' && IsAsciiLetter(word[1]); }
 
+NamesFormat FormatNamed(std::string_view name) {
+  return name == "json" ? NamesFormat::Json : name == "csv" ? NamesFormat::Csv : NamesFormat::Text;
+}
+
 // One option of --names's, --names itself among them; i moves on past a
 // value given as the next word.
 void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
                      bool& afterNames) {
   NamesRequest& request = line.names;
-  if (option.name == "--count") {
-    request.count = WholeNumber(option, ValueOf(option, words, i), 1, MaxNamesCount);
-  } else if (option.name == "--seed") {
-    request.seed = WholeNumber(option, ValueOf(option, words, i), 0, MaxNamesSeed);
-  } else if (option.name == "--window" || option.name == "--terminal-colours") {
+  const OptionSpec* entry = FindOption(option.name);
+  if (entry == nullptr || entry->name == "--version") throw Refused{"unknown option " + Quoted(option.word)};
+  if (!Serves(*entry, Mode::Names)) {
     throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
-  } else if (option.name == "--all-letters" || option.name == "--cp437" || option.name == "--help" ||
-             option.name == "--names") {
-    if (option.name == "--names") afterNames = true;
-    TakesNoValue(option);
-    if (option.name == "--all-letters") request.allLetters = true;
-    if (option.name == "--cp437") request.cp437 = true;
-    if (option.name == "--help") line.action = Action::Help;
-  } else {
-    throw Refused{"unknown option " + Quoted(option.word)};
   }
+  const std::string_view value = ValueOf(*entry, option, words, i);
+  const std::string_view name = entry->name;
+  if (name == "--count") request.count = WholeNumber(option, value, 1, MaxNamesCount);
+  if (name == "--seed") request.seed = WholeNumber(option, value, 0, MaxNamesSeed);
+  if (name == "--format") request.format = FormatNamed(value);
+  if (name == "--names") afterNames = true;
+  if (name == "--all-letters") request.allLetters = true;
+  if (name == "--cp437") request.cp437 = true;
+  if (name == "--unique") request.unique = true;
+  if (name == "--print-seed") request.printSeed = true;
+  if (name == "--help") line.action = Action::Help;
 }
 
 // Options and one PATTERN in any order; "--" ends the options, for a pattern
@@ -277,6 +351,9 @@ void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
     }
   }
   if (pattern) ReadPattern(*pattern, line.names);
+  if (line.names.format == NamesFormat::Json && line.names.cp437) {
+    throw Refused{"--format json writes UTF-8 and does not go with --cp437"};
+  }
 }
 
 bool NamesChosen(const std::vector<std::string>& words) {

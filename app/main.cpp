@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,12 +35,14 @@ int Write(std::string_view text) {
 }
 
 template <typename GameHost, typename... HostOptions>
-int Play(const std::string& letters, HostOptions... options) {
+int Play(const CommandLine& line, HostOptions... options) {
   try {
     GameHost host(options...);
     // The window's player seldom sees standard error.
     ShowUnsavedSettingsOnClosingScreen(std::is_same_v<GameHost, WindowHost>);
-    const int status = RunQuorblix(host, letters);
+    std::optional<double> seed;
+    if (line.seed) seed = static_cast<double>(*line.seed);
+    const int status = RunQuorblix(host, line.letters, seed);
     host.Restore();
     ReportUnsavedSettings(stderr);
     return status;
@@ -73,10 +76,10 @@ int main(int argc, char** argv) {
   // the only screen there is.
   const bool noTerminal = !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO);
   const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-  if (line.window || (noTerminal && display)) return Play<WindowHost>(line.letters);
+  if (line.window || (noTerminal && display)) return Play<WindowHost>(line);
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fputs("quorblix: standard input and output must be a terminal\n", stderr);
     return 1;
   }
-  return Play<TerminalHost>(line.letters, TerminalOptions{.themeColours = line.terminalColours});
+  return Play<TerminalHost>(line, TerminalOptions{.themeColours = line.terminalColours});
 }

@@ -1,12 +1,15 @@
 // The program's entry in a web page: the game on the page's host, run after
-// run. The page's options arrive as the arguments (see host/web/page.js).
+// run. The page's options arrive as the arguments (see host/web/page.js),
+// read as the terminal's command line is: the letters, and --seed N.
 // A tap on the page's screen comes here, where the game's state says what it
 // stands for (names/screen_taps.h); the host only takes the key presses.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "host/web/web_host.h"
 #include "names/screen_taps.h"
 #include "screen/console.h"
@@ -51,16 +54,16 @@ extern "C" __attribute__((used, visibility("default"))) const unsigned char* quo
 }
 
 int main(int argc, char** argv) {
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) {
-    if (!commandLine.empty()) commandLine += ' ';
-    commandLine += argv[i];
-  }
+  // (The console has a CommandLine() of its own: the struct is named as one.)
+  const struct CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.action == Action::Refuse) std::fprintf(stderr, "%s\n", line.refusal.c_str());
+  std::optional<double> seed;
+  if (line.seed) seed = static_cast<double>(*line.seed);
   try {
     WebHost host("cp437.glyphs");
     pageHost = &host;
     for (;;) {
-      RunQuorblix(host, commandLine);
+      RunQuorblix(host, line.letters, seed);
       betweenRuns = true;
       host.AwaitNewRun();
       betweenRuns = false;

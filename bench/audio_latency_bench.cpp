@@ -10,7 +10,12 @@
 // the first, which is when the device's first buffer is taken to have been
 // filled. The stream from then on is taken to run at 48,000 samples a second.
 //
-//   audio_latency_bench [tones after a close, default 5]
+// With "alsa" the speaker plays through ALSA instead (SDL_AUDIODRIVER unset),
+// whose default device is made its file plugin in front of its null device
+// (ALSA_CONFIG_PATH): the recording gets each buffer as it is written, so
+// the first buffer is taken to be filled when the recording first holds one.
+//
+//   audio_latency_bench [tones after a close, default 5] [alsa]
 #include <sys/stat.h>
 
 #include <chrono>
@@ -25,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/audio/alsa_output.h"
 #include "host/audio/audio_output.h"
 #include "host/audio/sdl_library.h"
 #include "host/audio/speaker.h"
@@ -62,6 +68,18 @@ struct Landing {
   double lengthMs = 0;       // as recorded
 };
 
+bool alsaMode = false;
+
+// Whether the process has a file of that name mapped.
+bool Mapped(const char* library) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(library) != std::string::npos) return true;
+  }
+  return false;
+}
+
 Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
   std::filesystem::remove(recording);
   const auto asked = Clock::now();
@@ -69,12 +87,13 @@ Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
   Landing landing;
   landing.asked = asked;
   bool exists = false;
-  while (FileSize(recording, exists) < 4096) {
+  const std::uintmax_t firstBytes = alsaMode ? 2 * AudioBufferSamples : 4096;
+  while (FileSize(recording, exists) < firstBytes) {
     if (exists && landing.openMs == 0) landing.openMs = MsSince(asked);
     if (MsSince(asked) > 5000) throw std::runtime_error("the device did not open");
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  landing.firstBufferMs = MsSince(asked) - 2 * BufferMs;
+  landing.firstBufferMs = MsSince(asked) - (alsaMode ? 0 : 2 * BufferMs);
   while (FileSize(recording, exists) < 4 * AudioSampleRate / 10)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::ifstream file(recording, std::ios::binary);
@@ -91,8 +110,8 @@ Landing FirstToneAfterSilence(Speaker& speaker, const std::string& recording) {
 // Waits for the device to close; the milliseconds from the end of the tone
 // (as asked for) to then.
 double WaitForClose(const Landing& after) {
-  const SdlLibrary* sdl = *LoadSdl();
-  while (sdl->WasInit(SDL_INIT_AUDIO) != 0) {
+  const auto open = [] { return alsaMode ? Mapped(AlsaLibraryFile) : (*LoadSdl())->WasInit(SDL_INIT_AUDIO) != 0; };
+  while (open()) {
     if (MsSince(after.asked) > 10000) throw std::runtime_error("the device stayed open");
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -124,15 +143,24 @@ int main(int argc, char** argv) {
   if (mkdtemp(directoryTemplate) == nullptr) return 1;
   const std::string directory = directoryTemplate;
   const std::string recording = directory + "/recording.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  alsaMode = argc > 2 && std::string(argv[2]) == "alsa";
+  if (alsaMode) {
+    const std::string config = directory + "/alsa.conf";
+    std::ofstream(config) << "pcm.!default { type file slave { pcm { type null } } file \"" << recording
+                          << "\" format raw }\n";
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  } else {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  }
   int status = 0;
   try {
     Speaker speaker;
     speaker.Start();
     std::printf("tone of %.1f ms asked for; from then, min / median / max:\n", ToneMicros / 1000.0);
     const std::vector<Landing> first{FirstToneAfterSilence(speaker, recording)};
-    Print("first tone of the run, SDL loaded for it", first);
+    Print(alsaMode ? "first tone of the run, ALSA loaded for it" : "first tone of the run, SDL loaded for it", first);
     std::vector<Landing> later;
     std::vector<double> closed;
     for (int i = 0; i < reopenings; ++i) {

@@ -1,7 +1,10 @@
 // quorblix --names: a million five-slot names to /dev/null, against a plain
 // fwrite loop of the same bytes (one fwrite a line) in the same run, round
 // after round, with the default letters and with --all-letters; beside them
-// the game's own generator making the same names one at a time.
+// the game's own generator making the same names one at a time. Then
+// --format json, --format csv and --unique against plain --names, round by
+// round, for a million six-slot names (5,760,000 different ones with the
+// default letters, so that --unique skips about one draw in eleven).
 //   names_command_bench            7 rounds of 1,000,000 names
 //   names_command_bench ROUNDS
 //   names_command_bench --short    one round of 10,000 names, for CI
@@ -100,6 +103,48 @@ void Measure(const char* label, const NamesRequest& request, int rounds) {
   Report("command / fwrite loop, round by round", ratio, 1, "times");
 }
 
+// The options' cost: each request against the plain one in the same round.
+void MeasureOptions(long long count, int rounds) {
+  const std::string sixSlots = FiveSlots + std::string(1, ConsonantSlot);
+  const NamesRequest plain{.pattern = sixSlots, .count = count, .seed = 1};
+  struct Variant {
+    const char* label;
+    NamesRequest request;
+  };
+  std::vector<Variant> variants = {
+      {"--format json", plain}, {"--format csv", plain}, {"--unique", plain}, {"--unique --format json", plain}};
+  variants[0].request.format = NamesFormat::Json;
+  variants[1].request.format = NamesFormat::Csv;
+  variants[2].request.unique = true;
+  variants[3].request.unique = true;
+  variants[3].request.format = NamesFormat::Json;
+
+  std::FILE* null = std::fopen("/dev/null", "w");
+  BatchHost host;
+  const auto run = [&](const NamesRequest& request) {
+    return Timed([&] {
+      if (RunNamesCommand(host, request, null, stderr) != 0) std::exit(1);
+    });
+  };
+  std::vector<double> reference;
+  std::vector<std::vector<double>> seconds(variants.size()), ratios(variants.size());
+  for (int round = 0; round < rounds; ++round) {
+    reference.push_back(run(plain));
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+      seconds[v].push_back(run(variants[v].request));
+      ratios[v].push_back(seconds[v].back() / reference.back());
+    }
+  }
+  std::fclose(null);
+  std::printf("cvccvc, the default letters: %lld names a run, %d rounds (min, median, max)\n", count, rounds);
+  const double perName = 1e9 / static_cast<double>(count);
+  Report("quorblix --names (plain)", reference, perName, "ns a name");
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    Report(variants[v].label, seconds[v], perName, "ns a name");
+    Report((std::string(variants[v].label) + " / plain, round by round").c_str(), ratios[v], 1, "times");
+  }
+}
+
 }  // namespace
 
 }  // namespace quorblix
@@ -123,6 +168,8 @@ int main(int argc, char** argv) {
   LoadDefaultSelection();
   Measure("cvccv, the default letters", {.pattern = FiveSlots, .count = count, .seed = 1}, rounds);
   Measure("cvccv, --all-letters", {.pattern = FiveSlots, .count = count, .seed = 1, .allLetters = true}, rounds);
+  LoadDefaultSelection();
+  MeasureOptions(count, rounds);
   DetachConsole();
   std::filesystem::remove_all(directory);
   return 0;

@@ -46,6 +46,7 @@ run terminal_bench "$B/bench/terminal_bench" "$B/quorblix" "$B/bench/ncurses_clo
 run waiting_bench "$B/bench/waiting_bench" "$B/quorblix" "$B/bench/ncurses_clock" "$seconds" "$rounds"
 run screens_bench "$B/bench/screens_bench" "$B/quorblix" "$seconds" "$rounds"
 run startup_bench "$B/bench/startup_bench" "$B/quorblix" "$B/bench/ncurses_frame" "$starts"
+run sound_memory_bench "$B/bench/sound_memory_bench" "$B/quorblix" "$B/bench/ncurses_frame" "$rounds"
 run colour_question_bench "$B/bench/colour_question_bench" "$B/quorblix" "$starts"
 run console_bench "$B/bench/console_bench" "${gbench[@]}"
 run key_decoder_bench "$B/bench/key_decoder_bench" "${gbench[@]}"
@@ -55,8 +56,10 @@ run window_bench "$B/bench/window_bench" "$visits"
 run window_host_bench "$B/bench/window_host_bench" "${gbench[@]}"
 run window_idle "$ROOT/bench/window_idle.sh" "$B/quorblix" "$seconds" "$rounds"
 run settings_bench "$B/bench/settings_bench" "${gbench[@]}"
+run tone_synth_bench "$B/bench/tone_synth_bench" "${gbench[@]}"
 run word_list_bench "$B/bench/word_list_bench" "$B/quorblix" "$repetitions"
 run audio_latency_bench "$B/bench/audio_latency_bench" "$reopenings"
+run audio_latency_bench_alsa "$B/bench/audio_latency_bench" "$reopenings" alsa
 run web_bench "$ROOT/bench/web_bench.py" "${webshort[@]}" "$B/web/site"
 
 if ((${#failed[@]})); then

@@ -35,6 +35,7 @@ BUILD_PACKAGES=(
   "cmd ninja:ninja-build"
   "file /usr/include/ncursesw/curses.h:libncurses-dev"
   "file /usr/include/SDL2/SDL.h:libsdl2-dev"
+  "file /usr/include/alsa/asoundlib.h:libasound2-dev"
   "file /usr/share/unifont/unifont.hex:unifont"
 )
 TEST_PACKAGES=(
@@ -53,6 +54,8 @@ TEST_PACKAGES=(
   "cmd groff:groff-base"
   "cmd desktop-file-validate:desktop-file-utils"
   "cmd appstreamcli:appstream"
+  "cmd zsh:zsh"
+  "cmd fish:fish"
 )
 # For scripts/package.sh and the package's test: CPack's Debian generator
 # uses dpkg-shlibdeps and fakeroot-free dpkg-deb; lintian checks the result.

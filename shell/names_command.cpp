@@ -1,20 +1,28 @@
 #include "shell/names_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
 #include "screen/chance.h"
+#include "shell/seen_names.h"
 
 namespace quorblix {
 
 namespace {
 
 constexpr std::size_t OutputChunk = std::size_t{64} * 1024;
+// Bytes past the end of the chunk and of its formatted copy, so that a
+// short name is copied 8 bytes at once.
+constexpr std::size_t Slack = 8;
 
 struct BadInput {
   std::string message;
@@ -64,7 +72,202 @@ void UseAllLetters(LetterSet& set) {
   for (int k = 1; k <= set.count; ++k) set.inUse[k] = -1;
 }
 
+// How many different characters a slot of the set writes: its letters in
+// use, or their capitals where the name capitalises the slot.
+std::uint64_t DifferentLetters(const LetterSet& set, bool capital) {
+  std::set<std::string> written;
+  for (int k = 1; k <= set.count; ++k) {
+    if (!IsInUse(set.inUse[k])) continue;
+    std::string letter = set.letters[k];
+    if (capital) CapitalLetter(letter);
+    written.insert(letter);
+  }
+  return written.size();
+}
+
+// The name's bytes at out, a short one 8 bytes at once (both buffers have
+// Slack bytes past their ends).
+void CopyName(std::string_view name, char* out) {
+  if (name.size() <= Slack) {
+    std::memcpy(out, name.data(), Slack);
+  } else {
+    std::memcpy(out, name.data(), name.size());
+  }
+}
+
+// Whether a byte of the name needs more than itself inside the quotes.
+bool NeedsQuoting(std::string_view name, NamesFormat format) {
+  bool needs = false;
+  for (const char c : name) {
+    needs |= c == '"' || (format == NamesFormat::Json && (c == '\\' || static_cast<unsigned char>(c) < 0x20));
+  }
+  return needs;
+}
+
+// A byte of a name inside the quotes of JSON (escaped when it is '"', '\\'
+// or a C0 control) or CSV ('"' doubled).
+char* QuotedByte(char c, NamesFormat format, char* out) {
+  constexpr std::string_view Hex = "0123456789abcdef";
+  const auto byte = static_cast<unsigned char>(c);
+  if (format == NamesFormat::Json && (c == '"' || c == '\\')) {
+    *out++ = '\\';
+  } else if (format == NamesFormat::Json && byte < 0x20) {
+    out = std::copy_n("\\u00", 4, out);
+    *out++ = Hex[byte >> 4];
+    *out++ = Hex[byte & 15];
+    return out;
+  } else if (format == NamesFormat::Csv && c == '"') {
+    *out++ = '"';
+  }
+  *out++ = c;
+  return out;
+}
+
+// A name as it goes out in the format: its bytes as they are, with JSON's
+// or CSV's quoting around them (JSON: '"', '\\' and the C0 controls
+// escaped; CSV: '"' doubled). out has room for 6 bytes a byte of the name
+// and 3 more; returns the end of what was written.
+char* WriteName(std::string_view name, NamesFormat format, char* out) {
+  if (format == NamesFormat::Text) {
+    CopyName(name, out);
+    out += name.size();
+    *out++ = '\n';
+    return out;
+  }
+  *out++ = '"';
+  if (!NeedsQuoting(name, format)) {
+    CopyName(name, out);
+    out += name.size();
+    *out++ = '"';
+    *out++ = '\n';
+    return out;
+  }
+  for (const char c : name) out = QuotedByte(c, format, out);
+  *out++ = '"';
+  *out++ = '\n';
+  return out;
+}
+
+// Every line of a chunk the writer made, in the format, at out, in one
+// pass over its bytes: a line end closes a quote and opens the next line's,
+// every other byte as QuotedByte writes it. Returns the end.
+char* Reformat(std::string_view lines, NamesFormat format, char* out) {
+  if (lines.empty()) return out;
+  *out++ = '"';
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const char c = lines[i];
+    if (c == '\n') {
+      *out++ = '"';
+      *out++ = '\n';
+      if (i + 1 < lines.size()) *out++ = '"';
+    } else {
+      out = QuotedByte(c, format, out);
+    }
+  }
+  return out;
+}
+
+// The lines of a chunk the writer made, as views, each with its '\n'.
+void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
+  into.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != '\n') continue;
+    into.push_back(lines.substr(start, i + 1 - start));
+    start = i + 1;
+  }
+}
+
+// The lines not given before (in seen), in the format, at out: every hash
+// first, then the looks, each with the fetch of one
+// further on under way, so that the table's memory is waited for once a
+// batch rather than once a line. Returns how many were written.
+long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
+                    NamesFormat format, char*& out) {
+  constexpr std::size_t Ahead = 24;
+  hashes.resize(lines.size());
+  for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
+  for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
+  long long kept = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k + Ahead < lines.size()) seen.Expect(lines[k + Ahead], hashes[k + Ahead]);
+    if (!seen.Add(lines[k], hashes[k])) continue;
+    ++kept;
+    out = WriteName(lines[k].substr(0, lines[k].size() - 1), format, out);
+  }
+  return kept;
+}
+
+long long CountOf(const NamesRequest& request, const std::string& pattern) {
+  return request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
+}
+
+void CheckUnique(const NamesRequest& request, const std::string& pattern) {
+  if (!request.unique) return;
+  const std::uint64_t space = DistinctNames(pattern);
+  const auto count = static_cast<std::uint64_t>(CountOf(request, pattern));
+  if (count > space) {
+    throw BadInput{"--unique: the pattern makes " + std::to_string(space) +
+                   " different names with the letters in use, fewer than the " + std::to_string(count) + " asked for"};
+  }
+}
+
+// Writes what the writer makes, count lines (count different ones with
+// seen), in the format; false when out cannot be written.
+bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& request, std::FILE* out) {
+  const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
+  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes() + Slack);
+  const bool asWritten = request.format == NamesFormat::Text && !request.unique;
+  bool written = true;
+  std::optional<SeenNames> seen;
+  if (request.unique) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+  std::vector<std::string_view> lines;
+  std::vector<std::uint64_t> hashes;
+  // Room for every line of a chunk at its longest in the format, and the header.
+  std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + Slack);
+  constexpr std::string_view CsvHeader = "name\n";
+  if (request.format == NamesFormat::Csv) {
+    written = std::fwrite(CsvHeader.data(), 1, CsvHeader.size(), out) == CsvHeader.size();
+  }
+  long long left = count;
+  while (left > 0 && written) {
+    const long long drawn = std::min(left, linesPerChunk);
+    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), drawn) - chunk.data());
+    if (asWritten) {
+      written = std::fwrite(chunk.data(), 1, size, out) == size;
+      left -= drawn;
+      continue;
+    }
+    char* end = formatted.data();
+    if (seen) {
+      SplitLines(std::string_view(chunk.data(), size), lines);
+      left -= KeepLines(lines, *seen, hashes, request.format, end);
+    } else {
+      end = Reformat(std::string_view(chunk.data(), size), request.format, end);
+      left -= drawn;
+    }
+    const auto bytes = static_cast<std::size_t>(end - formatted.data());
+    written = std::fwrite(formatted.data(), 1, bytes, out) == bytes;
+  }
+  return written && std::fflush(out) == 0;
+}
+
 }  // namespace
+
+std::uint64_t DistinctNames(const std::string& pattern) {
+  constexpr std::uint64_t Many = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t names = 1;
+  for (std::size_t j = 0; j < pattern.size(); ++j) {
+    const char c = pattern[j];
+    if (c != ConsonantSlot && c != VowelSlot) continue;
+    // CapitaliseName: the first character, and the first after spaces.
+    const bool capital = j == 0 || pattern[j - 1] == ' ';
+    const std::uint64_t letters = DifferentLetters(c == ConsonantSlot ? consonants : vowels, capital);
+    if (letters == 0) return 0;
+    names = names > Many / letters ? Many : names * letters;
+  }
+  return names;
+}
 
 int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std::FILE* err) {
   std::string pattern;
@@ -77,24 +280,18 @@ int RunNamesCommand(Host& host, const NamesRequest& request, std::FILE* out, std
     }
     pattern = ChosenPattern(request);
     CheckPattern(pattern, request.cp437);
+    CheckUnique(request, pattern);
   } catch (const BadInput& bad) {
     std::fprintf(err, "quorblix --names: %s\n", bad.message.c_str());
     return 2;
   }
 
-  const double seed = request.seed ? static_cast<double>(*request.seed) : static_cast<double>(host.TimeOfDay());
-  NameLineWriter writer(pattern, !request.cp437, RandomStateOfSeed(seed));
-  const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
-  std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes());
-  long long left = request.count != 0 ? request.count : NameAreaCapacity(static_cast<int>(pattern.size()));
-  bool written = true;
-  while (left > 0 && written) {
-    const long long lines = std::min(left, linesPerChunk);
-    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), lines) - chunk.data());
-    written = std::fwrite(chunk.data(), 1, size, out) == size;
-    left -= lines;
-  }
-  if (!written || std::fflush(out) != 0) {
+  // Without --seed, the time of day in microseconds: a whole number, so
+  // that --seed can give the same names again.
+  const long long seed = request.seed ? *request.seed : static_cast<long long>(host.TimeOfDay());
+  if (request.printSeed) std::fprintf(err, "seed %lld\n", seed);
+  NameLineWriter writer(pattern, !request.cp437, RandomStateOfSeed(static_cast<double>(seed)));
+  if (!WriteNames(writer, CountOf(request, pattern), request, out)) {
     std::fprintf(err, "quorblix --names: cannot write the names: %s\n", std::strerror(errno));
     return 1;
   }

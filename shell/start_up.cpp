@@ -26,10 +26,10 @@ static_assert(TitleText.size() + ClosingSentence.size() == ScreenColumns);
 
 }  // namespace
 
-void RunStartUp() {
+void RunStartUp(std::optional<double> seed) {
   SetColour(LightGrey, Black, Black);
   ClearScreen();
-  Randomize(SecondsSinceMidnight());
+  Randomize(seed ? *seed : SecondsSinceMidnight());
   ReadSettings();
   // From here on a termination signal writes the settings, which are now
   // the player's own rather than the defaults.
@@ -58,6 +58,7 @@ void RunStartUp() {
   PrintText(titleLine);
   PauseOrKey(1);
   TwinkleGreeting();
+  if (seed) Randomize(*seed);
 
   InstallEventHandlers();
   SetTimerEvent(EventOff);
@@ -102,7 +103,7 @@ void TwinkleGreeting() {
   awaiting = Awaiting::Nothing;
 }
 
-int RunQuorblix(Host& host, const std::string& commandLine) {
+int RunQuorblix(Host& host, const std::string& commandLine, std::optional<double> seed) {
   AttachConsole(host, commandLine);
   ResetProgramState();
   // The console lets go of the host however the run ends.
@@ -111,7 +112,7 @@ int RunQuorblix(Host& host, const std::string& commandLine) {
   } detach;
   int status = 0;
   try {
-    RunStartUp();
+    RunStartUp(seed);
   } catch (const ProgramExit& exit) {
     status = exit.status;
   }

@@ -11,7 +11,7 @@
 #   host/<one>/                        the hosts, none knowing another
 #   platform/                          the floor
 #   tools/                             programs the build runs (the icon,
-#                                      the page's glyphs)
+#                                      the page's glyphs, the completions)
 #   cmake/                             the link checks' empty entry
 set -euo pipefail
 cd "$1"
@@ -31,7 +31,7 @@ declare -A allowed=(
   [config]="platform screen state screens names"
   [shell]="platform screen state screens names config"
   [app]="platform screen state screens names config shell host/audio host/terminal host/window host/web host/batch"
-  [tools]="platform host/window"
+  [tools]="platform host/window app"
   [cmake]=""
 )
 # The project's folders an include can name; a folder of host/ is one layer.

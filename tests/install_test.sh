@@ -1,8 +1,9 @@
 # Installs the build into a temporary prefix and checks what lands where:
-# the program, the instructions (when the source has them) and a manual page
-# that groff formats without a warning; then runs the installed program from
-# an empty directory, in place and with the tree moved elsewhere, and checks
-# that F5 finds the instructions from the program's own place.
+# the program, the instructions (when the source has them), the shells'
+# completions and a manual page that groff formats without a warning; then
+# runs the installed program from an empty directory, in place and with the
+# tree moved elsewhere, and checks that F5 finds the instructions from the
+# program's own place.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
@@ -27,6 +28,11 @@ for file in share/applications/quorblix.desktop share/icons/hicolor/scalable/app
   share/metainfo/quorblix.metainfo.xml; do
   [[ -s $PREFIX/$file ]] || fail "no $file"
 done
+# The completions, each the build's own, where its shell looks.
+for place in bash-completion/completions/quorblix zsh/vendor-completions/_quorblix \
+  fish/vendor_completions.d/quorblix.fish; do
+  cmp -s "$BUILD/completions/${place##*/}" "$PREFIX/share/$place" || fail "no share/$place from the build"
+done
 
 page=$PREFIX/share/man/man6/quorblix.6
 [[ -s $page ]] || fail "no manual page in share/man/man6"
@@ -37,7 +43,8 @@ text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
 for heading in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS FILES ENVIRONMENT "EXIT STATUS"; do
   grep -q "^$heading" <<<"$text" || fail "the manual page has no $heading section"
 done
-for word in quorblix.cnf .config/quorblix XDG_CONFIG_HOME ../share/quorblix quorblix.doc NO_COLOR SDL_AUDIODRIVER TERM --help --version; do
+for word in quorblix.cnf .config/quorblix XDG_CONFIG_HOME ../share/quorblix quorblix.doc NO_COLOR SDL_AUDIODRIVER TERM --help --version \
+    --seed --format --unique --print-seed ?seed=; do
   grep -qF -- "$word" <<<"$text" || fail "the manual page does not mention $word"
 done
 if [[ -e $SOURCE/data/quorblix.doc ]]; then

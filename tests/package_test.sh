@@ -26,7 +26,9 @@ root=$scratch/root
 dpkg -x "$package" "$root"
 for file in usr/games/quorblix usr/share/games/quorblix/quorblix.doc usr/share/man/man6/quorblix.6.gz \
   usr/share/applications/quorblix.desktop usr/share/icons/hicolor/scalable/apps/quorblix.svg \
-  usr/share/metainfo/quorblix.metainfo.xml usr/share/doc/quorblix/copyright usr/share/doc/quorblix/changelog.gz; do
+  usr/share/metainfo/quorblix.metainfo.xml usr/share/doc/quorblix/copyright usr/share/doc/quorblix/changelog.gz \
+  usr/share/bash-completion/completions/quorblix usr/share/zsh/vendor-completions/_quorblix \
+  usr/share/fish/vendor_completions.d/quorblix.fish; do
   [[ -s $root/$file ]] || fail "no $file in the package"
 done
 

@@ -1,11 +1,26 @@
 #include "host/audio/audio_output.h"
 
+#include <cstdlib>
+
 #include "host/audio/tone_synth.h"
 
 namespace quorblix {
 
 bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata) {
   output = AudioOutput{};
+  // SDL_AUDIODRIVER asks SDL for a driver of its own (the tests record
+  // through its disk driver); SDL's library and what it links stay loaded.
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver == nullptr || *driver == '\0') {
+    output.alsa = OpenAlsaStream("default", fill, userdata);
+    if (output.alsa) {
+      output.obtained.freq = AudioSampleRate;
+      output.obtained.format = AUDIO_S16SYS;
+      output.obtained.channels = 1;
+      output.obtained.samples = AudioBufferSamples;
+      return true;
+    }
+  }
   const Result<const SdlLibrary*> loaded = LoadSdl();
   if (!loaded) return false;
   const SdlLibrary* sdl = *loaded;
@@ -34,6 +49,10 @@ bool OpenAudioOutput(AudioOutput& output, SDL_AudioCallback fill, void* userdata
 }
 
 void CloseAudioOutput(AudioOutput& output) {
+  if (output.alsa) {
+    output = AudioOutput{};
+    return;
+  }
   if (output.device == 0) return;
   const SdlLibrary& sdl = *output.sdl;
   sdl.CloseAudioDevice(output.device);

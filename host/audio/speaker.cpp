@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/audio/audio_output.h"
+#include "host/audio/square_wave.h"
 #include "platform/system_clock.h"
 
 namespace quorblix {
@@ -43,11 +44,13 @@ void RunDevice(std::shared_ptr<Speaker::Shared> shared) {
       if (shared->stopRequested) break;
     }
     // A fresh stream for a fresh device: what was asked for while it opened
-    // starts its first buffer.
+    // starts its first buffer. The wave's table is built here, once, not in
+    // the device's callback.
+    PrepareBandLimitedSquare();
     shared->synth = ToneSynth{};
     AudioOutput output;
     const bool opened = OpenAudioOutput(output, FillBuffer, shared.get());
-    if (opened) sdl = output.sdl;
+    if (opened && output.sdl != nullptr) sdl = output.sdl;
     // Without a device the tones of this spell are dropped, and the device
     // is tried again only after the silence that would have closed it.
     if (!opened) DropRequests(shared->queue);

@@ -1,11 +1,11 @@
 // The PC speaker on the machine's audio output.
 //
 // Costs nothing while it is silent: Start only allows tones. The first tone
-// starts a thread of its own, which loads SDL and opens the device (see
-// audio_output.h), so that a slow or missing device never holds up the
-// program; once the last tone has been over for CloseAfterSilenceMicros the
-// thread closes the device and SDL's audio again and sleeps until the next
-// tone. Tone only hands the request over and returns. No device, or any
+// starts a thread of its own, which loads the audio library and opens the
+// device (see audio_output.h), so that a slow or missing device never holds
+// up the program; once the last tone has been over for
+// CloseAfterSilenceMicros the thread closes the device (and unloads ALSA, or
+// stops SDL's audio) and sleeps until the next tone. Tone only hands the request over and returns. No device, or any
 // failure: silence.
 #pragma once
 

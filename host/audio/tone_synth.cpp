@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/audio/square_wave.h"
+
 namespace quorblix {
 
 namespace {
@@ -14,10 +16,10 @@ std::int64_t SamplesIn(std::int64_t micros) {
   return (scaled % 1000000 < 0) ? samples - 1 : samples;
 }
 
-std::uint32_t PhaseStep(int frequency) {
+std::int64_t PhaseStep(int frequency) {
   // Above half the sample rate a square wave cannot be drawn; it is silent.
   if (frequency <= 0 || frequency >= AudioSampleRate / 2) return 0;
-  return static_cast<std::uint32_t>(std::llround(static_cast<double>(frequency) * 4294967296.0 / AudioSampleRate));
+  return static_cast<std::int64_t>(std::llround(static_cast<double>(frequency) * 4294967296.0 / AudioSampleRate));
 }
 
 }  // namespace
@@ -86,13 +88,14 @@ void ToneSynth::Render(std::span<std::int16_t> out, std::int64_t now) {
     if (scheduledCount_ > 0) runEnd = std::min(runEnd, scheduled_[scheduledFirst_].start - bufferStart);
     const std::int64_t soundEnd = std::min(runEnd, i + remaining_);
     remaining_ -= std::max<std::int64_t>(soundEnd - i, 0);
-    for (; i < soundEnd; ++i) {
-      std::int16_t sample = 0;
+    if (soundEnd > i) {
+      const auto sound = out.subspan(static_cast<std::size_t>(i), static_cast<std::size_t>(soundEnd - i));
       if (step_ != 0) {
-        sample = (phase_ & 0x80000000u) != 0 ? static_cast<std::int16_t>(-Amplitude) : Amplitude;
-        phase_ += step_;
+        phase_ = FillBandLimitedSquare(sound, phase_, step_, Amplitude);
+      } else {
+        std::fill(sound.begin(), sound.end(), std::int16_t{0});
       }
-      out[static_cast<std::size_t>(i)] = sample;
+      i = soundEnd;
     }
     for (; i < runEnd; ++i) out[static_cast<std::size_t>(i)] = 0;
   }

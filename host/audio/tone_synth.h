@@ -1,5 +1,7 @@
-// Turns the tones the console starts into samples: square waves, rests as
-// silence, 48,000 samples a second, mono, signed 16-bit.
+// Turns the tones the console starts into samples: band-limited square
+// waves (host/audio/square_wave.h), rests as silence, 48,000 samples a
+// second, mono, signed 16-bit. A tone starts at the top of its wave, from
+// silence or wherever the tone before it was, and stops dead.
 //
 // Tones arrive stamped with the host's monotonic clock and are placed in the
 // sample stream at the same distances from each other as on the clock, one
@@ -7,7 +9,9 @@
 // with it: what was asked for while the device opened begins in the first
 // buffer, the phrase moved later by the time the opening took. A tone sounds
 // for its duration or until the next tone starts, whichever comes first.
-// Nothing here blocks or allocates; it runs on the audio device's thread.
+// Nothing here blocks or allocates once PrepareBandLimitedSquare has run
+// (the speaker runs it before it opens the device); it runs on the audio
+// device's thread.
 #pragma once
 
 #include <array>
@@ -26,6 +30,7 @@ struct ToneRequest {
 
 class ToneSynth {
  public:
+  // The wave's level between its jumps, ripple aside.
   static constexpr std::int16_t Amplitude = 8000;
   static constexpr std::size_t ScheduleCapacity = 64;
   // How far ahead of the buffer being filled a tone may be placed, in buffers.
@@ -79,8 +84,8 @@ class ToneSynth {
 
   std::int64_t position_ = 0;
   std::int64_t remaining_ = 0;  // samples left of the sounding tone
-  std::uint32_t phase_ = 0;
-  std::uint32_t step_ = 0;  // 0: silence
+  std::int64_t phase_ = 0;      // of the sounding tone's wave, from its start
+  std::int64_t step_ = 0;       // 0: silence
 };
 
 }  // namespace quorblix

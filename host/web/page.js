@@ -249,11 +249,13 @@
     });
 
   // ?s (silent), ?m (monochrome), ?c (colour), alone or together ("?sm"),
-  // are the letters of the program's command line.
+  // are the letters of the program's command line; ?seed=N is its --seed N
+  // (a whole number from 0 to 2^53, else left out).
   function letters() {
     const words = [];
-    for (const [name] of new URLSearchParams(window.location.search)) {
+    for (const [name, value] of new URLSearchParams(window.location.search)) {
       if (/^[smc]+$/i.test(name)) words.push(name);
+      if (name === 'seed' && /^[0-9]{1,16}$/.test(value) && BigInt(value) <= 2n ** 53n) words.push('--seed', value);
     }
     return words;
   }

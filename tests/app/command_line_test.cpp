@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -58,6 +59,33 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                "--help --names -V"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(GameCommandLine, SeedIsAnOptionWithANumber) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"s", "--seed", "7", "m"}, std::vector<std::string>{"s", "--seed=7", "m"}}) {
+    const CommandLine line = ReadCommandLine(words);
+    EXPECT_EQ(line.action, Action::Run) << line.refusal;
+    EXPECT_EQ(line.seed, 7);
+    EXPECT_EQ(line.letters, "s m");
+  }
+  EXPECT_EQ(ReadCommandLine({"m"}).seed, std::nullopt);
+  EXPECT_EQ(ReadCommandLine({"--", "--seed", "7"}).seed, std::nullopt);
+}
+
+TEST(NamesCommandLine, FormatUniqueAndPrintSeed) {
+  const CommandLine line = ReadCommandLine({"--names", "--format", "csv", "cv", "--unique", "--print-seed"});
+  EXPECT_EQ(line.action, Action::Run) << line.refusal;
+  EXPECT_EQ(line.names.format, NamesFormat::Csv);
+  EXPECT_TRUE(line.names.unique);
+  EXPECT_TRUE(line.names.printSeed);
+  EXPECT_EQ(line.names.pattern, C + V);
+  EXPECT_EQ(ReadCommandLine({"--names", "--format=json"}).names.format, NamesFormat::Json);
+  EXPECT_EQ(ReadCommandLine({"--names", "--format=text", "--cp437"}).names.format, NamesFormat::Text);
+  const CommandLine plain = ReadCommandLine({"--names"});
+  EXPECT_EQ(plain.names.format, NamesFormat::Text);
+  EXPECT_FALSE(plain.names.unique);
+  EXPECT_FALSE(plain.names.printSeed);
+}
 
 TEST(GameCommandLine, TerminalColoursIsAnOptionNotALetter) {
   const CommandLine line = ReadCommandLine({"m", "--terminal-colours"});
@@ -255,7 +283,30 @@ INSTANTIATE_TEST_SUITE_P(
             "quorblix --names: the pattern 'c?v' is not UTF-8 or holds a character the PC cannot show" + NamesHint},
         RefusalCase{"SlotPicture",
                     {"--names", "c\u263A"},
-                    "quorblix --names: the pattern holds \u263A or \u263B: write c and v for slots" + NamesHint}),
+                    "quorblix --names: the pattern holds \u263A or \u263B: write c and v for slots" + NamesHint},
+        RefusalCase{"UnknownFormat",
+                    {"--names", "--format", "xml"},
+                    "quorblix --names: --format takes text, json or csv, not 'xml'" + NamesHint},
+        RefusalCase{"FormatCaseMatters",
+                    {"--names", "--format=JSON"},
+                    "quorblix --names: --format takes text, json or csv, not 'JSON'" + NamesHint},
+        RefusalCase{
+            "FormatMissing", {"--names", "--format"}, "quorblix --names: --format needs text, json or csv" + NamesHint},
+        RefusalCase{"JsonOfThePCsBytes",
+                    {"--names", "--cp437", "--format", "json"},
+                    "quorblix --names: --format json writes UTF-8 and does not go with --cp437" + NamesHint},
+        RefusalCase{
+            "UniqueWithAValue", {"--names", "--unique=1"}, "quorblix --names: --unique takes no value" + NamesHint},
+        RefusalCase{"PrintSeedInTheGame", {"--print-seed"}, "quorblix: unknown option '--print-seed'" + GameHint},
+        RefusalCase{
+            "SeedBeforeNames", {"--seed", "7", "--names"}, "quorblix --names: --seed goes after --names" + NamesHint},
+        RefusalCase{"GameSeedMissing", {"s", "--seed"}, "quorblix: --seed needs a number" + GameHint},
+        RefusalCase{
+            "GameSeedTooLarge",
+            {"--seed=9007199254740993"},
+            "quorblix: --seed takes a whole number from 0 to 9007199254740992, not '9007199254740993'" + GameHint},
+        RefusalCase{
+            "VersionInNames", {"--names", "--version"}, "quorblix --names: unknown option '--version'" + NamesHint}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Bad input to --names, from the words to the names command -------------------
@@ -360,7 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ConsonantSlotWithNoConsonantInUse", {"--names", "vvc"}, Marks::NoConsonant},
         BadCase{"VowelSlotWithNoVowelInUse", {"--names", "--seed", "1"}, Marks::NoVowel},
         BadCase{"EmptyStoredCustomPattern", {"--names", "9"}},
-        BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom}),
+        BadCase{"LineBreakWrittenRaw", {"--names", "--cp437"}, Marks::LineBreakInCustom},
+        BadCase{"UnknownFormat", {"--names", "--format", "yaml"}},
+        BadCase{"JsonOfThePCsBytes", {"--names", "--format=json", "--cp437"}},
+        BadCase{"UniqueMoreThanThePatternMakes", {"--names", "cv", "--unique", "--count", "121"}},
+        BadCase{"UniqueAScreenfulMoreThanThePatternMakes", {"--names", "v", "--unique"}}),
     [](const auto& info) { return std::string(info.param.label); });
 // clang-format on
 
@@ -377,6 +432,77 @@ TEST(HelpTexts, FitTheTerminalAndNameEveryOption) {
   for (const char* option : {"--count", "--seed", "--all-letters", "--cp437"}) {
     EXPECT_NE(NamesHelp.find(option), std::string_view::npos) << option;
   }
+  // Every option of the table, in the help of each mode it serves, with its
+  // value's name and choices.
+  for (const OptionSpec& entry : CommandLineOptions) {
+    for (const auto& [text, served] :
+         {std::pair{GameHelp, entry.mode != OptionFor::Names},
+          std::pair{NamesHelp, entry.mode != OptionFor::Game && entry.name != "--names"}}) {
+      if (!served) continue;
+      EXPECT_NE(text.find(entry.name), std::string_view::npos) << entry.name;
+      const std::string withValue = std::string(entry.name) + " " + std::string(entry.value);
+      EXPECT_TRUE(entry.value.empty() || text.find(withValue) != std::string_view::npos) << withValue;
+      std::string choices(entry.choices);
+      std::replace(choices.begin(), choices.end(), ' ', '|');
+      EXPECT_TRUE(choices.empty() || text.find(choices) != std::string_view::npos) << entry.name;
+      EXPECT_TRUE(entry.shortName.empty() || text.find(entry.shortName) != std::string_view::npos) << entry.name;
+    }
+  }
+}
+
+// ---- The table of options ----------------------------------------------------------
+
+// An option of the table as it would be written, with a value if it takes one.
+bool TakenByTheGame(const OptionSpec& row) { return row.mode != OptionFor::Names; }
+bool TakenByNames(const OptionSpec& row) { return row.mode != OptionFor::Game; }
+
+std::vector<std::string> Written(const OptionSpec& row, std::string_view name) {
+  std::vector<std::string> words{std::string(name)};
+  if (!row.value.empty()) words.emplace_back(row.choices.empty() ? "1" : row.choices.substr(0, row.choices.find(' ')));
+  return words;
+}
+
+// Each row's option, long and short, is taken in the modes the row names
+// and refused in the others: the reader and the completions agree.
+TEST(OptionTable, EachRowIsTakenInItsModesOnly) {
+  for (const OptionSpec& row : CommandLineOptions) {
+    for (const std::string_view name : {row.name, row.shortName}) {
+      if (name.empty()) continue;
+      const std::vector<std::string> option = Written(row, name);
+      const CommandLine game = ReadCommandLine(option);
+      EXPECT_EQ(game.action == Action::Refuse, !TakenByTheGame(row)) << name << ": " << game.refusal;
+      std::vector<std::string> names{"--names"};
+      names.insert(names.end(), option.begin(), option.end());
+      const CommandLine named = ReadCommandLine(names);
+      EXPECT_EQ(named.action == Action::Refuse, !TakenByNames(row)) << name << ": " << named.refusal;
+    }
+  }
+}
+
+TEST(OptionTable, EachRowIsInTheHelp) {
+  for (const OptionSpec& row : CommandLineOptions) {
+    EXPECT_NE(GameHelp.find(row.name), std::string_view::npos) << row.name;
+    if (!row.shortName.empty()) {
+      EXPECT_NE(GameHelp.find(row.shortName), std::string_view::npos) << row.shortName;
+    }
+    if (TakenByNames(row) && !TakenByTheGame(row)) {
+      EXPECT_NE(NamesHelp.find(row.name), std::string_view::npos) << row.name;
+    }
+  }
+}
+
+// A word of the table's letters alone, in either case, is the game's and
+// refused before --names.
+TEST(OptionTable, TheLettersAreTheGames) {
+  ASSERT_EQ(GameLetters.size(), 3u);
+  for (const LetterRow& row : GameLetters) {
+    for (const char letter : {row.letter, static_cast<char>(row.letter - 'A' + 'a')}) {
+      const CommandLine line = ReadCommandLine({std::string(1, letter), "--names"});
+      EXPECT_EQ(line.action, Action::Refuse) << letter;
+      EXPECT_NE(line.refusal.find("the game's letters"), std::string::npos) << line.refusal;
+    }
+  }
+  EXPECT_EQ(ReadCommandLine({"x", "--names"}).action, Action::Run);
 }
 
 }  // namespace

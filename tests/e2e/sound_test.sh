@@ -24,7 +24,7 @@ quit_run() {
   local pid
   pid=$(cat "$WORK/pid")
   if [[ $1 == S ]]; then
-    ! grep -q libSDL2 "/proc/$pid/maps" || fail "SDL was loaded with the sound off"
+    ! grep -q -E 'libSDL2|libasound' "/proc/$pid/maps" || fail "an audio library was loaded with the sound off"
     [[ $(thread_count "$pid") == 1 ]] || fail "$(thread_count "$pid") threads with the sound off"
   else
     # The title screen's click opened the device: the program's thread and

@@ -3,13 +3,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/settings_file.h"
 #include "file_bytes.h"
+#include "generator_lines.h"
 #include "key_printing.h"
 #include "names/letter_sets.h"
+#include "names/name_generator.h"
 #include "program_fixture.h"
 #include "state/program_state.h"
 
@@ -265,6 +268,55 @@ TEST(MainScreen, AColourlessTerminalGivesMonochromeUnlessCIsGiven) {
     RunScripted(host, commandLine);
     EXPECT_EQ(colorDisplay, *commandLine == 'c' ? -1 : 0) << commandLine;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The game seeded ------------------------------------------------------------
+
+// The name area's text after Enter on pattern 1, from a run started at
+// startTimeOfDay whose greeting twinkles for greetingSeconds.
+std::string FillOfARun(std::optional<double> seed, std::int64_t startTimeOfDay, double greetingSeconds) {
+  ScriptedHost host(startTimeOfDay);
+  std::string area;
+  PastTitleScreen(host).After(greetingSeconds).Press(CharKey(' ')).Press(EnterKey).Then([&] {
+    for (int row = NameAreaTop; row <= NameAreaBottom; ++row) area += RowText(row, NameAreaLeft, NameAreaWidth) + "\n";
+  });
+  EXPECT_EQ(RunScripted(host, "", seed), std::nullopt);
+  EXPECT_TRUE(EveryStepReached(host));
+  return area;
+}
+
+// The names of a fill of five-letter names, 13 a row, read back one a line.
+std::string NamesOfTheArea(const std::string& area) {
+  std::string names;
+  for (std::size_t row = 0; row * (NameAreaWidth + 1) < area.size(); ++row) {
+    for (int n = 0; n < 13; ++n) names += area.substr(row * (NameAreaWidth + 1) + 6 * n, 5) + "\n";
+  }
+  return names;
+}
+
+TEST(SeededGame, TheSameSeedGivesTheSameFillWhateverTheClockAndTheGreetingsLength) {
+  const std::int64_t noon = 12LL * 3600 * 1000000;
+  const std::string first = FillOfARun(7, noon, 1.5);
+  EXPECT_EQ(FillOfARun(7, noon + 3600LL * 1000000 + 1234, 4.25), first);
+  EXPECT_NE(FillOfARun(8, noon, 1.5), first);
+  // The fill is the generator's first names from the seed, as --names
+  // --seed gives them.
+  ScriptedHost host;
+  AttachConsole(host);
+  LoadBuiltInTables();
+  LoadDefaultSelection();
+  EXPECT_EQ(NamesOfTheArea(first), LinesOfTheGenerator(patternTable[1].slots, 7, 208, false));
+  DetachConsole();
+}
+
+TEST(SeededGame, WithoutASeedTheClockSeedsTheGame) {
+  const std::int64_t noon = 12LL * 3600 * 1000000;
+  EXPECT_EQ(FillOfARun(std::nullopt, noon, 1.5), FillOfARun(std::nullopt, noon, 1.5));
+  EXPECT_NE(FillOfARun(std::nullopt, noon, 1.5), FillOfARun(std::nullopt, noon + 1000000, 1.5));
 }
 
 }  // namespace

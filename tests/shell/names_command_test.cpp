@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -423,6 +424,190 @@ TEST(FillCapacity, OfTheBuiltInLengths) {
   EXPECT_EQ(NameAreaCapacity(8), 128);
   EXPECT_EQ(NameAreaCapacity(78), 16);
   EXPECT_EQ(NameAreaCapacity(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Formats, repeats skipped, the seed shown ----------------------------------------
+
+// The text format's lines, each as the format wraps it: JSON with '"' and
+// '\' escaped, CSV with '"' doubled, after a header.
+std::string Reformatted(const std::string& text, NamesFormat format) {
+  std::string out = format == NamesFormat::Csv ? "name\n" : "";
+  for (const std::string& line : Lines(text)) {
+    if (format == NamesFormat::Text) {
+      out += line + "\n";
+      continue;
+    }
+    out += '"';
+    for (const char c : line) {
+      if (format == NamesFormat::Json && (c == '"' || c == '\\')) out += '\\';
+      if (format == NamesFormat::Csv && c == '"') out += '"';
+      out += c;
+    }
+    out += "\"\n";
+  }
+  return out;
+}
+
+struct FormatCase {
+  const char* label;
+  std::string pattern;
+  NamesFormat format;
+  bool cp437;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+
+class NamesFormats : public NamesCommandTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(NamesFormats, HoldTheTextFormatsBytes) {
+  const FormatCase& c = GetParam();
+  NamesRequest request{.pattern = c.pattern, .count = 300, .seed = 17, .allLetters = true, .cp437 = c.cp437};
+  const CommandResult text = RunNames(request);
+  ASSERT_EQ(text.status, 0);
+  request.format = c.format;
+  const CommandResult formatted = RunNames(request);
+  EXPECT_EQ(formatted.status, 0);
+  EXPECT_EQ(formatted.err, "");
+  EXPECT_EQ(formatted.out, Reformatted(text.out, c.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NamesFormats,
+                         ::testing::Values(FormatCase{"Json", C + V + C + C + V, NamesFormat::Json, false},
+                                           FormatCase{"JsonQuotesAndBackslashes", C + "\"" + V + "\\" + C,
+                                                      NamesFormat::Json, false},
+                                           FormatCase{"Csv", C + V + C + " " + V + C, NamesFormat::Csv, false},
+                                           FormatCase{"CsvQuotes", "\"" + C + V + "\"", NamesFormat::Csv, false},
+                                           FormatCase{"CsvOfThePCsBytes", C + V + V + C, NamesFormat::Csv, true},
+                                           FormatCase{"TextOfThePCsBytes", C + V + V + C, NamesFormat::Text, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Pinned bytes, so that the reference above cannot drift with the command:
+// the pattern '"\' and a code-page control byte, written as UTF-8 (a glyph),
+// whatever it is drawn with.
+TEST_F(NamesCommandTest, FormatsQuoteAsTheirRulesSay) {
+  const NamesRequest text{.pattern = "\"\\\x0E", .count = 2, .seed = 1};
+  NamesRequest json = text;
+  json.format = NamesFormat::Json;
+  NamesRequest csv = text;
+  csv.format = NamesFormat::Csv;
+  EXPECT_EQ(RunNames(text).out, "\"\\\u266B\n\"\\\u266B\n");
+  EXPECT_EQ(RunNames(json).out, "\"\\\"\\\\\u266B\"\n\"\\\"\\\\\u266B\"\n");
+  EXPECT_EQ(RunNames(csv).out, "name\n\"\"\"\\\u266B\"\n\"\"\"\\\u266B\"\n");
+}
+
+// Two consonants in use: "cc" makes four names (Bb, Bc, Cb, Cc).
+void UseTwoConsonants() {
+  WriteSettingsFileWith([] {
+    for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = k <= 2 ? -1 : 0;
+  });
+}
+
+TEST_F(NamesCommandTest, UniqueGivesTheSpaceOfThePatternAndNoMore) {
+  UseTwoConsonants();
+  const std::string pattern = C + C;
+  NamesRequest request{.pattern = pattern, .count = 4, .seed = 5, .unique = true};
+  const CommandResult given = RunNames(request);
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(given.err, "");
+  const std::vector<std::string> lines = Lines(given.out);
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), (std::set<std::string>{"Bb", "Bc", "Cb", "Cc"}));
+
+  // The draws as they come, the repeats left out.
+  const CommandResult plain = RunNames({.pattern = pattern, .count = 200, .seed = 5});
+  std::vector<std::string> firsts;
+  for (const std::string& line : Lines(plain.out)) {
+    if (std::find(firsts.begin(), firsts.end(), line) == firsts.end()) firsts.push_back(line);
+  }
+  EXPECT_EQ(lines, firsts);
+
+  request.count = 5;
+  const CommandResult refused = RunNames(request);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quorblix --names: --unique: the pattern makes 4 different names with the letters in use, fewer than the 5 "
+            "asked for\n");
+}
+
+struct UniqueCase {
+  const char* label;
+  std::string pattern;
+  bool allLetters;
+  long long count;  // the pattern's whole space, or fewer
+  bool wholeSpace;
+};
+
+void PrintTo(const UniqueCase& c, std::ostream* os) { *os << c.label; }
+
+class UniqueNames : public NamesCommandTest, public ::testing::WithParamInterface<UniqueCase> {};
+
+// The first count different lines of the plain stream, in order: short
+// lines (kept in their slots), long ones (kept aside) and a mix of both.
+TEST_P(UniqueNames, AreTheDrawsWithoutRepeats) {
+  const UniqueCase& c = GetParam();
+  NamesRequest request{.pattern = c.pattern, .count = c.count, .seed = 8, .allLetters = c.allLetters, .unique = true};
+  const CommandResult given = RunNames(request);
+  ASSERT_EQ(given.status, 0) << given.err;
+  const CommandResult plain =
+      RunNames({.pattern = c.pattern, .count = MaxNamesCount, .seed = 8, .allLetters = c.allLetters});
+  std::vector<std::string> firsts;
+  std::set<std::string> seen;
+  for (const std::string& line : Lines(plain.out)) {
+    if (firsts.size() < static_cast<std::size_t>(c.count) && seen.insert(line).second) firsts.push_back(line);
+  }
+  ASSERT_EQ(firsts.size(), static_cast<std::size_t>(c.count));
+  EXPECT_EQ(Lines(given.out), firsts);
+  request.count = c.count + 1;
+  EXPECT_EQ(RunNames(request).status, c.wholeSpace ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UniqueNames,
+                         ::testing::Values(UniqueCase{"ShortLines", C + V + C, false, 2400, true},  // 20 * 6 * 20
+                                           UniqueCase{"LongLines", C + V + "-LONG-WORD-" + C, false, 2400, true},
+                                           UniqueCase{"ShortAndLongUtf8", C + V + C + V, true, 20000, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct SpaceCase {
+  const char* label;
+  std::string pattern;
+  bool allLetters;
+  std::uint64_t names;
+};
+
+void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.label; }
+
+class DistinctNamesOf : public NamesCommandTest, public ::testing::WithParamInterface<SpaceCase> {};
+
+TEST_P(DistinctNamesOf, PatternsWithTheLettersInUse) {
+  const SpaceCase& c = GetParam();
+  LoadDefaultSelection();
+  if (c.allLetters) {
+    for (int k = 1; k <= LetterCapacity; ++k) consonants.inUse[k] = vowels.inUse[k] = -1;
+  }
+  EXPECT_EQ(DistinctNames(c.pattern), c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DistinctNamesOf,
+    ::testing::Values(SpaceCase{"Literals", "XY Z", false, 1}, SpaceCase{"Default", C + V + C + C + V, false, 288000},
+                      SpaceCase{"AllLetters", C + V, true, 25 * 27},
+                      SpaceCase{"TwoWords", C + " " + V + "Q", true, 25 * 27},
+                      SpaceCase{"JustBelowTwoTo64", std::string(13, ConsonantSlot), true, 1490116119384765625ULL},
+                      SpaceCase{"MoreThanTwoTo64Saturates", std::string(78, VowelSlot), true, UINT64_MAX}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(NamesCommandTest, TheSeedPickedIsPrintedAndGivesTheSameNamesAgain) {
+  const CommandResult picked = RunNames({.count = 50, .printSeed = true}, 12345678901LL);
+  ASSERT_EQ(picked.status, 0);
+  EXPECT_EQ(picked.err, "seed 12345678901\n");
+  const CommandResult again = RunNames({.count = 50, .seed = 12345678901LL, .printSeed = true});
+  EXPECT_EQ(again.err, "seed 12345678901\n");
+  EXPECT_EQ(again.out, picked.out);
+  EXPECT_EQ(RunNames({.count = 50, .seed = 12345678901LL}).err, "");
 }
 
 }  // namespace

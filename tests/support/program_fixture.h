@@ -14,10 +14,12 @@
 
 namespace quorblix {
 
-// The exit status, or nothing when the script ran out first.
-inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& commandLine = "") {
+// The exit status, or nothing when the script ran out first. seed: as the
+// game's --seed.
+inline std::optional<int> RunScripted(ScriptedHost& host, const std::string& commandLine = "",
+                                      std::optional<double> seed = std::nullopt) {
   try {
-    return RunQuorblix(host, commandLine);
+    return RunQuorblix(host, commandLine, seed);
   } catch (const ScriptEnded&) {
     return std::nullopt;
   }

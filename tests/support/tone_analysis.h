@@ -1,6 +1,9 @@
 // Finds the tones in a stream of mono 16-bit samples by their zero crossings:
 // stretches of sound between silences, split where the length of the
-// half-waves changes. Shared by the synthesis tests and the tool that reads
+// half-waves changes. A band-limited wave may cross zero with one sample
+// near nought: a single quiet sample between half-waves of opposite sign is
+// such a crossing, the first sample of the half-wave after it; silence is
+// any other quiet stretch. Shared by the synthesis tests and the tool that reads
 // what SDL's disk driver recorded.
 #pragma once
 
@@ -74,9 +77,13 @@ inline std::vector<ToneSegment> FindTones(std::span<const std::int16_t> samples,
   auto close = [&](std::int64_t at) {
     if (!waves.empty()) waves.back().length = at - waves.back().start;
   };
-  for (std::size_t i = 0; i < samples.size(); ++i) {
+  auto level = [&](std::size_t i) {
     const int value = samples[i];
-    const int now = value >= SilenceLevel ? 1 : value <= -SilenceLevel ? -1 : 0;
+    return value >= SilenceLevel ? 1 : value <= -SilenceLevel ? -1 : 0;
+  };
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    int now = level(i);
+    if (now == 0 && sign != 0 && i + 1 < samples.size() && level(i + 1) == -sign) now = -sign;
     if (now == sign) continue;
     const auto at = static_cast<std::int64_t>(i);
     close(at);

@@ -85,6 +85,14 @@ class Terminal:
     def text(self):
         return "\n".join(self.screen.display)
 
+    def wait_until(self, condition, seconds, what):
+        """Reads until condition holds, within WAIT_SCALE times seconds."""
+        deadline = time.monotonic() + seconds * WAIT_SCALE
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"never {what}:\n{self.text()}")
+            self.read(0.05)
+
 
 class Run(Terminal):
     def __init__(self, quorblix, term="xterm-256color", arguments=(), environment=None, rows=25, columns=80):
@@ -115,13 +123,6 @@ class Run(Terminal):
                 os.write(self.master, press)
                 pressed = time.monotonic()
             self.read(0.1)
-
-    def wait_until(self, condition, seconds, what):
-        deadline = time.monotonic() + seconds * WAIT_SCALE
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"never {what}:\n{self.text()}")
-            self.read(0.05)
 
     def looks(self):
         """How every cell is drawn: its colours and attributes."""

@@ -1,14 +1,19 @@
 // The square-wave synthesis, rendered offline: the tones the console starts
 // (on the scripted host's virtual clock) fed to the synth as a device would
-// take buffers, the samples then read back by their zero crossings.
+// take buffers, the samples then read back by their zero crossings, and the
+// wave's spectrum at the frequencies where a naive square's harmonics above
+// half the sample rate fold back.
 #include "host/audio/tone_synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <ostream>
 #include <random>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -132,6 +137,70 @@ TEST(ToneSynthTest, ToneOverBeforeTheDeviceOpenedIsNotPlayedLate) {
   ASSERT_EQ(found.size(), 1u) << Describe(found);
   EXPECT_NEAR(found[0].frequency, 440, 4.4);
 }
+
+// ---- What a tone holds besides its odd harmonics ----------------------------
+
+// The amplitude of the component at `hz` over one second of samples
+// (Goertzel). A tone of whole hertz repeats within the second, so every
+// component falls on a whole hertz and none leaks into another.
+double AmplitudeAt(std::span<const std::int16_t> second, int hz) {
+  const double coefficient = 2 * std::cos(2 * std::numbers::pi * hz / static_cast<double>(second.size()));
+  double s1 = 0, s2 = 0;
+  for (std::int16_t sample : second) {
+    const double s0 = sample + coefficient * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+  return 2 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(second.size());
+}
+
+// Below 20 kHz, the frequencies that are not odd harmonics of the tone where
+// something may show: where its odd harmonics from half the sample rate up to
+// the 1,999th fold back (a naive square's 1,999th is 66 dB down), its even
+// harmonics and nought.
+std::set<int> Unwanted(int frequency) {
+  std::set<int> where{0};
+  for (int even = 2 * frequency; even < 20000; even += 2 * frequency) where.insert(even);
+  for (std::int64_t harmonic = 3; harmonic < 2000; harmonic += 2) {
+    const std::int64_t at = harmonic * frequency;
+    if (at <= AudioSampleRate / 2) continue;
+    auto folded = static_cast<int>(at % AudioSampleRate);
+    if (folded > AudioSampleRate / 2) folded = AudioSampleRate - folded;
+    if (folded >= 20000 || (folded % frequency == 0 && folded / frequency % 2 == 1)) continue;
+    where.insert(folded);
+  }
+  return where;
+}
+
+class CleanToneTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CleanToneTest, NothingButOddHarmonicsWithin60dBOfTheFundamental) {
+  const int frequency = GetParam();
+  const auto samples = RenderAsDevice({{1000, frequency, 1300000}}, 1500000);
+  const auto found = FindTones(samples, AudioSampleRate);
+  ASSERT_EQ(found.size(), 1u) << Describe(found);
+  // One second from well inside the tone.
+  const std::span<const std::int16_t> second(samples.data() + found[0].start + AudioSampleRate / 10, AudioSampleRate);
+  const double fundamental = AmplitudeAt(second, frequency);
+  // The fundamental of a square wave of the synth's height.
+  EXPECT_NEAR(20 * std::log10(fundamental / (4 * ToneSynth::Amplitude / std::numbers::pi)), 0, 0.1);
+  double worstDb = -1000;
+  int worstAt = 0;
+  const std::set<int> unwanted = Unwanted(frequency);
+  ASSERT_FALSE(unwanted.empty());
+  for (int at : unwanted) {
+    const double db = 20 * std::log10(std::max(AmplitudeAt(second, at), 1e-9) / fundamental);
+    if (db > worstDb) {
+      worstDb = db;
+      worstAt = at;
+    }
+  }
+  EXPECT_LE(worstDb, -60) << "at " << worstAt << " Hz, of " << unwanted.size() << " frequencies looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, CleanToneTest, ::testing::Values(37, 440, 1900, 5000, 7919, 10000),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
 // ---- What the console plays --------------------------------------------------
 

@@ -9,6 +9,8 @@ the full screen and the scale, and a console without errors.
 
 import base64
 import os
+import subprocess
+import tempfile
 import sys
 import time
 import unittest
@@ -216,7 +218,9 @@ class PageTest(page_driver.PageKeys, unittest.TestCase):
         self.assert_no_console_errors()
 
     def test_a_tone_longer_than_the_idle_delay_sounds_to_its_end(self):
-        self.driver.get(self.address)
+        # Silent (?s), so the title screen's own click, late on a busy
+        # machine, cannot cut the test's tone short.
+        self.driver.get(self.address + '?s')
         self.wait_for_text('the title screen', 1, 'QUORBLIX - the name maker')
         # Every time the page lets the audio output go.
         self.driver.execute_script('''
@@ -268,6 +272,28 @@ class PageTest(page_driver.PageKeys, unittest.TestCase):
         self.press(Keys.F11)
         wait_until('the window after the button', lambda: not full(), 5.0)
         self.assert_no_console_errors()
+
+    def test_a_seed_fills_the_names_the_terminal_fills_with_it(self):
+        # The terminal's fill with --seed 7 is the names --names writes
+        # from seed 7 (tests/e2e/pty_seed.py): the page must show the same.
+        native = os.environ.get('QUORBLIX_NATIVE')
+        if not native:
+            self.skipTest('QUORBLIX_NATIVE (the native quorblix) is not set')
+        with tempfile.TemporaryDirectory() as directory:
+            names = subprocess.run([native, '--names', '--seed', '7'], cwd=directory, check=True, capture_output=True,
+                                   env={'PATH': '/usr/bin:/bin', 'LANG': 'C.UTF-8'}).stdout.decode().split('\n')
+        expected = [' '.join(names[13 * row:13 * row + 13]) for row in range(16)]
+        # The default letters, whatever another test left in the page's storage.
+        self.driver.get(self.address)
+        self.driver.execute_script('localStorage.clear()')
+        # Twice: the same names again.
+        for run in range(2):
+            self.open_page('?seed=7&s')
+            self.pass_title_and_greeting()
+            self.press(Keys.ENTER)
+            wait_until('the fill', lambda: self.names_shown() == 13 * 5 * 16, 10.0)
+            rows = [row[1:79].rstrip() for row in self.memory()[8:24]]
+            self.assertEqual(rows, expected, 'run %d' % (run + 1))
 
     def names_shown(self):
         """How many cells of the name area hold letters, when all that it
