@@ -287,7 +287,8 @@ Refusal ReadPattern(std::string_view given, NamesRequest& request) {
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   std::string pattern;
   for (const char c : typed) {
-    if (c == ConsonantSlot || c == VowelSlot) return Refused{"the pattern holds \u263A or \u263B: write c and v for slots"};
+    if (c == ConsonantSlot || c == VowelSlot)
+      return Refused{"the pattern holds \u263A or \u263B: write c and v for slots"};
     pattern += c == 'c' ? ConsonantSlot : c == 'v' ? VowelSlot : UpperCase(c);
   }
   request.pattern = pattern;

@@ -19,16 +19,10 @@ function(quorblix_set_options target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${target} PRIVATE -Wno-sign-conversion)
   endif()
-  if(EMSCRIPTEN)
-    # The game ends a run by throwing ProgramExit, which only RunQuorblix
-    # catches, and main what escapes it. Emscripten catches in JavaScript,
-    # wrapping every call of a catching function; kept to those two, the
-    # rest of the program is plain calls (the frames between a throw and its
-    # catch then run no destructors: a few bytes left behind once a run).
-    set(catching "_ZN8quorblix11RunQuorblixERNS_4HostERKNSt3__212basic_stringIcNS2_11char_traitsIcEENS2_9allocatorIcEEEE,main,__main_argc_argv")
-    target_compile_options(${target} PRIVATE "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[${catching}]")
-    target_link_options(${target} PRIVATE "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[${catching}]")
-  endif()
+  # The page's program is built as Emscripten builds by default, without
+  # exception catching (catching in JavaScript weighs a third of the page,
+  # and Asyncify takes no WebAssembly exceptions): nothing it runs may rely
+  # on a catch. Its runs end in the host (Host::FinishRun), never unwinding.
   # The fuzz targets run under the same two sanitizers as the sanitized suite.
   if(QUORBLIX_SANITIZE OR QUORBLIX_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -1,6 +1,7 @@
 // What the web host asks of the page (page.js provides Module.page): drawing,
-// the border, waiting, the speaker, the notice at the end of a run, the text
-// layer's rows and what the screen says for a screen reader.
+// the border, waiting, the speaker, the notice at the end of a run, the end
+// of a run, a refused command line, the text layer's rows and what the
+// screen says for a screen reader.
 mergeInto(LibraryManager.library, {
   page_draw: function (pixels, x, y, width, height) {
     Module.page.draw(HEAPU8, pixels, x, y, width, height);
@@ -20,6 +21,16 @@ mergeInto(LibraryManager.library, {
   },
   page_run_ended: function (ended) {
     Module.page.runEnded(ended !== 0);
+  },
+  // Ends the run for good: the program's stack is put aside (Asyncify) and
+  // never taken up again; the page starts the next run in a fresh instance.
+  page_end_run: function () {
+    return Asyncify.handleSleep(function () {
+      Module.page.endRun();
+    });
+  },
+  page_refused: function (text, length) {
+    Module.page.refused(UTF8ToString(text, length));
   },
   page_reduced_motion: function () {
     return Module.page.reducedMotion() ? 1 : 0;
