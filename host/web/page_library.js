@@ -35,6 +35,20 @@ mergeInto(LibraryManager.library, {
   page_reduced_motion: function () {
     return Module.page.reducedMotion() ? 1 : 0;
   },
+  // The program's files by name (page_files.js): read whole, replaced whole.
+  page_file_size: function (name, length) {
+    var bytes = Module.pageFiles[UTF8ToString(name, length)];
+    return bytes ? bytes.length : -1;
+  },
+  page_file_read: function (name, length, into) {
+    HEAPU8.set(Module.pageFiles[UTF8ToString(name, length)], into);
+  },
+  page_file_replace: function (name, length, bytes, size) {
+    var fileName = UTF8ToString(name, length);
+    var kept = HEAPU8.slice(bytes, bytes + size);
+    Module.pageFiles[fileName] = kept;
+    if (fileName === 'quorblix.cnf') Module.page.saveSettings(kept);
+  },
   page_text_row: function (row, text, length) {
     Module.page.textRow(row, UTF8ToString(text, length));
   },
