@@ -287,15 +287,15 @@
 
   // ---- The program ----------------------------------------------------
 
-  // The compiled program, fetched and compiled as it arrives from the
-  // moment the page starts, once for every run.
+  // The compiled program, once for every run: the page's head starts
+  // compiling it as it arrives (index.html); where that could not, it is
+  // fetched whole and compiled here.
   function compileProgram() {
-    const fallback = () => fetch('quorblix.wasm').then((response) => {
+    const whole = () => fetch('quorblix.wasm').then((response) => {
       if (!response.ok) throw new Error('quorblix.wasm: ' + response.status);
       return response.arrayBuffer();
     }).then((bytes) => WebAssembly.compile(bytes));
-    if (typeof WebAssembly.compileStreaming !== 'function') return fallback();
-    return WebAssembly.compileStreaming(fetch('quorblix.wasm')).catch(fallback);
+    return (window.quorblixCompiling || Promise.resolve(null)).then((module) => module || whole());
   }
   const compiled = compileProgram();
 
