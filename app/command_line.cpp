@@ -6,6 +6,7 @@
 
 #include "names/letter_sets.h"
 #include "platform/cp437_text.h"
+#include "platform/result.h"
 #include "platform/utf8.h"
 
 namespace quorblix {
@@ -77,10 +78,14 @@ const std::string_view NamesHelp =
 
 namespace {
 
+// Why the words are refused. Every step of the reading returns one, or none
+// when it read its words: the page's program is built without exception
+// catching, so nothing here throws.
 struct Refused {
   std::string message;
   bool aboutNames = false;  // said as --names' refusal, whichever mode was read
 };
+using Refusal = std::optional<Refused>;
 
 // A word of the command line in a message: in single quotes, with every
 // control character (C0, DEL and the C1 controls from U+0080 to U+009F, as
@@ -154,11 +159,11 @@ bool IsChoice(std::string_view choices, std::string_view value) {
 // The option's value as its table entry has it: none (refused when one
 // is given after '='); else after its '=', or the next word; one of its
 // choices where it has them.
-std::string_view ValueOf(const OptionSpec& entry, const OptionWord& option, const std::vector<std::string>& words,
-                         std::size_t& i) {
+Result<std::string_view> ValueOf(const OptionSpec& entry, const OptionWord& option,
+                                 const std::vector<std::string>& words, std::size_t& i) {
   if (entry.value.empty()) {
-    if (option.value) throw Refused{std::string(option.name) + " takes no value"};
-    return {};
+    if (option.value) return Failure{std::string(option.name) + " takes no value"};
+    return std::string_view{};
   }
   const std::string what = entry.choices.empty() ? "a number" : ChoicesText(entry.choices);
   std::string_view value;
@@ -167,21 +172,21 @@ std::string_view ValueOf(const OptionSpec& entry, const OptionWord& option, cons
   } else if (i + 1 < words.size()) {
     value = words[++i];
   } else {
-    throw Refused{std::string(option.name) + " needs " + what};
+    return Failure{std::string(option.name) + " needs " + what};
   }
   if (!entry.choices.empty() && !IsChoice(entry.choices, value)) {
-    throw Refused{std::string(option.name) + " takes " + what + ", not " + Quoted(value)};
+    return Failure{std::string(option.name) + " takes " + what + ", not " + Quoted(value)};
   }
   return value;
 }
 
-long long WholeNumber(const OptionWord& option, std::string_view text, long long low, long long high) {
+Result<long long> WholeNumber(const OptionWord& option, std::string_view text, long long low, long long high) {
   long long value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc{} || stop != end || value < low || value > high) {
-    throw Refused{std::string(option.name) + " takes a whole number from " + std::to_string(low) + " to " +
-                  std::to_string(high) + ", not " + Quoted(text)};
+    return Failure{std::string(option.name) + " takes a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not " + Quoted(text)};
   }
   return value;
 }
@@ -190,18 +195,23 @@ long long WholeNumber(const OptionWord& option, std::string_view text, long long
 
 // One option of the game's; false when the game has none of that name. i
 // moves on past a value given as the next word.
-bool ReadGameOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
-                    CommandLine& line) {
+Result<bool> ReadGameOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
+                            CommandLine& line) {
   const OptionSpec* entry = FindOption(option.name);
   // --names, --help and --version are read before any option is.
   if (entry == nullptr || !Serves(*entry, Mode::Game) || entry->name == "--names" || entry->name == "--help" ||
       entry->name == "--version") {
     return false;
   }
-  const std::string_view value = ValueOf(*entry, option, words, i);
+  const Result<std::string_view> value = ValueOf(*entry, option, words, i);
+  if (!value) return Failure{value.reason()};
   if (entry->name == "--window") line.window = true;
   if (entry->name == "--terminal-colours") line.terminalColours = true;
-  if (entry->name == "--seed") line.seed = WholeNumber(option, value, 0, MaxNamesSeed);
+  if (entry->name == "--seed") {
+    const Result<long long> seed = WholeNumber(option, *value, 0, MaxNamesSeed);
+    if (!seed) return Failure{seed.reason()};
+    line.seed = *seed;
+  }
   return true;
 }
 
@@ -218,11 +228,14 @@ std::string GameOptionWithNames(const std::vector<std::string>& words, std::stri
 }
 
 // A word of the game's options that begins with "--".
-void ReadGameOptionWord(const std::vector<std::string>& words, std::size_t& i, CommandLine& line) {
+Refusal ReadGameOptionWord(const std::vector<std::string>& words, std::size_t& i, CommandLine& line) {
   const std::string& word = words[i];
   const OptionWord option = SplitOption(word);
-  if (word == "--names") throw Refused{GameOptionWithNames(words, word), true};
-  if (!ReadGameOption(option, words, i, line)) throw Refused{"unknown option " + Quoted(word)};
+  if (word == "--names") return Refused{GameOptionWithNames(words, word), true};
+  const Result<bool> known = ReadGameOption(option, words, i, line);
+  if (!known) return Refused{known.reason()};
+  if (!*known) return Refused{"unknown option " + Quoted(word)};
+  return std::nullopt;
 }
 
 bool IsHelpOrVersion(const std::string& word) {
@@ -232,26 +245,27 @@ bool IsHelpOrVersion(const std::string& word) {
 // Options come first and need no terminal; every other word is part of the
 // command line the game reads its letters from. "--" ends the options. Help
 // and the version answer at once, whatever follows them.
-void ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
+Refusal ReadGameWords(const std::vector<std::string>& words, CommandLine& line) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (!optionsEnded && IsHelpOrVersion(word)) {
       line = CommandLine{};
       line.action = word == "-h" || word == "--help" ? Action::Help : Action::Version;
-      return;
+      return std::nullopt;
     }
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
       continue;
     }
     if (!optionsEnded && word.starts_with("--")) {
-      ReadGameOptionWord(words, i, line);
+      if (Refusal refused = ReadGameOptionWord(words, i, line)) return refused;
       continue;
     }
     if (!line.letters.empty()) line.letters += ' ';
     line.letters += word;
   }
+  return std::nullopt;
 }
 
 // ---- --names -----------------------------------------------------------------
@@ -261,23 +275,24 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 // PATTERN in the game's own form, as the Custom entry would store it typed:
 // a leading space is refused there and Enter drops the trailing ones; c and v
 // are the slots, every other character upper-cased.
-void ReadPattern(std::string_view given, NamesRequest& request) {
+Refusal ReadPattern(std::string_view given, NamesRequest& request) {
   if (given.size() == 1 && given[0] >= '1' && given[0] <= '9') {
     request.barPattern = given[0] - '0';
-    return;
+    return std::nullopt;
   }
   const std::optional<std::string> text = Cp437FromUtf8(given);
-  if (!text) throw Refused{"the pattern " + Quoted(given) + " is not UTF-8 or holds a character the PC cannot show"};
+  if (!text) return Refused{"the pattern " + Quoted(given) + " is not UTF-8 or holds a character the PC cannot show"};
   std::string_view typed = *text;
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   std::string pattern;
   for (const char c : typed) {
     if (c == ConsonantSlot || c == VowelSlot)
-      throw Refused{"the pattern holds \u263A or \u263B: write c and v for slots"};
+      return Refused{"the pattern holds \u263A or \u263B: write c and v for slots"};
     pattern += c == 'c' ? ConsonantSlot : c == 'v' ? VowelSlot : UpperCase(c);
   }
   request.pattern = pattern;
+  return std::nullopt;
 }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -305,55 +320,68 @@ NamesFormat FormatNamed(std::string_view name) {
 
 // One option of --names's, --names itself among them; i moves on past a
 // value given as the next word.
-void ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i, CommandLine& line,
-                     bool& afterNames) {
+Refusal ReadNamesOption(const OptionWord& option, const std::vector<std::string>& words, std::size_t& i,
+                        CommandLine& line, bool& afterNames) {
   NamesRequest& request = line.names;
   const OptionSpec* entry = FindOption(option.name);
-  if (entry == nullptr || entry->name == "--version") throw Refused{"unknown option " + Quoted(option.word)};
+  if (entry == nullptr || entry->name == "--version") return Refused{"unknown option " + Quoted(option.word)};
   if (!Serves(*entry, Mode::Names)) {
-    throw Refused{std::string(option.name) + " is the game's option and does not go with --names"};
+    return Refused{std::string(option.name) + " is the game's option and does not go with --names"};
   }
-  const std::string_view value = ValueOf(*entry, option, words, i);
+  const Result<std::string_view> value = ValueOf(*entry, option, words, i);
+  if (!value) return Refused{value.reason()};
   const std::string_view name = entry->name;
-  if (name == "--count") request.count = WholeNumber(option, value, 1, MaxNamesCount);
-  if (name == "--seed") request.seed = WholeNumber(option, value, 0, MaxNamesSeed);
-  if (name == "--format") request.format = FormatNamed(value);
+  if (name == "--count" || name == "--seed") {
+    const bool count = name == "--count";
+    const Result<long long> number = WholeNumber(option, *value, count ? 1 : 0, count ? MaxNamesCount : MaxNamesSeed);
+    if (!number) return Refused{number.reason()};
+    if (count) {
+      request.count = *number;
+    } else {
+      request.seed = *number;
+    }
+  }
+  if (name == "--format") request.format = FormatNamed(*value);
   if (name == "--names") afterNames = true;
   if (name == "--all-letters") request.allLetters = true;
   if (name == "--cp437") request.cp437 = true;
   if (name == "--unique") request.unique = true;
   if (name == "--print-seed") request.printSeed = true;
   if (name == "--help") line.action = Action::Help;
+  return std::nullopt;
 }
 
 // Options and one PATTERN in any order; "--" ends the options, for a pattern
 // that starts with "-". A word of a dash and a letter is an option, as -h is.
 // Before --names, a word of the game's letters alone is taken for them, not
 // for a pattern, and refused.
-void ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
+Refusal ReadNamesWords(const std::vector<std::string>& words, CommandLine& line) {
   std::optional<std::string_view> pattern;
   bool optionsEnded = false;
   bool afterNames = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (!optionsEnded && IsShortOption(word)) {
-      if (word != "-h") throw Refused{"unknown option " + Quoted(word)};
+      if (word != "-h") return Refused{"unknown option " + Quoted(word)};
       line.action = Action::Help;
     } else if (!afterNames && !optionsEnded && IsGameLetters(word)) {
-      throw Refused{"the game's letters (" + Quoted(word) + ") do not go with --names; a PATTERN goes after it"};
+      return Refused{"the game's letters (" + Quoted(word) + ") do not go with --names; a PATTERN goes after it"};
     } else if (!optionsEnded && word == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && word.starts_with("--")) {
-      ReadNamesOption(SplitOption(word), words, i, line, afterNames);
+      if (Refusal refused = ReadNamesOption(SplitOption(word), words, i, line, afterNames)) return refused;
     } else {
-      if (pattern) throw Refused{"one PATTERN only, not " + Quoted(*pattern) + " and " + Quoted(word)};
+      if (pattern) return Refused{"one PATTERN only, not " + Quoted(*pattern) + " and " + Quoted(word)};
       pattern = word;
     }
   }
-  if (pattern) ReadPattern(*pattern, line.names);
-  if (line.names.format == NamesFormat::Json && line.names.cp437) {
-    throw Refused{"--format json writes UTF-8 and does not go with --cp437"};
+  if (pattern) {
+    if (Refusal refused = ReadPattern(*pattern, line.names)) return refused;
   }
+  if (line.names.format == NamesFormat::Json && line.names.cp437) {
+    return Refused{"--format json writes UTF-8 and does not go with --cp437"};
+  }
+  return std::nullopt;
 }
 
 bool NamesChosen(const std::vector<std::string>& words) {
@@ -368,18 +396,13 @@ bool NamesChosen(const std::vector<std::string>& words) {
 CommandLine ReadCommandLine(const std::vector<std::string>& words) {
   CommandLine line;
   line.mode = NamesChosen(words) ? Mode::Names : Mode::Game;
-  try {
-    if (line.mode == Mode::Names) {
-      ReadNamesWords(words, line);
-    } else {
-      ReadGameWords(words, line);
-    }
-  } catch (const Refused& refused) {
-    const bool names = line.mode == Mode::Names || refused.aboutNames;
+  const Refusal refused = line.mode == Mode::Names ? ReadNamesWords(words, line) : ReadGameWords(words, line);
+  if (refused) {
+    const bool names = line.mode == Mode::Names || refused->aboutNames;
     line = CommandLine{};
     line.mode = names ? Mode::Names : Mode::Game;
     line.action = Action::Refuse;
-    line.refusal = std::string(names ? "quorblix --names: " : "quorblix: ") + refused.message + " (try 'quorblix " +
+    line.refusal = std::string(names ? "quorblix --names: " : "quorblix: ") + refused->message + " (try 'quorblix " +
                    (names ? "--names " : "") + "--help')";
   }
   return line;

@@ -1,10 +1,13 @@
-// The program's entry in a web page: the game on the page's host, run after
-// run. The page's options arrive as the arguments (see host/web/page.js),
-// read as the terminal's command line is: the letters, and --seed N.
+// The program's entry in a web page: one run of the game on the page's host.
+// The page's options arrive as the arguments (see host/web/page.js), read as
+// the terminal's command line is: the letters, and --seed N. A refused one
+// is said and the game does not start, as in the terminal. The run never
+// returns here: its host hands the next run to a fresh instance of the
+// program (WebHost::FinishRun), so every run starts from clean globals and
+// the page needs no exception caught.
 // A tap on the page's screen comes here, where the game's state says what it
 // stands for (names/screen_taps.h); the host only takes the key presses.
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +23,6 @@ namespace quorblix {
 namespace {
 
 WebHost* pageHost = nullptr;
-// After a run, until a key starts the next one: any tap is that key.
-bool betweenRuns = false;
 
 }  // namespace
 
@@ -35,7 +36,9 @@ using namespace quorblix;
 // the screen.
 extern "C" __attribute__((used, visibility("default"))) int quorblix_tap(int row, int column) {
   if (pageHost == nullptr || pageHost->KeysWaiting()) return 0;
-  const std::vector<KeyPress> keys = betweenRuns ? std::vector<KeyPress>{TapAnyKey} : KeysForTapNow(row, column);
+  // After a run, until a key starts the next one, any tap is that key.
+  const std::vector<KeyPress> keys =
+      pageHost->BetweenRuns() ? std::vector<KeyPress>{TapAnyKey} : KeysForTapNow(row, column);
   if (keys.empty()) return 0;
   pageHost->PressKeys(keys);
   return 1;
@@ -56,20 +59,14 @@ extern "C" __attribute__((used, visibility("default"))) const unsigned char* quo
 int main(int argc, char** argv) {
   // (The console has a CommandLine() of its own: the struct is named as one.)
   const struct CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (line.action == Action::Refuse) std::fprintf(stderr, "%s\n", line.refusal.c_str());
+  if (line.action == Action::Refuse) {
+    std::fprintf(stderr, "%s\n", line.refusal.c_str());
+    ShowRefusal(line.refusal);
+    return 2;
+  }
   std::optional<double> seed;
   if (line.seed) seed = static_cast<double>(*line.seed);
-  try {
-    WebHost host("cp437.glyphs");
-    pageHost = &host;
-    for (;;) {
-      RunQuorblix(host, line.letters, seed);
-      betweenRuns = true;
-      host.AwaitNewRun();
-      betweenRuns = false;
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "quorblix: %s\n", error.what());
-    return 1;
-  }
+  WebHost host("cp437.glyphs");
+  pageHost = &host;
+  return RunQuorblix(host, line.letters, seed);
 }

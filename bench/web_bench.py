@@ -9,7 +9,8 @@ while it waits on the main screen.
    timing), uncompressed as served and as gzip -9 would send it.
 2. From navigation to the title screen's first frame (the first
    putImageData on the canvas), with the browser's cache off, against a
-   blank page's load event.
+   blank page's load event (and a baseline site's first frame, if given, in
+   the same runs).
 3. Waiting on the main screen: the page's script time and its whole main
    thread's task time (Chrome's Performance.getMetrics), and the processor
    time and wake-ups of all the browser's processes and threads
@@ -18,13 +19,16 @@ while it waits on the main screen.
    site (another build of the page, for instance the one before a change),
    its main screen is measured in the same runs, side by side, and the
    ratios of the medians are given.
-4. The whole site (every file of the folder) as gzip -9 would send it.
+4. The whole site (every file of the folder) as gzip -9 would send it, and
+   as brotli -q 11 would where the brotli program is installed.
 --short: 3 runs and 3 s windows instead of 5 runs and 30 s, so the
 benchmark keeps working where it is run often; --runs and --window set them."""
 
 import gzip
 import os
+import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -159,12 +163,19 @@ def to_main_screen(driver, reader):
     wait_until('the main screen', lambda: 'F4 = Configure' in reader.read([3]).text(3), 10.0)
 
 
+def brotli_size(body):
+    """The size brotli -q 11 packs body into, or None without the program."""
+    if shutil.which('brotli') is None:
+        return None
+    return len(subprocess.run(['brotli', '-c', '-q', '11'], input=body, stdout=subprocess.PIPE, check=True).stdout)
+
+
 def whole_site(site):
     rows = []
     for name in sorted(os.listdir(site)):
         with open(os.path.join(site, name), 'rb') as served:
             body = served.read()
-        rows.append((name, len(body), len(gzip.compress(body, 9))))
+        rows.append((name, len(body), len(gzip.compress(body, 9)), brotli_size(body)))
     return rows
 
 
@@ -207,20 +218,30 @@ def main():
         print('  %-16s %8.1f KB %6.1f KB' % ('total', sum(r[1] for r in rows) / 1000,
                                               sum(r[2] for r in rows) / 1000))
 
-        first_frames, blank_loads, page_loads = [], [], []
+        def first_frame(at):
+            driver.get(at)
+            shown = wait_until('the first frame', lambda: driver.execute_script('return window.firstFrameAt'), 20.0)
+            return shown, driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd")
+
+        first_frames, blank_loads, page_loads, baseline_frames = [], [], [], []
         for _ in range(runs):
             driver.get(reference + 'blank.html')
             blank_loads.append(driver.execute_script(
                 "return performance.getEntriesByType('navigation')[0].loadEventEnd"))
-            driver.get(address)
-            first_frames.append(wait_until('the first frame',
-                                           lambda: driver.execute_script('return window.firstFrameAt'), 20.0))
-            page_loads.append(driver.execute_script(
-                "return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+            shown, loaded = first_frame(address)
+            first_frames.append(shown)
+            page_loads.append(loaded)
+            if baseline:
+                baseline_frames.append(first_frame(baseline_address)[0])
         print('\nFrom navigation, min / median / max of %d runs (cache off):' % runs)
         print('  blank page, load event        ', spread(blank_loads, 'ms'))
         print('  quorblix, load event          ', spread(page_loads, 'ms'))
         print('  quorblix, title screen shown  ', spread(first_frames, 'ms'))
+        print('  the same, to the blank page   ', spread([f / b for f, b in zip(first_frames, blank_loads)], 'times', 2))
+        if baseline:
+            print('  baseline, title screen shown  ', spread(baseline_frames, 'ms'))
+            print('  the same, to the blank page   ',
+                  spread([f / b for f, b in zip(baseline_frames, blank_loads)], 'times', 2))
 
         # Each page settles first: the game's audio output is let go a second
         # after the last tone.
@@ -254,10 +275,12 @@ def main():
                 print('    %-14s %.2f' % (key, this / before if before else float('nan')))
 
     rows = whole_site(site)
-    print('\nThe whole site (as served / gzip -9):')
-    for name, size, packed in rows:
-        print('  %-22s %8d B %8d B' % (name, size, packed))
-    print('  %-22s %8.1f KB %6.1f KB' % ('total', sum(r[1] for r in rows) / 1000, sum(r[2] for r in rows) / 1000))
+    brotli = all(r[3] is not None for r in rows)
+    print('\nThe whole site (as served / gzip -9%s):' % (' / brotli -q 11' if brotli else ', no brotli program for its size'))
+    for name, size, packed, squeezed in rows:
+        print('  %-22s %8d B %8d B' % (name, size, packed) + (' %8d B' % squeezed if brotli else ''))
+    print('  %-22s %8.1f KB %6.1f KB' % ('total', sum(r[1] for r in rows) / 1000, sum(r[2] for r in rows) / 1000) +
+          (' %6.1f KB' % (sum(r[3] for r in rows) / 1000) if brotli else ''))
 
 
 if __name__ == '__main__':

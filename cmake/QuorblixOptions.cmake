@@ -19,11 +19,10 @@ function(quorblix_set_options target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${target} PRIVATE -Wno-sign-conversion)
   endif()
-  if(EMSCRIPTEN)
-    # The game ends a run by throwing; Emscripten catches only when asked to.
-    target_compile_options(${target} PRIVATE -fexceptions)
-    target_link_options(${target} PRIVATE -fexceptions)
-  endif()
+  # The page's program is built as Emscripten builds by default, without
+  # exception catching (catching in JavaScript weighs a third of the page,
+  # and Asyncify takes no WebAssembly exceptions): nothing it runs may rely
+  # on a catch. Its runs end in the host (Host::FinishRun), never unwinding.
   # The fuzz targets run under the same two sanitizers as the sanitized suite.
   if(QUORBLIX_SANITIZE OR QUORBLIX_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -99,6 +99,17 @@ class Host {
   // signal, the window closed): the exit status, 128 + the signal as a shell
   // reports it, 0 for a window the player closed.
   virtual std::optional<int> RunEnd() { return std::nullopt; }
+
+  // The run ends now with the exit status; cells and border are the screen
+  // as the run leaves it, not yet presented. A host returns, and the run's
+  // stack unwinds to where it began (ProgramExit), unless its program cannot
+  // unwind: the page's is built without exception catching, so its host
+  // shows the screen and never returns.
+  virtual void FinishRun(ScreenView cells, int border, int status) {
+    (void)cells;
+    (void)border;
+    (void)status;
+  }
 };
 
 }  // namespace quorblix

@@ -60,6 +60,11 @@ void DetachConsole() {
 
 void PresentScreen() { console_detail::Present(console.host->Now()); }
 
+void EndRun(int status) {
+  console.host->FinishRun(ScreenView(console.cells), console.border, status);
+  throw ProgramExit{status};
+}
+
 // ---- The machine around the console ---------------------------------------
 
 std::string CommandLine() {

@@ -186,4 +186,8 @@ struct ProgramExit {
   int status = 0;
 };
 
+// Ends the run with the status: the host has the last word (Host::FinishRun),
+// then ProgramExit is thrown. Every end of a run comes here.
+[[noreturn]] void EndRun(int status);
+
 }  // namespace quorblix

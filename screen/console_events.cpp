@@ -183,7 +183,7 @@ void EndOnSignal() {
   const int status = console.pendingStatus;
   console.terminating = true;
   console.terminationHandler(status);
-  throw ProgramExit{status};
+  EndRun(status);
 }
 
 }  // namespace

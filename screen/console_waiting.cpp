@@ -88,7 +88,7 @@ void console_detail::LookAtHost(std::int64_t now) {
   console.nextHostLook = now + HostLookInterval;
   if (!console.terminationPending) {
     if (const std::optional<int> status = host.RunEnd()) {
-      if (console.terminationHandler == nullptr) throw ProgramExit{*status};
+      if (console.terminationHandler == nullptr) EndRun(*status);
       console.terminationPending = true;
       console.pendingStatus = *status;
       pollBudget = 0;

@@ -63,8 +63,10 @@ PACKAGE_PACKAGES=(
   "cmd dpkg-shlibdeps:dpkg-dev"
   "cmd lintian:lintian"
 )
+# brotli: the page's benchmark gives the site's size as brotli packs it.
 BENCH_PACKAGES=(
   "file /usr/include/benchmark/benchmark.h:libbenchmark-dev"
+  "cmd brotli:brotli"
 )
 # The web page: Emscripten builds it (from the Unifont of BUILD_PACKAGES),
 # headless Chromium driven by Selenium tests it; npm fetches axe-core for the

@@ -25,13 +25,13 @@ void RunShutdown() {
   ShowClosingScreen(colorDisplay, soundEnabled, unsavedSettingsOnClosingScreen ? UnsavedSettingsNotice() : "");
   SetColour(LightGrey, Black, Black);
   ClearScreen();
-  throw ProgramExit{0};
+  EndRun(0);
 }
 
 void RunTerminationShutdown(int status) {
   SwitchEveryEventOff();
   WriteSettings();
-  throw ProgramExit{status};
+  EndRun(status);
 }
 
 void ShowUnsavedSettingsOnClosingScreen(bool shown) { unsavedSettingsOnClosingScreen = shown; }

@@ -5,7 +5,7 @@
 
 namespace quorblix {
 
-// Never returns: it ends the run by throwing ProgramExit.
+// Never returns: it ends the run (EndRun).
 [[noreturn]] void RunShutdown();
 
 // The end of a run that a termination signal or a closed window asks for:

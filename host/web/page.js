@@ -249,19 +249,24 @@
     });
 
   // ?s (silent), ?m (monochrome), ?c (colour), alone or together ("?sm"),
-  // are the letters of the program's command line; ?seed=N is its --seed N
-  // (a whole number from 0 to 2^53, else left out).
+  // are the letters of the program's command line; ?seed=N is its --seed N,
+  // which the program reads (and refuses) as the terminal's.
   function letters() {
     const words = [];
     for (const [name, value] of new URLSearchParams(window.location.search)) {
       if (/^[smc]+$/i.test(name)) words.push(name);
-      if (name === 'seed' && /^[0-9]{1,16}$/.test(value) && BigInt(value) <= 2n ** 53n) words.push('--seed', value);
+      if (name === 'seed') words.push('--seed', value);
     }
     return words;
   }
 
+  function say(text) {
+    notice.firstElementChild.textContent = text;
+    notice.hidden = false;
+  }
+
   function runEnded(ended) {
-    notice.firstElementChild.textContent = 'The run has ended. Press a key to start a new one.';
+    say('The run has ended. Press a key to start a new one.');
     notice.hidden = !ended;
   }
 
@@ -280,17 +285,59 @@
     toggleFullScreen();
   });
 
-  window.Module = {
-    arguments: letters(),
-    page: { draw, border, wait, tone, runEnded, loadSettings, saveSettings, files,
-            reducedMotion: () => lessMotion.matches,
-            textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
-    onRuntimeInitialized: () => {
-      keyText = Module._quorblix_key_text();
-    },
-    print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
-  };
+  // ---- The program ----------------------------------------------------
+
+  // The compiled program, once for every run: the page's head starts
+  // compiling it as it arrives (index.html); where that could not, it is
+  // fetched whole and compiled here.
+  function compileProgram() {
+    const whole = () => fetch('quorblix.wasm').then((response) => {
+      if (!response.ok) throw new Error('quorblix.wasm: ' + response.status);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    return (window.quorblixCompiling || Promise.resolve(null)).then((module) => module || whole());
+  }
+  const compiled = compileProgram();
+
+  // Each run is a fresh instance of the program (quorblix.js's factory):
+  // a run ends by leaving its instance for good (page_end_run), so every
+  // run starts from clean memory.
+  function startRun() {
+    keyText = 0;
+    wake = null;
+    const program = {
+      arguments: letters(),
+      page: { draw, border, wait, tone, runEnded, endRun, refused: say, loadSettings, saveSettings, files,
+              reducedMotion: () => lessMotion.matches,
+              textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
+      instantiateWasm: (imports, receive) => {
+        compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => say('The page cannot start: ' + error));
+        return {};
+      },
+      onRuntimeInitialized: () => {
+        keyText = program._quorblix_key_text();
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+    };
+    // The current run's instance, for the page's tests too.
+    window.Module = program;
+    window.QuorblixProgram(program);
+  }
+
+  // The program has left its run: the next starts once its stack is put
+  // aside.
+  function endRun() {
+    keyText = 0;
+    wake = null;
+    setTimeout(startRun, 0);
+  }
+
+  const script = document.createElement('script');
+  script.src = 'quorblix.js';
+  script.addEventListener('load', startRun);
+  document.body.appendChild(script);
   // For the page's other scripts (touch.js): keys, taps, the layout again.
   window.quorblixPage = { sendKey, tap, layout: fit, toggleFullScreen };
 })();

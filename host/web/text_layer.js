@@ -46,17 +46,31 @@ window.quorblixTextLayer = (function () {
     nodes.push(rowNodes);
     layer.appendChild(line);
   }
-  canvas.setAttribute('aria-hidden', 'true');
-  canvas.after(layer);
-
   const said = document.createElement('div');
   said.id = 'said';
   said.setAttribute('role', 'status');
   said.setAttribute('aria-live', 'polite');
-  layer.after(said);
+  canvas.after(said);
+
+  // The layer's 2000 cells cost the browser a layout of tens of
+  // milliseconds: they join the page once the program's first frame is on
+  // the screen (the frame after the one it was drawn for), and take the
+  // rows sent before then with them.
+  let joining = false;
+  function join() {
+    canvas.setAttribute('aria-hidden', 'true');
+    canvas.after(layer);
+    place();
+  }
+  function joinAfterFirstFrame() {
+    if (joining) return;
+    joining = true;
+    requestAnimationFrame(() => setTimeout(join, 0));
+  }
 
   // A row's 80 characters; only the cells that differ are touched.
   function textRow(row, text) {
+    joinAfterFirstFrame();
     const cells = shown[row];
     const rowNodes = nodes[row];
     let column = 0;
@@ -93,7 +107,6 @@ window.quorblixTextLayer = (function () {
   window.addEventListener('resize', placeSoon);
   window.addEventListener('quorblix-layout', placeSoon);
   if (typeof ResizeObserver !== 'undefined') new ResizeObserver(placeSoon).observe(canvas);
-  place();
 
   // With text selected in the layer, the copy keys copy it rather than
   // reach the game.

@@ -20,6 +20,11 @@ void page_border(int rgb);
 void page_wait(double milliseconds);
 void page_tone(int frequency, double milliseconds);
 void page_run_ended(int ended);
+// Never returns: the program's stack is put aside for good and the page
+// starts the next run in a fresh instance of the program.
+void page_end_run();
+// A refused command line, for the page to show.
+void page_refused(const char* text, int length);
 int page_reduced_motion();
 // A row's text (UTF-8) for the text layer, and what the screen says.
 void page_text_row(int row, const char* text, int length);
@@ -166,12 +171,18 @@ void WebHost::Tone(int frequency, std::int64_t durationMicros) {
   page_tone(frequency, static_cast<double>(durationMicros) / 1000.0);
 }
 
-void WebHost::AwaitNewRun() {
+void WebHost::FinishRun(ScreenView cells, int border, int status) {
+  (void)status;
+  Present(cells, border);
   keys_.clear();
+  betweenRuns_ = true;
   page_run_ended(1);
   while (keys_.empty()) Yield(3600000000);
   keys_.clear();
   page_run_ended(0);
+  page_end_run();
 }
+
+void ShowRefusal(std::string_view message) { page_refused(message.data(), static_cast<int>(message.size())); }
 
 }  // namespace quorblix

@@ -44,9 +44,12 @@ class WebHost final : public Host {
   bool ReducedMotion() override;
   void Announce(std::string_view text) override;
 
-  // After a run: the page says it has ended, and the next key press starts
-  // a new one (this returns then).
-  void AwaitNewRun();
+  // The run's last screen, then the page says the run has ended; the next
+  // key press starts a new run, in a fresh instance of the program. Never
+  // returns: nothing of this run's stack is needed again.
+  void FinishRun(ScreenView cells, int border, int status) override;
+  // After the run, until a key starts the next one.
+  [[nodiscard]] bool BetweenRuns() const { return betweenRuns_; }
 
   // A key-down event from the page; returns what the page is to do with it
   // (bit 0: keep it from the browser, bit 1: switch the full screen).
@@ -70,8 +73,12 @@ class WebHost final : public Host {
   int border_ = -1;
   bool blinkShown_ = true;
   bool steady_ = false;
+  bool betweenRuns_ = false;
   std::int64_t lastYield_ = 0;
   std::deque<KeyPress> keys_;
 };
+
+// Shows a refused command line on the page (the game does not start).
+void ShowRefusal(std::string_view message);
 
 }  // namespace quorblix

@@ -295,6 +295,61 @@ class PageTest(page_driver.PageKeys, unittest.TestCase):
             rows = [row[1:79].rstrip() for row in self.memory()[8:24]]
             self.assertEqual(rows, expected, 'run %d' % (run + 1))
 
+    def test_a_refused_seed_is_said_as_the_terminal_says_it(self):
+        # The terminal refuses these with one line on standard error and
+        # status 2, and does not start: the page says the same line, on the
+        # console and in its notice, and shows no screen.
+        native = os.environ.get('QUORBLIX_NATIVE')
+        if not native:
+            self.skipTest('QUORBLIX_NATIVE (the native quorblix) is not set')
+        for value in ('abc', '9007199254740993', '-1', ''):
+            refused = subprocess.run([native, '--seed', value], capture_output=True, stdin=subprocess.DEVNULL,
+                                     env={'PATH': '/usr/bin:/bin', 'LANG': 'C.UTF-8'})
+            self.assertEqual(refused.returncode, 2, value)
+            message = refused.stderr.decode().rstrip('\n')
+            self.open_page('?seed=' + value)
+            notice = self.driver.find_element('id', 'notice')
+            wait_until('the refusal of %r' % value, notice.is_displayed, 10.0)
+            self.assertEqual(notice.text, message)
+            errors = [entry['message'] for entry in page_driver.browser_errors(self.driver)]
+            self.assertTrue(any(message in error for error in errors), (message, errors))
+            self.assertNotIn('QUORBLIX', self.screen([1]).text(1))
+
+    def end_the_run_and_start_another(self):
+        """F7 and Y, the closing screen, a key: the notice; a key: a new run."""
+        self.press_until(Keys.F7, 'quit question', lambda: self.screen().find('QUIT?'))
+        self.press('y')
+        notice = self.driver.find_element('id', 'notice')
+        wait_until('the end of the run', lambda: self.press(' ') or time.sleep(0.3) or notice.is_displayed(), 20.0)
+        self.assertIn('run has ended', notice.text)
+        self.press(' ')
+        self.wait_for_text('a new run', 1, 'QUORBLIX - the name maker')
+        self.assertFalse(notice.is_displayed())
+
+    def test_runs_in_a_row_keep_the_settings(self):
+        self.driver.get(self.address)
+        self.driver.execute_script('localStorage.clear()')
+        self.open_page('?s')
+        self.pass_title_and_greeting()
+        # b switched off in F4, written when F4 closes.
+        self.press_until(Keys.F4, 'configure screen', self.showing(5, 'consonants:'))
+        self.press(' ', Keys.ESCAPE)
+        self.wait_for_text('the main screen after F4', 3, 'F4 = Configure')
+        for run in (2, 3):
+            self.end_the_run_and_start_another()
+            self.pass_title_and_greeting()
+            # b still off: cyan on black once the cursor has moved on.
+            self.press_until(Keys.F4, 'configure screen in run %d' % run, self.showing(5, 'consonants:'))
+            self.press(Keys.ARROW_RIGHT)
+            wait_until('the cursor on c in run %d' % run,
+                       lambda: self.screen([6]).cells[6, 1] == ('b', CYAN, BLACK))
+            self.press(Keys.ESCAPE)
+            self.wait_for_text('the main screen in run %d' % run, 3, 'F4 = Configure')
+            # A fill of the run's own.
+            self.press(Keys.ENTER)
+            wait_until('names in run %d' % run, lambda: self.names_shown(), 10.0)
+        self.assert_no_console_errors()
+
     def names_shown(self):
         """How many cells of the name area hold letters, when all that it
         holds are letters; 0 while it is still being filled or empty."""

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,6 +29,12 @@ struct PageCalls {
   std::vector<std::pair<std::int64_t, std::int64_t>> waits;
   // Each drawing: whether the blinking cell at row 1, column 1 shows its glyph.
   std::vector<bool> blinkCellShown;
+  // The drawings, the notice's turns, the long waits and the end of the run,
+  // in the order the page saw them.
+  std::vector<std::string> order;
+  // What the page does when the program waits longer than a minute (a key
+  // press), rather than really wait that long.
+  std::function<void()> onLongWait;
 };
 PageCalls page;
 
@@ -42,15 +49,27 @@ void page_draw(const std::uint8_t* pixels, int, int, int, int) {
   // The cell's glyph is a full block in white: any pixel of it tells.
   const std::uint8_t* pixel = pixels + (4 * PageCanvas::Width + 4) * 4;
   page.blinkCellShown.push_back(pixel[0] == 0xFF);
+  page.order.emplace_back("draw");
 }
 void page_border(int rgb) { page.borders.push_back(rgb); }
 void page_wait(double milliseconds) {
   const std::int64_t now = MonotonicMicros();
   page.waits.emplace_back(static_cast<std::int64_t>(milliseconds * 1000), NextBlinkTurn(now) - now);
+  if (milliseconds > 60000) {
+    page.order.emplace_back("long wait");
+    if (page.onLongWait) {
+      page.onLongWait();
+    } else {
+      ADD_FAILURE() << "a wait of " << milliseconds << " ms with nothing to end it";
+    }
+    return;
+  }
   std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
 }
 void page_tone(int, double) {}
-void page_run_ended(int) {}
+void page_run_ended(int ended) { page.order.emplace_back(ended != 0 ? "notice shown" : "notice hidden"); }
+void page_end_run() { page.order.emplace_back("run left"); }
+void page_refused(const char*, int) {}
 // A page whose reader has not asked for reduced motion: blinking text blinks.
 int page_reduced_motion() { return 0; }
 void page_text_row(int, const char*, int) {}
@@ -114,6 +133,25 @@ TEST_F(WebHostTest, BlinkingTextTurnsWhileTheProgramSleeps) {
   for (std::size_t i = 1; i < page.blinkCellShown.size(); ++i) {
     EXPECT_NE(page.blinkCellShown[i], page.blinkCellShown[i - 1]) << "drawing " << i;
   }
+}
+
+TEST_F(WebHostTest, TheRunsEndShowsItsLastScreenThenLeavesTheRunOnAKey) {
+  cells[0] = Cell{'A', 0x0F};
+  const KeyPress typedAhead = CharKey('x');
+  host.PressKeys(std::span(&typedAhead, 1));
+  page.onLongWait = [this] {
+    EXPECT_TRUE(host.BetweenRuns());
+    const KeyPress key = CharKey(' ');
+    host.PressKeys(std::span(&key, 1));
+  };
+  host.FinishRun(View(), 0, 0);
+  const std::vector<std::string> expected{"draw", "notice shown", "long wait", "notice hidden", "run left"};
+  EXPECT_EQ(page.order, expected);
+  ASSERT_FALSE(page.blinkCellShown.empty());
+  EXPECT_TRUE(page.blinkCellShown.front()) << "the run's last screen was not drawn";
+  // Neither the key typed ahead nor the one that started the next run is
+  // left for a run.
+  EXPECT_FALSE(host.KeysWaiting());
 }
 
 }  // namespace
