@@ -20,14 +20,10 @@ function(quorblix_set_options target)
     target_compile_options(${target} PRIVATE -Wno-sign-conversion)
   endif()
   if(EMSCRIPTEN)
-    # The game ends a run by throwing ProgramExit, which only RunQuorblix
-    # catches, and main what escapes it. Emscripten catches in JavaScript,
-    # wrapping every call of a catching function; kept to those two, the
-    # rest of the program is plain calls (the frames between a throw and its
-    # catch then run no destructors: a few bytes left behind once a run).
-    set(catching "_ZN8quorblix11RunQuorblixERNS_4HostERKNSt3__212basic_stringIcNS2_11char_traitsIcEENS2_9allocatorIcEEEE,main,__main_argc_argv")
-    target_compile_options(${target} PRIVATE "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[${catching}]")
-    target_link_options(${target} PRIVATE "SHELL:-s EXCEPTION_CATCHING_ALLOWED=[${catching}]")
+    # The page's program is optimised as one whole at its link: code no path
+    # reaches goes, and what one caller alone calls is inlined there.
+    target_compile_options(${target} PRIVATE -flto)
+    target_link_options(${target} PRIVATE -flto)
   endif()
   # The fuzz targets run under the same two sanitizers as the sanitized suite.
   if(QUORBLIX_SANITIZE OR QUORBLIX_FUZZ)
