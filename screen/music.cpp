@@ -15,7 +15,8 @@ void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t s
 }
 
 void ServiceNotes(NoteQueue& notes, std::int64_t now, Host& host) {
-  while (!notes.empty() && notes.front().end <= now) notes.pop_front();
+  notes.erase(notes.begin(),
+              std::find_if(notes.begin(), notes.end(), [now](const Note& note) { return note.end > now; }));
   for (Note& note : notes) {
     if (note.start > now) break;
     if (!note.started) {

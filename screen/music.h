@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -20,7 +20,7 @@ struct Note {
   bool started = false;
 };
 
-using NoteQueue = std::deque<Note>;
+using NoteQueue = std::vector<Note>;
 
 // Puts a note at the end of the queue, to start now or when the last one ends.
 void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t soundMicros, std::int64_t slotMicros);

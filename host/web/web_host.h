@@ -10,10 +10,10 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/web/page_canvas.h"
 #include "host/web/page_text.h"
@@ -71,7 +71,7 @@ class WebHost final : public Host {
   bool blinkShown_ = true;
   bool steady_ = false;
   std::int64_t lastYield_ = 0;
-  std::deque<KeyPress> keys_;
+  std::vector<KeyPress> keys_;
 };
 
 }  // namespace quorblix
