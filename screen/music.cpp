@@ -108,8 +108,7 @@ void ReadMode(char mode, MusicSettings& music) {
 }
 
 // A note by its letter A to G, sharp or flat, in the current octave.
-void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music,
-                    const std::function<void(const MusicNote&)>& play) {
+void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music, NoteSink play) {
   static constexpr std::array<int, 7> semitoneOfLetter = {9, 11, 0, 2, 4, 5, 7};
   int semitone = music.octave * 12 + semitoneOfLetter[static_cast<std::size_t>(letter - 'A')];
   if (reader.Peek() == '#' || reader.Peek() == '+') {
@@ -125,7 +124,7 @@ void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music
 
 }  // namespace
 
-void ReadMusic(std::string_view text, MusicSettings& music, const std::function<void(const MusicNote&)>& play) {
+void ReadMusic(std::string_view text, MusicSettings& music, NoteSink play) {
   MusicReader reader(text);
   while (!reader.AtEnd()) {
     const char command = reader.Next();
