@@ -23,6 +23,12 @@ function(quorblix_set_options target)
   # exception catching (catching in JavaScript weighs a third of the page,
   # and Asyncify takes no WebAssembly exceptions): nothing it runs may rely
   # on a catch. Its runs end in the host (Host::FinishRun), never unwinding.
+  if(EMSCRIPTEN)
+    # The page's program is optimised as one whole at its link: code no path
+    # reaches goes, and what one caller alone calls is inlined there.
+    target_compile_options(${target} PRIVATE -flto)
+    target_link_options(${target} PRIVATE -flto)
+  endif()
   # The fuzz targets run under the same two sanitizers as the sanitized suite.
   if(QUORBLIX_SANITIZE OR QUORBLIX_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

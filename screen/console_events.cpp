@@ -81,7 +81,7 @@ void HandOverTrapped(int event) {
 // Hands the oldest held press to the program.
 void ReleaseOne() {
   const HeldPress press = console.held.front();
-  console.held.pop_front();
+  console.held.erase(console.held.begin());
   console.lastReleasedLook = press.look;
   const int event = EventOfKey(press.key);
   if (event == 0 || console.events[event].state == EventOff) {
@@ -253,7 +253,7 @@ std::string ReadKey() {
     return {};
   }
   const KeyPress key = console.keys.front();
-  console.keys.pop_front();
+  console.keys.erase(console.keys.begin());
   ReleaseHeld(false);
   // One character: braces would make a string of two.
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));  // NOLINT(modernize-return-braced-init-list)

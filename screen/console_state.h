@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -64,9 +63,9 @@ struct ConsoleState {
   std::int64_t lastWake = 0;
 
   // The key handed to the program and not yet read.
-  std::deque<KeyPress> keys;
+  std::vector<KeyPress> keys;
   // Presses taken from the host, oldest first, not yet handed to the program.
-  std::deque<HeldPress> held;
+  std::vector<HeldPress> held;
   std::uint64_t looksWithPresses = 0;
   // The look that took the last press handed over, and that press's event
   // while its handler waits to run (0: none).

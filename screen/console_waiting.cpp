@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/pc_clock.h"
 #include "screen/console.h"
@@ -172,10 +171,15 @@ float SecondsSinceMidnight() {
 std::string TimeOfDayText() {
   PollEvents();
   const double seconds = ReadClock();
-  auto whole = static_cast<long>(std::lround(seconds)) % 86400;
-  std::array<char, 16> text{};
-  std::snprintf(text.data(), text.size(), "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-  return text.data();
+  const auto whole = static_cast<int>(std::lround(seconds) % 86400);
+  // hh:mm:ss written by hand: the page's program carries no printf for it.
+  std::string text = "00:00:00";
+  const std::array<int, 3> parts{whole / 3600, whole / 60 % 60, whole % 60};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    text[i * 3] = static_cast<char>('0' + parts[i] / 10);
+    text[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return text;
 }
 
 }  // namespace quorblix

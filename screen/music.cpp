@@ -4,7 +4,8 @@
 #include <array>
 #include <cctype>
 #include <climits>
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace quorblix {
 
@@ -14,7 +15,8 @@ void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t s
 }
 
 void ServiceNotes(NoteQueue& notes, std::int64_t now, Host& host) {
-  while (!notes.empty() && notes.front().end <= now) notes.pop_front();
+  notes.erase(notes.begin(),
+              std::find_if(notes.begin(), notes.end(), [now](const Note& note) { return note.end > now; }));
   for (Note& note : notes) {
     if (note.start > now) break;
     if (!note.started) {
@@ -65,9 +67,21 @@ class MusicReader {
   std::size_t at_ = 0;
 };
 
+// The equal-tempered scale rounded to whole hertz, 440 x 2^((semitone - 45) / 12):
+// octave 3 holds middle C and its A is 440 Hz. Every semitone the strings can
+// name, C of octave 0 to B sharp of octave 6: a table rather than std::pow,
+// which would bring the C library's power and logarithm tables into the
+// page's program.
+constexpr std::array<std::uint16_t, 85> FrequencyOfSemitoneTable = {
+    33,   35,   37,   39,   41,   44,   46,   49,   52,   55,   58,   62,   65,   69,   73,   78,   82,
+    87,   92,   98,   104,  110,  117,  123,  131,  139,  147,  156,  165,  175,  185,  196,  208,  220,
+    233,  247,  262,  277,  294,  311,  330,  349,  370,  392,  415,  440,  466,  494,  523,  554,  587,
+    622,  659,  698,  740,  784,  831,  880,  932,  988,  1047, 1109, 1175, 1245, 1319, 1397, 1480, 1568,
+    1661, 1760, 1865, 1976, 2093, 2217, 2349, 2489, 2637, 2794, 2960, 3136, 3322, 3520, 3729, 3951, 4186,
+};
+
 int FrequencyOfSemitone(int semitone) {
-  // Octave 3 holds middle C; its A is 440 Hz.
-  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (semitone - 45) / 12.0)));
+  return FrequencyOfSemitoneTable[static_cast<std::size_t>(std::clamp(semitone, 0, 84))];
 }
 
 // Each dot lengthens a note by half; a run of them stops at an hour, short
@@ -94,8 +108,7 @@ void ReadMode(char mode, MusicSettings& music) {
 }
 
 // A note by its letter A to G, sharp or flat, in the current octave.
-void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music,
-                    const std::function<void(const MusicNote&)>& play) {
+void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music, NoteSink play) {
   static constexpr std::array<int, 7> semitoneOfLetter = {9, 11, 0, 2, 4, 5, 7};
   int semitone = music.octave * 12 + semitoneOfLetter[static_cast<std::size_t>(letter - 'A')];
   if (reader.Peek() == '#' || reader.Peek() == '+') {
@@ -111,7 +124,7 @@ void PlayLetterNote(char letter, MusicReader& reader, const MusicSettings& music
 
 }  // namespace
 
-void ReadMusic(std::string_view text, MusicSettings& music, const std::function<void(const MusicNote&)>& play) {
+void ReadMusic(std::string_view text, MusicSettings& music, NoteSink play) {
   MusicReader reader(text);
   while (!reader.AtEnd()) {
     const char command = reader.Next();

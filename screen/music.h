@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -20,7 +19,7 @@ struct Note {
   bool started = false;
 };
 
-using NoteQueue = std::deque<Note>;
+using NoteQueue = std::vector<Note>;
 
 // Puts a note at the end of the queue, to start now or when the last one ends.
 void QueueNote(NoteQueue& notes, std::int64_t now, int frequency, std::int64_t soundMicros, std::int64_t slotMicros);
@@ -46,8 +45,24 @@ struct MusicNote {
   std::int64_t slotMicros = 0;
 };
 
+// Where a music string's notes go: any callable taking a MusicNote, called
+// where it stands for as long as the reading lasts. A reference rather than a
+// std::function, which would copy it and bring its own machinery along.
+class NoteSink {
+ public:
+  template <typename Callable>
+  NoteSink(const Callable& callable)  // NOLINT(google-explicit-constructor): a lambda is passed as it is
+      : callable_(&callable),
+        call_([](const void* target, const MusicNote& note) { (*static_cast<const Callable*>(target))(note); }) {}
+  void operator()(const MusicNote& note) const { call_(callable_, note); }
+
+ private:
+  const void* callable_;
+  void (*call_)(const void*, const MusicNote&);
+};
+
 // Reads a music string, updating settings as its commands say and handing
 // every note to play in order (settings.background as it stands for that note).
-void ReadMusic(std::string_view text, MusicSettings& settings, const std::function<void(const MusicNote&)>& play);
+void ReadMusic(std::string_view text, MusicSettings& settings, NoteSink play);
 
 }  // namespace quorblix

@@ -109,7 +109,7 @@ bool WebHost::ReducedMotion() { return page_reduced_motion() != 0; }
 std::optional<KeyPress> WebHost::TakeKey() {
   if (keys_.empty()) return std::nullopt;
   const KeyPress key = keys_.front();
-  keys_.pop_front();
+  keys_.erase(keys_.begin());
   return key;
 }
 

@@ -10,10 +10,10 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/web/page_canvas.h"
 #include "host/web/page_text.h"
@@ -75,7 +75,7 @@ class WebHost final : public Host {
   bool steady_ = false;
   bool betweenRuns_ = false;
   std::int64_t lastYield_ = 0;
-  std::deque<KeyPress> keys_;
+  std::vector<KeyPress> keys_;
 };
 
 // Shows a refused command line on the page (the game does not start).

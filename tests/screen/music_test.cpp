@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -58,6 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{523, 3150000000, 3600000000}},
                                 false}),
     [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
+
+// Every semitone a string can name, by number (N1 to N84) and at the top of
+// the highest octave (B sharp of octave 6), sounds at its equal-tempered
+// frequency rounded to whole hertz.
+TEST(MusicFrequencyTest, EverySemitoneIsEqualTempered) {
+  const auto tempered = [](int semitone) {
+    return static_cast<int>(std::lround(440.0 * std::pow(2.0, (semitone - 45) / 12.0)));
+  };
+  for (int number = 1; number <= 84; ++number) {
+    MusicSettings settings;
+    std::vector<MusicNote> notes;
+    ReadMusic("N" + std::to_string(number), settings, [&](const MusicNote& note) { notes.push_back(note); });
+    ASSERT_EQ(notes.size(), 1U) << number;
+    EXPECT_EQ(notes[0].frequency, tempered(number - 1)) << "N" << number;
+  }
+  MusicSettings settings;
+  std::vector<MusicNote> notes;
+  ReadMusic("O6B#", settings, [&](const MusicNote& note) { notes.push_back(note); });
+  ASSERT_EQ(notes.size(), 1U);
+  EXPECT_EQ(notes[0].frequency, tempered(84));
+}
 
 }  // namespace
 
