@@ -10,12 +10,12 @@ namespace {
 
 // The stream as the speaker asks for it, which the sink and ALSA give as is.
 SDL_AudioSpec AskedFor() {
-  SDL_AudioSpec spec{};
-  spec.freq = AudioSampleRate;
-  spec.format = AUDIO_S16SYS;
-  spec.channels = 1;
-  spec.samples = AudioBufferSamples;
-  return spec;
+  SDL_AudioSpec wanted{};
+  wanted.freq = AudioSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = AudioBufferSamples;
+  return wanted;
 }
 
 // Stops SDL's audio; the last one out frees SDL's globals (its hints) too.
