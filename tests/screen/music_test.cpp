@@ -70,7 +70,10 @@ TEST(MusicFrequencyTest, EverySemitoneIsEqualTempered) {
   for (int number = 1; number <= 84; ++number) {
     MusicSettings settings;
     std::vector<MusicNote> notes;
-    ReadMusic("N" + std::to_string(number), settings, [&](const MusicNote& note) { notes.push_back(note); });
+    // Appended, not "N" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string music = "N";
+    music += std::to_string(number);
+    ReadMusic(music, settings, [&](const MusicNote& note) { notes.push_back(note); });
     ASSERT_EQ(notes.size(), 1U) << number;
     EXPECT_EQ(notes[0].frequency, tempered(number - 1)) << "N" << number;
   }

@@ -21,26 +21,33 @@ namespace {
 
 using enum AudioBackend;
 
+// The facts as plain fields: GCC 12 at -O3 takes a table of strings for
+// uninitialised (a false -Wmaybe-uninitialized), so the facts are made in
+// the loop.
 struct ChoiceCase {
   const char* what;
-  AudioFacts facts;
+  const char* sdlDriver;
+  bool sdlReachable;
+  bool sdlFoundNothing;
   std::vector<AudioBackend> tried;
 };
 
 TEST(AudioBackendTest, TheOutputsTriedFollowFromTheDriverAndWhatSdlCouldReach) {
   const ChoiceCase cases[] = {
-      {"SDL's dummy driver: the silent sink, SDL not loaded", {"dummy", false, false}, {Silent}},
-      {"its name in any case", {"Dummy", true, false}, {Silent}},
-      {"the dummy driver after SDL found nothing", {"dummy", false, true}, {Silent}},
-      {"SDL's disk driver: SDL alone", {"disk", false, false}, {Sdl}},
-      {"any other of SDL's drivers: SDL alone, reachable or not", {"alsa", true, false}, {Sdl}},
-      {"a named driver SDL did not have: silence", {"no-such-driver", false, true}, {}},
-      {"no driver, nothing SDL could reach: ALSA alone", {"", false, false}, {Alsa}},
-      {"no driver, a server SDL could reach: ALSA, then SDL", {"", true, false}, {Alsa, Sdl}},
-      {"no driver, SDL found nothing before: ALSA alone", {"", true, true}, {Alsa}},
+      {"SDL's dummy driver: the silent sink, SDL not loaded", "dummy", false, false, {Silent}},
+      {"its name in any case", "Dummy", true, false, {Silent}},
+      {"the dummy driver after SDL found nothing", "dummy", false, true, {Silent}},
+      {"SDL's disk driver: SDL alone", "disk", false, false, {Sdl}},
+      {"any other of SDL's drivers: SDL alone, reachable or not", "alsa", true, false, {Sdl}},
+      {"a named driver SDL did not have: silence", "no-such-driver", false, true, {}},
+      {"no driver, nothing SDL could reach: ALSA alone", "", false, false, {Alsa}},
+      {"no driver, a server SDL could reach: ALSA, then SDL", "", true, false, {Alsa, Sdl}},
+      {"no driver, SDL found nothing before: ALSA alone", "", true, true, {Alsa}},
   };
   for (const ChoiceCase& choice : cases) {
-    EXPECT_EQ(ChooseAudioBackends(choice.facts), choice.tried) << choice.what;
+    const AudioFacts facts{
+        .sdlDriver = choice.sdlDriver, .sdlReachable = choice.sdlReachable, .sdlFoundNothing = choice.sdlFoundNothing};
+    EXPECT_EQ(ChooseAudioBackends(facts), choice.tried) << choice.what;
   }
 }
 
