@@ -50,6 +50,19 @@ bool WaitUntil(Condition condition) {
 // ALSA's default device records the stream into the recording and plays it
 // to its null device, as on a machine whose ALSA plays; SDL is not asked for
 // a driver.
+// A stream's callback that fills silence and counts what it was asked for.
+struct CountedBuffers {
+  std::atomic<int> callbacks{0};
+  std::atomic<int> bytes{0};  // the last buffer's
+
+  static void Fill(void* userdata, Uint8* samples, int length) {
+    auto& seen = *static_cast<CountedBuffers*>(userdata);
+    std::fill_n(samples, length, Uint8{0});
+    seen.bytes = length;
+    ++seen.callbacks;
+  }
+};
+
 class SoundLibrariesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,19 +105,8 @@ TEST_F(SoundLibrariesTest, TonesPlayAndNothingOfThemStaysLoadedOnceTheDeviceHasC
 // The stream asks for whole 20 ms buffers of 16-bit samples, and once
 // closed, or when its device cannot open, leaves nothing of ALSA loaded.
 TEST_F(SoundLibrariesTest, TheAlsaStreamTakesWholeBuffersAndLeavesNothingLoaded) {
-  struct Counted {
-    std::atomic<int> callbacks{0};
-    std::atomic<int> bytes{0};
-  } counted;
-  AlsaStreamHandle stream = OpenAlsaStream(
-      "default",
-      [](void* userdata, Uint8* samples, int length) {
-        auto& seen = *static_cast<Counted*>(userdata);
-        std::fill_n(samples, length, Uint8{0});
-        seen.bytes = length;
-        ++seen.callbacks;
-      },
-      &counted);
+  CountedBuffers counted;
+  AlsaStreamHandle stream = OpenAlsaStream("default", CountedBuffers::Fill, &counted);
   ASSERT_TRUE(stream) << "ALSA's null device did not open";
   EXPECT_TRUE(WaitUntil([&] { return counted.callbacks.load() > 0; })) << "the stream asked for no samples";
   stream.reset();
@@ -166,19 +168,9 @@ TEST_F(SoundLibrariesTest, TheDummyDriverLoadsNoAudioLibraryAndTheDeviceStillClo
 
 // The sink asks for whole buffers no faster than a device would play them.
 TEST_F(SoundLibrariesTest, TheSilentSinkTakesWholeBuffersAtTheDevicesPace) {
-  struct Counted {
-    std::atomic<int> callbacks{0};
-    std::atomic<int> bytes{0};
-  } counted;
+  CountedBuffers counted;
   const auto start = std::chrono::steady_clock::now();
-  SilentStreamHandle stream = OpenSilentStream(
-      [](void* userdata, Uint8* samples, int length) {
-        auto& seen = *static_cast<Counted*>(userdata);
-        std::fill_n(samples, length, Uint8{0});
-        seen.bytes = length;
-        ++seen.callbacks;
-      },
-      &counted);
+  SilentStreamHandle stream = OpenSilentStream(CountedBuffers::Fill, &counted);
   ASSERT_TRUE(stream);
   EXPECT_TRUE(WaitUntil([&] { return counted.callbacks.load() >= 10; })) << "the sink asked for too few buffers";
   stream.reset();
