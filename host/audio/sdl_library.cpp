@@ -66,7 +66,7 @@ Result<SdlLoad> OpenSdl() {
 void UnloadSdl(SdlLoad& load) {
   if (load.handle == nullptr) return;
   load.library.TLSCleanup();
-  dlclose(load.handle);
+  if (!SdlStaysMapped) dlclose(load.handle);
   load = SdlLoad{};
   malloc_trim(0);
 }

@@ -11,6 +11,16 @@
 
 namespace quorblix {
 
+// Under AddressSanitizer the speaker leaves SDL mapped when it is done with
+// it: the few allocations SDL keeps to the end of a process (which SDL_Quit
+// does not free) would otherwise be reported as leaks from a library no
+// longer there, and the sanitizer's leak check is worth more than the memory.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SdlStaysMapped = true;
+#else
+inline constexpr bool SdlStaysMapped = false;
+#endif
+
 // Every SDL function the hosts call, without its SDL_ prefix. The members of
 // SdlLibrary have SDL's own types, taken from its headers.
 #define QUORBLIX_SDL_FUNCTIONS(X)   \

@@ -19,6 +19,7 @@
 #include "disk_recording.h"
 #include "host/audio/alsa_output.h"
 #include "host/audio/audio_output.h"
+#include "host/audio/sdl_library.h"
 #include "host/audio/silent_output.h"
 #include "host/audio/speaker.h"
 #include "tone_analysis.h"
@@ -201,6 +202,7 @@ TEST_F(SoundLibrariesTest, WithNoDeviceAndNoServerSdlIsNotLoaded) {
 
 // SDL, where it is the output, leaves with its device after the silence.
 TEST_F(SoundLibrariesTest, SdlIsUnloadedOnceItsDeviceHasClosed) {
+  if (SdlStaysMapped) GTEST_SKIP() << "built with AddressSanitizer, which keeps SDL mapped for its leak check";
   RecordOnDisk();
   Speaker speaker;
   speaker.Start();
