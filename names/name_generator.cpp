@@ -260,14 +260,17 @@ void NameLineWriter::DrawBatch() {
 // that picks a letter in use; the draws before it are taken too, as its
 // rejected tries. The mask of untaken draws is kept in a local, which the
 // bytes written cannot change. Where every character is one byte, each line
-// is as long as the pattern and each character's place is known.
-template <bool OneByteEach>
-char* NameLineWriter::WriteLines(char* out, long long count) {
+// is as long as the pattern and each character's place is known. Ranked:
+// each line's rank is summed as its letters are picked.
+template <bool OneByteEach, bool Ranked>
+char* NameLineWriter::WriteLines(char* out, long long count, std::uint32_t* rankOfLine) {
   const Step* const first = steps_.data();
   const Step* const last = first + steps_.size();
   std::uint64_t untaken = untaken_;
   for (long long i = 0; i < count; ++i) {
     char* place = out;
+    [[maybe_unused]] std::uint32_t rank = 0;
+    [[maybe_unused]] const std::uint32_t* weights = rankWeights_.data();
     for (const Step* step = first; step != last; ++step) {
       Bytes bytes = step->literal;
       if (step->picksInUse != nullptr) {
@@ -277,8 +280,11 @@ char* NameLineWriter::WriteLines(char* out, long long count) {
           picks = *step->picksInUse;
         }
         untaken = ~(picks ^ (picks - 1));  // the draws after the lowest pick
-        bytes = step->letters[step->picked[std::countr_zero(picks)]];
+        const std::uint8_t letter = step->picked[std::countr_zero(picks)];
+        bytes = step->letters[letter];
+        if constexpr (Ranked) rank += weights[letter];
       }
+      if constexpr (Ranked) weights += LetterCapacity + 1;
       if constexpr (OneByteEach) {
         *place++ = static_cast<char>(bytes);
       } else {
@@ -288,6 +294,7 @@ char* NameLineWriter::WriteLines(char* out, long long count) {
     }
     *place = '\n';
     out = OneByteEach ? out + (last - first) + 1 : place + 1;
+    if constexpr (Ranked) rankOfLine[i] = rank;
   }
   untaken_ = untaken;
   return out;
@@ -311,7 +318,24 @@ std::vector<std::string> NameLineWriter::PlaceBytes() const {
 }
 
 char* NameLineWriter::Write(char* out, long long count) {
-  return oneByteEach_ ? WriteLines<true>(out, count) : WriteLines<false>(out, count);
+  return oneByteEach_ ? WriteLines<true, false>(out, count) : WriteLines<false, false>(out, count);
+}
+
+char* NameLineWriter::Write(char* out, long long count, const SeenRanks& ranks, std::uint32_t* rankOfLine) {
+  if (rankedBy_ != &ranks) TakeWeights(ranks);
+  return WriteLines<true, true>(out, count, rankOfLine);
+}
+
+void NameLineWriter::TakeWeights(const SeenRanks& seen) {
+  rankedBy_ = &seen;
+  rankWeights_.assign(steps_.size() * (LetterCapacity + 1), 0);
+  for (std::size_t j = 0; j < steps_.size(); ++j) {
+    if (steps_[j].picksInUse == nullptr) continue;
+    for (std::size_t letter = 0; letter <= LetterCapacity; ++letter) {
+      rankWeights_[j * (LetterCapacity + 1) + letter] =
+          seen.WeightAt(j, static_cast<unsigned char>(steps_[j].letters[letter]));
+    }
+  }
 }
 
 }  // namespace quorblix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "names/letter_sets.h"
+#include "names/seen_ranks.h"
 
 namespace quorblix {
 
@@ -58,6 +59,11 @@ class NameLineWriter {
   // Writes count lines at out, which has room for count * MaxLineBytes()
   // bytes, and returns the end of what it wrote.
   char* Write(char* out, long long count);
+  // Where every character is one byte: Write as above, and each line's
+  // rank at ranks[i], as ranks' RankOf gives it (ranks made from
+  // PlaceBytes()). The rank is summed as the letters are picked, so that
+  // a line need not be read again to find it.
+  char* Write(char* out, long long count, const SeenRanks& ranks, std::uint32_t* rankOfLine);
 
   static constexpr int BatchDraws = 64;
 
@@ -84,9 +90,10 @@ class NameLineWriter {
   static Bytes BytesOf(char c, bool utf8);
   static bool IsOneByte(Bytes bytes) { return bytes >> 32 == 1; }
   bool TakeLetters(int s, const LetterSet& set, bool utf8);
+  void TakeWeights(const SeenRanks& seen);
   void DrawBatch();
-  template <bool OneByteEach>
-  char* WriteLines(char* out, long long count);
+  template <bool OneByteEach, bool Ranked>
+  char* WriteLines(char* out, long long count, std::uint32_t* rankOfLine = nullptr);
 
   std::vector<Step> steps_;
   bool oneByteEach_ = true;  // every character of every line is one byte
@@ -97,6 +104,10 @@ class NameLineWriter {
   std::array<std::array<std::uint8_t, BatchDraws>, 2> picked_{};
   std::array<std::uint64_t, 2> picksInUse_{};
   std::uint64_t untaken_ = 0;
+  // For ranks: what each letter a step can pick adds to a line's rank,
+  // LetterCapacity + 1 a step, and the ranks they were taken from.
+  const SeenRanks* rankedBy_ = nullptr;
+  std::vector<std::uint32_t> rankWeights_;
 };
 
 }  // namespace quorblix

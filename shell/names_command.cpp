@@ -13,9 +13,9 @@
 #include "config/settings_file.h"
 #include "names/letter_sets.h"
 #include "names/name_generator.h"
+#include "names/seen_ranks.h"
 #include "screen/chance.h"
 #include "shell/seen_names.h"
-#include "shell/seen_ranks.h"
 
 namespace quorblix {
 
@@ -263,7 +263,7 @@ void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
 // batch rather than once a line. Returns how many were written.
 long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
                     NamesFormat format, char*& out) {
-  constexpr std::size_t Ahead = 24;
+  constexpr std::size_t Ahead = 32;
   hashes.resize(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
   for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
@@ -277,27 +277,26 @@ long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen,
   return kept;
 }
 
-// The lines of a chunk the writer made, each lineBytes long, not given
-// before (in seen), in the format, at out. Each rank's memory is fetched
-// Behind lines before its look, so that the fetches overlap and what they
-// fetch is still at hand. Returns how many were written.
+// The lines of a chunk the writer made, each lineBytes long, with the rank
+// of each, not given before (in seen), in the format, at out. Each look
+// comes with the fetch of the one Ahead lines on, so that the fetches
+// overlap: the bits are too many for the nearest cache. Every name is
+// written and kept by moving past it, since a repeat is one draw in a few,
+// too many for a branch to guess. Returns how many were written.
 long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRanks& seen,
-                          std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
+                          const std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
+  constexpr std::size_t Ahead = 32;
   const std::size_t nameBytes = lineBytes - 1;
-  ranks.resize(lines.size() / lineBytes);
-  constexpr std::size_t Behind = 32;
+  const std::size_t count = lines.size() / lineBytes;
+  for (std::size_t k = 0; k < std::min(Ahead, count); ++k) seen.Expect(ranks[k]);
   long long kept = 0;
-  const auto look = [&](std::size_t k) {
-    if (!seen.Add(ranks[k])) return;
-    ++kept;
-    out = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
-  };
-  for (std::size_t k = 0; k < ranks.size(); ++k) {
-    ranks[k] = seen.RankOf(lines.substr(k * lineBytes, nameBytes));
-    seen.Expect(ranks[k]);
-    if (k >= Behind) look(k - Behind);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + Ahead < count) seen.Expect(ranks[k + Ahead]);
+    const bool added = seen.Add(ranks[k]);
+    char* const end = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
+    kept += added ? 1 : 0;
+    out = added ? end : out;
   }
-  for (std::size_t k = ranks.size() > Behind ? ranks.size() - Behind : 0; k < ranks.size(); ++k) look(k);
   return kept;
 }
 
@@ -320,10 +319,10 @@ void CheckUnique(const NamesRequest& request, const std::string& pattern) {
 bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& request, std::FILE* out) {
   const long long linesPerChunk = std::max<long long>(1, static_cast<long long>(OutputChunk / writer.MaxLineBytes()));
   std::vector<char> chunk(static_cast<std::size_t>(linesPerChunk) * writer.MaxLineBytes() + Slack);
-  const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   bool written = true;
-  // Repeats found by rank where the pattern's names are fewer than the bits
-  // of the table of lines, else in that table.
+  // Repeats found by rank, which the writer gives with each line, where the
+  // pattern's names are fewer than the bits of the table of lines; else
+  // found in that table.
   std::optional<SeenRanks> ranks;
   std::optional<SeenNames> seen;
   if (request.unique) {
@@ -331,9 +330,10 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
     if (writer.FixedLineBytes() != 0) ranks = SeenRanks::Of(writer.PlaceBytes(), std::uint64_t{64} * slots);
     if (!ranks) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
   }
+  const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   std::vector<std::string_view> lines;
   std::vector<std::uint64_t> hashes;
-  std::vector<std::uint32_t> rankOfLine;
+  std::vector<std::uint32_t> rankOfLine(ranks ? static_cast<std::size_t>(linesPerChunk) : 0);
   // Room for every line of a chunk at its longest in the format, and the header.
   std::vector<char> formatted(static_cast<std::size_t>(linesPerChunk) * (6 * writer.MaxLineBytes() + 3) + Slack);
   constexpr std::string_view CsvHeader = "name\n";
@@ -343,7 +343,9 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   long long left = count;
   while (left > 0 && written) {
     const long long drawn = std::min(left, linesPerChunk);
-    const auto size = static_cast<std::size_t>(writer.Write(chunk.data(), drawn) - chunk.data());
+    char* const drawnEnd =
+        ranks ? writer.Write(chunk.data(), drawn, *ranks, rankOfLine.data()) : writer.Write(chunk.data(), drawn);
+    const auto size = static_cast<std::size_t>(drawnEnd - chunk.data());
     if (asWritten) {
       written = std::fwrite(chunk.data(), 1, size, out) == size;
       left -= drawn;

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "generator_lines.h"
 #include "host/scripted/scripted_host.h"
+#include "names/seen_ranks.h"
 #include "platform/cp437.h"
 #include "platform/cp437_text.h"
 #include "screen/chance.h"
@@ -370,6 +374,35 @@ TEST_F(NameGeneratorTest, NameLineWriterTellsWhatEachPlaceHolds) {
     ASSERT_EQ(places.size(), pattern.size()) << c.label;
     for (std::size_t j = 0; j < pattern.size(); ++j) {
       EXPECT_EQ(std::set<char>(places[j].begin(), places[j].end()), held[j]) << c.label << ", place " << j;
+    }
+  }
+}
+
+// The ranks the writer sums as it picks letters are those of the lines it
+// writes, capitals, literals and word starts as RankOf reads them; and the
+// lines are those it writes without ranks.
+TEST_F(NameGeneratorTest, NameLineWriterRanksEachLineAsItsPlacesDo) {
+  const std::string pattern = {ConsonantSlot, VowelSlot, ' ', 'q', VowelSlot, ConsonantSlot, ' ', ConsonantSlot};
+  for (const bool allLetters : {false, true}) {
+    LoadDefaultSelection();
+    for (LetterSet* set : {&consonants, &vowels}) {
+      for (int k = 1; k <= set->count; ++k) set->inUse[k] = allLetters || IsInUse(set->inUse[k]) ? -1 : 0;
+    }
+    NameLineWriter writer(pattern, false, RandomStateOfSeed(9));
+    const std::optional<SeenRanks> ranks = SeenRanks::Of(writer.PlaceBytes(), UINT64_MAX);
+    ASSERT_TRUE(ranks);
+    constexpr int Count = 3000;
+    std::string lines(Count * writer.MaxLineBytes(), '\0');
+    std::vector<std::uint32_t> rankOfLine(Count);
+    // In two goes, so that a batch of draws is carried from one to the next.
+    char* end = writer.Write(lines.data(), Count / 3, *ranks, rankOfLine.data());
+    end = writer.Write(end, Count - Count / 3, *ranks, rankOfLine.data() + Count / 3);
+    lines.resize(static_cast<std::size_t>(end - lines.data()));
+    ASSERT_EQ(lines, LinesOfTheWriter(pattern, 9, Count, false));
+    const std::size_t lineBytes = writer.FixedLineBytes();
+    for (std::size_t i = 0; i < Count; ++i) {
+      ASSERT_EQ(rankOfLine[i], ranks->RankOf(std::string_view(lines).substr(i * lineBytes, lineBytes - 1)))
+          << (allLetters ? "every letter" : "the default letters") << ", line " << i;
     }
   }
 }

@@ -1,4 +1,4 @@
-#include "shell/seen_ranks.h"
+#include "names/seen_ranks.h"
 
 #include <gtest/gtest.h>
 

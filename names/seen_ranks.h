@@ -21,14 +21,18 @@ class SeenRanks {
   // maxNames different names; else none.
   static std::optional<SeenRanks> Of(const std::vector<std::string>& placeBytes, std::uint64_t maxNames);
 
-  // The rank of name, each byte one its place can hold, for Add;
-  // Expect(rank) starts fetching the memory Add will look at, so that a
-  // batch of names waits for memory once rather than once a name.
+  // The rank of name, each byte one its place can hold, for Add: the sum
+  // of each place's WeightAt for its byte.
   [[nodiscard]] std::uint32_t RankOf(std::string_view name) const {
     std::uint32_t rank = 0;
     for (const Place& place : places_) rank += place.weights[static_cast<unsigned char>(name[place.at])];
     return rank;
   }
+  // What byte at place at adds to a name's rank: 0 for a place that holds
+  // one byte only.
+  [[nodiscard]] std::uint32_t WeightAt(std::size_t at, unsigned char byte) const;
+  // Starts fetching the memory Add(rank) will look at, so that a batch of
+  // names waits for memory once rather than once a name.
   void Expect(std::uint32_t rank) const { __builtin_prefetch(&bits_[rank / 64]); }
   // True when the name of that rank was not given before; it is then kept.
   bool Add(std::uint32_t rank) {

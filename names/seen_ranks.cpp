@@ -1,4 +1,4 @@
-#include "shell/seen_ranks.h"
+#include "names/seen_ranks.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,6 +28,13 @@ std::optional<SeenRanks> SeenRanks::Of(const std::vector<std::string>& placeByte
   }
   seen.bits_.assign(static_cast<std::size_t>((names + 63) / 64), 0);
   return seen;
+}
+
+std::uint32_t SeenRanks::WeightAt(std::size_t at, unsigned char byte) const {
+  for (const Place& place : places_) {
+    if (place.at == at) return place.weights[byte];
+  }
+  return 0;
 }
 
 }  // namespace quorblix
