@@ -288,15 +288,20 @@ long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRan
   constexpr std::size_t Ahead = 32;
   const std::size_t nameBytes = lineBytes - 1;
   const std::size_t count = lines.size() / lineBytes;
-  for (std::size_t k = 0; k < std::min(Ahead, count); ++k) seen.Expect(ranks[k]);
+  const std::size_t fetched = std::min(Ahead, count);
+  for (std::size_t k = 0; k < fetched; ++k) seen.Expect(ranks[k]);
   long long kept = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + Ahead < count) seen.Expect(ranks[k + Ahead]);
+  const auto keep = [&](std::size_t k) {
     const bool added = seen.Add(ranks[k]);
-    char* const end = WriteName(lines.substr(k * lineBytes, nameBytes), format, out);
+    char* const end = WriteName(std::string_view(lines.data() + k * lineBytes, nameBytes), format, out);
     kept += added ? 1 : 0;
     out = added ? end : out;
+  };
+  for (std::size_t k = 0; k + fetched < count; ++k) {
+    seen.Expect(ranks[k + fetched]);
+    keep(k);
   }
+  for (std::size_t k = count - fetched; k < count; ++k) keep(k);
   return kept;
 }
 
