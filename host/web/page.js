@@ -334,10 +334,8 @@
     setTimeout(startRun, 0);
   }
 
-  const script = document.createElement('script');
-  script.src = 'quorblix.js';
-  script.addEventListener('load', startRun);
-  document.body.appendChild(script);
   // For the page's other scripts (touch.js): keys, taps, the layout again.
   window.quorblixPage = { sendKey, tap, layout: fit, toggleFullScreen };
+  // The program's script (quorblix.js) comes before this one in the page.
+  startRun();
 })();
