@@ -231,6 +231,17 @@
     }
   }
 
+  // The settings as stored when the page opened, for its first run: read
+  // now, while the program is on its way, since the storage's first read
+  // costs milliseconds. Each later run reads them again.
+  let openingSettings = loadSettings();
+  function runSettings() {
+    if (openingSettings === undefined) return loadSettings();
+    const bytes = openingSettings;
+    openingSettings = undefined;
+    return bytes;
+  }
+
   // ---- The page's files and options --------------------------------------
 
   function fetchBytes(name, needed) {
@@ -307,7 +318,7 @@
     wake = null;
     const program = {
       arguments: letters(),
-      page: { draw, border, wait, tone, runEnded, endRun, refused: say, loadSettings, saveSettings, files,
+      page: { draw, border, wait, tone, runEnded, endRun, refused: say, loadSettings: runSettings, saveSettings, files,
               reducedMotion: () => lessMotion.matches,
               textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
       instantiateWasm: (imports, receive) => {
