@@ -285,7 +285,8 @@
   // players who ask for less motion.
   const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-  fit();
+  // The page is first laid out by touch.js, the script after this one,
+  // once its bar is in: each layout asked for forces the browser's own.
   window.addEventListener('resize', fit);
   window.addEventListener('keydown', keyDown, true);
   // A touch counts as the gesture browsers want for sound when it ends.
