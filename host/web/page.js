@@ -25,6 +25,7 @@
   const notice = document.getElementById('notice');
   const fullButton = document.getElementById('full');
   let image = null;
+  let firstFrameDrawn = false;
   let wake = null;
   let keyText = 0;  // the program's place for a key event's texts
   const KeyTextSize = 64;
@@ -79,6 +80,11 @@
       image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, Width * Height * 4), Width, Height);
     }
     context.putImageData(image, 0, 0, x, y, width, height);
+    if (!firstFrameDrawn) {
+      // For what waits until the page has shown something (offline.js).
+      firstFrameDrawn = true;
+      setTimeout(() => window.dispatchEvent(new Event('quorblix-first-frame')), 0);
+    }
   }
 
   function border(rgb) {
