@@ -25,7 +25,7 @@
   const notice = document.getElementById('notice');
   const fullButton = document.getElementById('full');
   let image = null;
-  let firstFrameDrawn = false;
+  let firstFrameShown = false;
   let wake = null;
   let keyText = 0;  // the program's place for a key event's texts
   const KeyTextSize = 64;
@@ -80,11 +80,16 @@
       image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, Width * Height * 4), Width, Height);
     }
     context.putImageData(image, 0, 0, x, y, width, height);
-    if (!firstFrameDrawn) {
-      // For what waits until the page has shown something (offline.js).
-      firstFrameDrawn = true;
-      setTimeout(() => window.dispatchEvent(new Event('quorblix-first-frame')), 0);
-    }
+    firstShown();
+  }
+
+  // The first frame, or a notice that takes its place: for what waits until
+  // the page has shown something (offline.js), a 'quorblix-first-frame'
+  // event, once.
+  function firstShown() {
+    if (firstFrameShown) return;
+    firstFrameShown = true;
+    setTimeout(() => window.dispatchEvent(new Event('quorblix-first-frame')), 0);
   }
 
   function border(rgb) {
@@ -280,6 +285,7 @@
   function say(text) {
     notice.firstElementChild.textContent = text;
     notice.hidden = false;
+    firstShown();
   }
 
   function runEnded(ended) {
