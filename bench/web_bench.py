@@ -10,7 +10,9 @@ while it waits on the main screen.
 2. From navigation to the title screen's first frame (the first
    putImageData on the canvas), with the browser's cache off, against a
    blank page's load event (and a baseline site's first frame, if given, in
-   the same runs).
+   the same runs), and the floor: a page that only fetches and compiles the
+   site's quorblix.wasm, as the game's page does from its head, then draws
+   one frame.
 3. Waiting on the main screen: the page's script time and its whole main
    thread's task time (Chrome's Performance.getMetrics), and the processor
    time and wake-ups of all the browser's processes and threads
@@ -50,6 +52,17 @@ FIRST_FRAME_PROBE = '''
 
 BLANK_PAGE = '<!DOCTYPE html><html><head><meta charset="utf-8"><title>blank</title>' \
              '<link rel="icon" href="data:,"></head><body></body></html>'
+
+# No page that runs the program can show its first frame sooner than this
+# one: the program's wasm fetched and compiled, then one frame drawn.
+FLOOR_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>floor</title>
+<link rel="icon" href="data:,">
+<script>window.compiling = WebAssembly.compileStreaming(fetch('quorblix.wasm'));</script></head>
+<body><canvas id="screen" width="720" height="400"></canvas>
+<script>
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  window.compiling.then(() => context.putImageData(new ImageData(720, 400), 0, 0));
+</script></body></html>'''
 
 CLOCK_PAGE = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>clock</title>
 <link rel="icon" href="data:,"></head><body style="margin:0;background:#000">
@@ -199,9 +212,10 @@ def main():
     site = args[0]
     baseline = args[1] if len(args) == 2 else None
     references = tempfile.mkdtemp(prefix='quorblix-bench-')
-    for name, text in (('blank.html', BLANK_PAGE), ('clock.html', CLOCK_PAGE)):
+    for name, text in (('blank.html', BLANK_PAGE), ('clock.html', CLOCK_PAGE), ('floor.html', FLOOR_PAGE)):
         with open(os.path.join(references, name), 'w') as page:
             page.write(text)
+    shutil.copy(os.path.join(site, 'quorblix.wasm'), references)
 
     with page_driver.serve(site) as address, page_driver.serve(references) as reference, \
             page_driver.serve(baseline or references) as baseline_address, page_driver.browser() as driver:
@@ -223,11 +237,12 @@ def main():
             shown = wait_until('the first frame', lambda: driver.execute_script('return window.firstFrameAt'), 20.0)
             return shown, driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd")
 
-        first_frames, blank_loads, page_loads, baseline_frames = [], [], [], []
+        first_frames, blank_loads, page_loads, baseline_frames, floor_frames = [], [], [], [], []
         for _ in range(runs):
             driver.get(reference + 'blank.html')
             blank_loads.append(driver.execute_script(
                 "return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+            floor_frames.append(first_frame(reference + 'floor.html')[0])
             shown, loaded = first_frame(address)
             first_frames.append(shown)
             page_loads.append(loaded)
@@ -238,6 +253,8 @@ def main():
         print('  quorblix, load event          ', spread(page_loads, 'ms'))
         print('  quorblix, title screen shown  ', spread(first_frames, 'ms'))
         print('  the same, to the blank page   ', spread([f / b for f, b in zip(first_frames, blank_loads)], 'times', 2))
+        print('  floor: the wasm, one frame    ', spread(floor_frames, 'ms'))
+        print('  the same, to the blank page   ', spread([f / b for f, b in zip(floor_frames, blank_loads)], 'times', 2))
         if baseline:
             print('  baseline, title screen shown  ', spread(baseline_frames, 'ms'))
             print('  the same, to the blank page   ',

@@ -5,7 +5,12 @@
 'use strict';
 
 if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
-  window.addEventListener('load', () => {
+  // Once the page has loaded and shown its first frame: a worker's install
+  // fetches every file of the site again, and its update check a file
+  // more, none of which the first frame should wait behind.
+  const loaded = new Promise((resolve) => window.addEventListener('load', resolve));
+  const shown = new Promise((resolve) => window.addEventListener('quorblix-first-frame', resolve));
+  Promise.all([loaded, shown]).then(() => {
     // Every visit asks for the worker again: a new build's worker installs
     // then, with its cache.
     navigator.serviceWorker.register('service_worker.js').then((registration) => registration.update())

@@ -25,6 +25,7 @@
   const notice = document.getElementById('notice');
   const fullButton = document.getElementById('full');
   let image = null;
+  let firstFrameShown = false;
   let wake = null;
   let keyText = 0;  // the program's place for a key event's texts
   const KeyTextSize = 64;
@@ -79,6 +80,16 @@
       image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, Width * Height * 4), Width, Height);
     }
     context.putImageData(image, 0, 0, x, y, width, height);
+    firstShown();
+  }
+
+  // The first frame, or a notice that takes its place: for what waits until
+  // the page has shown something (offline.js), a 'quorblix-first-frame'
+  // event, once.
+  function firstShown() {
+    if (firstFrameShown) return;
+    firstFrameShown = true;
+    setTimeout(() => window.dispatchEvent(new Event('quorblix-first-frame')), 0);
   }
 
   function border(rgb) {
@@ -231,6 +242,17 @@
     }
   }
 
+  // The settings as stored when the page opened, for its first run: read
+  // now, while the program is on its way, since the storage's first read
+  // costs milliseconds. Each later run reads them again.
+  let openingSettings = loadSettings();
+  function runSettings() {
+    if (openingSettings === undefined) return loadSettings();
+    const bytes = openingSettings;
+    openingSettings = undefined;
+    return bytes;
+  }
+
   // ---- The page's files and options --------------------------------------
 
   function fetchBytes(name, needed) {
@@ -263,6 +285,7 @@
   function say(text) {
     notice.firstElementChild.textContent = text;
     notice.hidden = false;
+    firstShown();
   }
 
   function runEnded(ended) {
@@ -274,7 +297,8 @@
   // players who ask for less motion.
   const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
-  fit();
+  // The page is first laid out by touch.js, the script after this one,
+  // once its bar is in: each layout asked for forces the browser's own.
   window.addEventListener('resize', fit);
   window.addEventListener('keydown', keyDown, true);
   // A touch counts as the gesture browsers want for sound when it ends.
@@ -307,7 +331,7 @@
     wake = null;
     const program = {
       arguments: letters(),
-      page: { draw, border, wait, tone, runEnded, endRun, refused: say, loadSettings, saveSettings, files,
+      page: { draw, border, wait, tone, runEnded, endRun, refused: say, loadSettings: runSettings, saveSettings, files,
               reducedMotion: () => lessMotion.matches,
               textRow: window.quorblixTextLayer.textRow, announce: window.quorblixTextLayer.announce },
       instantiateWasm: (imports, receive) => {
@@ -334,10 +358,8 @@
     setTimeout(startRun, 0);
   }
 
-  const script = document.createElement('script');
-  script.src = 'quorblix.js';
-  script.addEventListener('load', startRun);
-  document.body.appendChild(script);
   // For the page's other scripts (touch.js): keys, taps, the layout again.
   window.quorblixPage = { sendKey, tap, layout: fit, toggleFullScreen };
+  // The program's script (quorblix.js) comes before this one in the page.
+  startRun();
 })();

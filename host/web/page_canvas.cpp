@@ -1,17 +1,24 @@
 #include "host/web/page_canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace quorblix {
 
 namespace {
 
-void PutPixel(std::uint8_t* out, std::uint32_t rgb) {
-  out[0] = static_cast<std::uint8_t>(rgb >> 16);
-  out[1] = static_cast<std::uint8_t>(rgb >> 8);
-  out[2] = static_cast<std::uint8_t>(rgb);
-  out[3] = 0xFF;
+// A colour as its pixel's four bytes (red, green, blue, opaque), read as one
+// word: each pixel is then one store.
+std::uint32_t PixelWord(std::uint32_t rgb) {
+  const std::array<std::uint8_t, 4> bytes{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                          static_cast<std::uint8_t>(rgb), 0xFF};
+  std::uint32_t word = 0;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  return word;
 }
+
+void PutPixel(std::uint8_t* out, std::uint32_t word) { std::memcpy(out, &word, sizeof word); }
 
 }  // namespace
 
@@ -25,8 +32,8 @@ void CanvasPixels::DrawCell(const Cell& cell, int index, bool blinkShown) {
   const int row = index / ScreenColumns;
   const int column = index % ScreenColumns;
   const bool hidden = Blinks(cell) && !blinkShown;
-  const std::uint32_t foreground = PcPalette[cell.attribute & 0x0F];
-  const std::uint32_t background = PcPalette[(cell.attribute >> 4) & 0x07];
+  const std::uint32_t foreground = PixelWord(PcPalette[cell.attribute & 0x0F]);
+  const std::uint32_t background = PixelWord(PcPalette[(cell.attribute >> 4) & 0x07]);
   const std::uint8_t* glyph = &glyphs_[static_cast<std::size_t>(cell.character) * P::CellHeight];
   for (int y = 0; y < P::CellHeight; ++y) {
     const unsigned bits = hidden ? 0u : glyph[y];

@@ -29,23 +29,11 @@ window.quorblixTextLayer = (function () {
   layer.setAttribute('role', 'main');
   layer.setAttribute('aria-label', 'The screen');
   layer.setAttribute('aria-roledescription', 'text screen');
-  // The characters shown and the text node of each cell, row by row.
+  // The characters shown, row by row, and once the layer has joined the
+  // page the text node of each cell.
   const shown = [];
+  for (let row = 0; row < Rows; ++row) shown.push(new Array(Columns).fill(' '));
   const nodes = [];
-  for (let row = 0; row < Rows; ++row) {
-    const line = document.createElement('div');
-    shown.push(new Array(Columns).fill(' '));
-    const rowNodes = [];
-    for (let column = 0; column < Columns; ++column) {
-      const cell = document.createElement('span');
-      const node = document.createTextNode(' ');
-      cell.appendChild(node);
-      line.appendChild(cell);
-      rowNodes.push(node);
-    }
-    nodes.push(rowNodes);
-    layer.appendChild(line);
-  }
   const said = document.createElement('div');
   said.id = 'said';
   said.setAttribute('role', 'status');
@@ -53,11 +41,25 @@ window.quorblixTextLayer = (function () {
   canvas.after(said);
 
   // The layer's 2000 cells cost the browser a layout of tens of
-  // milliseconds: they join the page once the program's first frame is on
-  // the screen (the frame after the one it was drawn for), and take the
-  // rows sent before then with them.
+  // milliseconds, and making them a few milliseconds of script: they are
+  // made and join the page once the program's first frame is on the screen
+  // (the frame after the one it was drawn for), with the rows sent before
+  // then.
   let joining = false;
   function join() {
+    for (const cells of shown) {
+      const line = document.createElement('div');
+      const rowNodes = [];
+      for (const character of cells) {
+        const cell = document.createElement('span');
+        const node = document.createTextNode(character);
+        cell.appendChild(node);
+        line.appendChild(cell);
+        rowNodes.push(node);
+      }
+      nodes.push(rowNodes);
+      layer.appendChild(line);
+    }
     canvas.setAttribute('aria-hidden', 'true');
     canvas.after(layer);
     place();
@@ -78,7 +80,7 @@ window.quorblixTextLayer = (function () {
       if (column >= Columns) break;
       if (cells[column] !== character) {
         cells[column] = character;
-        rowNodes[column].nodeValue = character;
+        if (rowNodes !== undefined) rowNodes[column].nodeValue = character;
       }
       ++column;
     }

@@ -129,6 +129,7 @@
 
   document.body.appendChild(bar);
   document.body.appendChild(typing);
+  // The page's first layout, with the bar in it.
   page.layout();
   window.matchMedia('(pointer: coarse)').addEventListener('change', page.layout);
   window.matchMedia('(orientation: portrait)').addEventListener('change', page.layout);

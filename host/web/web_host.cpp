@@ -76,7 +76,10 @@ extern "C" __attribute__((used, visibility("default"))) int quorblix_key(int mod
 
 namespace quorblix {
 
-WebHost::WebHost(const std::string& glyphPath) : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)) {
+// A run starts as if it had just waited: it goes on to its first present
+// without handing the page a turn first.
+WebHost::WebHost(const std::string& glyphPath)
+    : canvas_(GlyphsOf(ReadGlyphFile(glyphPath), glyphPath)), lastYield_(MonotonicMicros()) {
   currentHost = this;
 }
 

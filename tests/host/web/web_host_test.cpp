@@ -135,6 +135,21 @@ TEST_F(WebHostTest, BlinkingTextTurnsWhileTheProgramSleeps) {
   }
 }
 
+// A busy program lets the page show what it drew and deliver keys once it
+// has gone 30 ms without a wait; a run just started has waited on nothing
+// yet and goes on to its first present without one.
+TEST_F(WebHostTest, ABusyProgramWaitsOnceItHasRunThirtyMillisecondsWithoutAWait) {
+  host.Busy();
+  EXPECT_TRUE(page.waits.empty()) << "a wait before the run's first present";
+  const std::int64_t started = host.Now();
+  while (host.Now() - started < 30000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  host.Busy();
+  ASSERT_EQ(page.waits.size(), 1u) << "no wait after 30 ms of work";
+  EXPECT_EQ(page.waits.front().first, 0);
+  host.Busy();
+  EXPECT_EQ(page.waits.size(), 1u) << "a wait again just after one";
+}
+
 TEST_F(WebHostTest, TheRunsEndShowsItsLastScreenThenLeavesTheRunOnAKey) {
   cells[0] = Cell{'A', 0x0F};
   const KeyPress typedAhead = CharKey('x');
