@@ -321,13 +321,11 @@ char* NameLineWriter::Write(char* out, long long count) {
   return oneByteEach_ ? WriteLines<true, false>(out, count) : WriteLines<false, false>(out, count);
 }
 
-char* NameLineWriter::Write(char* out, long long count, const SeenRanks& ranks, std::uint32_t* rankOfLine) {
-  if (rankedBy_ != &ranks) TakeWeights(ranks);
+char* NameLineWriter::Write(char* out, long long count, std::uint32_t* rankOfLine) {
   return WriteLines<true, true>(out, count, rankOfLine);
 }
 
-void NameLineWriter::TakeWeights(const SeenRanks& seen) {
-  rankedBy_ = &seen;
+void NameLineWriter::RankBy(const SeenRanks& seen) {
   rankWeights_.assign(steps_.size() * (LetterCapacity + 1), 0);
   for (std::size_t j = 0; j < steps_.size(); ++j) {
     if (steps_[j].picksInUse == nullptr) continue;

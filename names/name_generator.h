@@ -59,11 +59,14 @@ class NameLineWriter {
   // Writes count lines at out, which has room for count * MaxLineBytes()
   // bytes, and returns the end of what it wrote.
   char* Write(char* out, long long count);
-  // Where every character is one byte: Write as above, and each line's
-  // rank at ranks[i], as ranks' RankOf gives it (ranks made from
-  // PlaceBytes()). The rank is summed as the letters are picked, so that
-  // a line need not be read again to find it.
-  char* Write(char* out, long long count, const SeenRanks& ranks, std::uint32_t* rankOfLine);
+  // Where every character is one byte: from now on, what each letter adds
+  // to a line's rank as ranks' RankOf gives it (ranks made from
+  // PlaceBytes()), for the Write below.
+  void RankBy(const SeenRanks& ranks);
+  // Write as above, and each line's rank at rankOfLine[i], by the ranks
+  // RankBy took. The rank is summed as the letters are picked, so that a
+  // line need not be read again to find it.
+  char* Write(char* out, long long count, std::uint32_t* rankOfLine);
 
   static constexpr int BatchDraws = 64;
 
@@ -90,7 +93,6 @@ class NameLineWriter {
   static Bytes BytesOf(char c, bool utf8);
   static bool IsOneByte(Bytes bytes) { return bytes >> 32 == 1; }
   bool TakeLetters(int s, const LetterSet& set, bool utf8);
-  void TakeWeights(const SeenRanks& seen);
   void DrawBatch();
   template <bool OneByteEach, bool Ranked>
   char* WriteLines(char* out, long long count, std::uint32_t* rankOfLine = nullptr);
@@ -104,9 +106,8 @@ class NameLineWriter {
   std::array<std::array<std::uint8_t, BatchDraws>, 2> picked_{};
   std::array<std::uint64_t, 2> picksInUse_{};
   std::uint64_t untaken_ = 0;
-  // For ranks: what each letter a step can pick adds to a line's rank,
-  // LetterCapacity + 1 a step, and the ranks they were taken from.
-  const SeenRanks* rankedBy_ = nullptr;
+  // RankBy's: what each letter a step can pick adds to a line's rank,
+  // LetterCapacity + 1 a step.
   std::vector<std::uint32_t> rankWeights_;
 };
 

@@ -333,7 +333,11 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   if (request.unique) {
     const std::size_t slots = SeenNames::SlotsFor(static_cast<std::size_t>(count));
     if (writer.FixedLineBytes() != 0) ranks = SeenRanks::Of(writer.PlaceBytes(), std::uint64_t{64} * slots);
-    if (!ranks) seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+    if (ranks) {
+      writer.RankBy(*ranks);
+    } else {
+      seen.emplace(static_cast<std::size_t>(count), writer.MaxLineBytes());
+    }
   }
   const bool asWritten = request.format == NamesFormat::Text && !request.unique;
   std::vector<std::string_view> lines;
@@ -349,7 +353,7 @@ bool WriteNames(NameLineWriter& writer, long long count, const NamesRequest& req
   while (left > 0 && written) {
     const long long drawn = std::min(left, linesPerChunk);
     char* const drawnEnd =
-        ranks ? writer.Write(chunk.data(), drawn, *ranks, rankOfLine.data()) : writer.Write(chunk.data(), drawn);
+        ranks ? writer.Write(chunk.data(), drawn, rankOfLine.data()) : writer.Write(chunk.data(), drawn);
     const auto size = static_cast<std::size_t>(drawnEnd - chunk.data());
     if (asWritten) {
       written = std::fwrite(chunk.data(), 1, size, out) == size;

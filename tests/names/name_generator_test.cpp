@@ -395,8 +395,9 @@ TEST_F(NameGeneratorTest, NameLineWriterRanksEachLineAsItsPlacesDo) {
     std::string lines(Count * writer.MaxLineBytes(), '\0');
     std::vector<std::uint32_t> rankOfLine(Count);
     // In two goes, so that a batch of draws is carried from one to the next.
-    char* end = writer.Write(lines.data(), Count / 3, *ranks, rankOfLine.data());
-    end = writer.Write(end, Count - Count / 3, *ranks, rankOfLine.data() + Count / 3);
+    writer.RankBy(*ranks);
+    char* end = writer.Write(lines.data(), Count / 3, rankOfLine.data());
+    end = writer.Write(end, Count - Count / 3, rankOfLine.data() + Count / 3);
     lines.resize(static_cast<std::size_t>(end - lines.data()));
     ASSERT_EQ(lines, LinesOfTheWriter(pattern, 9, Count, false));
     const std::size_t lineBytes = writer.FixedLineBytes();
