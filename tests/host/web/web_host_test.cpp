@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -83,15 +82,15 @@ namespace {
 class WebHostTest : public ::testing::Test {
  protected:
   static std::string GlyphFile() {
-    // Every glyph blank but 'A', a full block.
+    // Every glyph blank but 'A', a full block. The file goes in the test's
+    // own working directory, so tests run side by side never share it.
     std::string bytes(PageCanvas::GlyphFileSize, '\0');
     for (int row = 0; row < PageCanvas::CellHeight; ++row) bytes['A' * PageCanvas::CellHeight + row] = '\xFF';
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "quorblix_web_host_test.glyphs";
+    const std::filesystem::path path = std::filesystem::absolute("web_host_test.glyphs");
     WriteFileBytes(path, bytes);
     return path.string();
   }
   void SetUp() override { page = PageCalls{}; }
-  void TearDown() override { std::remove(glyphPath.c_str()); }
 
   ScreenView View() const { return ScreenView(cells, ScreenCells); }
 
