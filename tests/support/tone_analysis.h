@@ -1,10 +1,10 @@
 // Finds the tones in a stream of mono 16-bit samples by their zero crossings:
 // stretches of sound between silences, split where the length of the
-// half-waves changes. A band-limited wave may cross zero with one sample
-// near nought: a single quiet sample between half-waves of opposite sign is
-// such a crossing, the first sample of the half-wave after it; silence is
-// any other quiet stretch. Shared by the synthesis tests and the tool that reads
-// what SDL's disk driver recorded.
+// half-waves moves away from the tone's. A band-limited wave may cross zero
+// with one sample near nought: a single quiet sample between half-waves of
+// opposite sign is such a crossing, the first sample of the half-wave after
+// it; silence is any other quiet stretch. Shared by the synthesis tests and
+// the tool that reads what SDL's disk driver recorded.
 #pragma once
 
 #include <algorithm>
@@ -32,22 +32,32 @@ struct HalfWave {
   std::int64_t length = 0;
 };
 
-inline bool SameTone(std::int64_t a, std::int64_t b) {
-  const double tolerance = std::max(1.5, 0.03 * static_cast<double>(std::max(a, b)));
-  return static_cast<double>(std::llabs(a - b)) <= tolerance;
+inline bool SameTone(double mean, std::int64_t next) {
+  const double tolerance = std::max(1.5, 0.03 * std::max(mean, static_cast<double>(next)));
+  return std::abs(mean - static_cast<double>(next)) <= tolerance;
 }
 
+// At most this many half-waves, between a tone and the next with no silence
+// between them, are where one gave way to the other, not a tone of their own.
+constexpr std::size_t MostWavesOfAChange = 2;
+
 inline void SplitSound(const std::vector<HalfWave>& waves, int sampleRate, std::vector<ToneSegment>& out) {
-  // Groups of neighbouring half-waves of one length; a lone half-wave that
-  // matches neither neighbour is where one tone gave way to the next, and
-  // goes with the tone before it.
+  // Groups of neighbouring half-waves of one length, each measured against
+  // the group's mean so far: the half-waves cut where one tone gave way to
+  // the next can lie between the two tones' lengths, and must not chain them
+  // into one. Such a cut, a group too short to be a tone, goes with the tone
+  // before it.
   std::size_t first = 0;
   while (first < waves.size()) {
     std::size_t last = first;
-    while (last + 1 < waves.size() && SameTone(waves[last].length, waves[last + 1].length)) ++last;
-    const bool lone = last == first;
-    if (lone && !out.empty() && out.back().start + out.back().length == waves[first].start) {
-      out.back().length += waves[first].length;
+    double total = static_cast<double>(waves[first].length);
+    while (last + 1 < waves.size() && SameTone(total / static_cast<double>(last - first + 1), waves[last + 1].length)) {
+      ++last;
+      total += static_cast<double>(waves[last].length);
+    }
+    const bool change = last - first < MostWavesOfAChange;
+    if (change && !out.empty() && out.back().start + out.back().length == waves[first].start) {
+      out.back().length = waves[last].start + waves[last].length - out.back().start;
     } else {
       // Frequency from the inner half-waves; the outer two may be cut.
       std::size_t from = first, to = last;

@@ -325,6 +325,27 @@ TEST_P(ClosingTuneTest, EightRisingNotesFromMiddleCPlayedLegato) {
 INSTANTIATE_TEST_SUITE_P(Devices, ClosingTuneTest, ::testing::ValuesIn(Devices),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A busy program asks for a note a little after its time: the note before
+// it sounds on to its length and a moment of silence may come between, or
+// the note is cut short where the next begins. Wherever in its wave a note
+// gives way, each of the eight is read back at its own pitch.
+TEST(LateClosingTuneTest, EachNoteIsReadBackAtItsPitch) {
+  const auto onTime = ConsoleTones([] { PlayMusic("MBMLT255L64O3CC#DD#EFF#G"); });
+  std::mt19937 chance(11);
+  std::uniform_int_distribution<std::int64_t> lateness(0, 3000);
+  for (int run = 0; run < 400; ++run) {
+    auto tones = onTime;
+    for (ToneRecord& tone : tones) tone.at += lateness(chance);
+    const auto found = FindTones(RenderAsDevice(tones, tones.back().at + 400000), AudioSampleRate);
+    ASSERT_EQ(found.size(), 8u) << "run " << run << "\n" << Describe(found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      ASSERT_NEAR(found[i].frequency, Pitch(static_cast<int>(i)), Pitch(static_cast<int>(i)) * 0.01)
+          << "note " << i + 1 << " of run " << run << "\n"
+          << Describe(found);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace quorblix

@@ -50,11 +50,18 @@ TEST_F(WindowHostTest, DrawsOnlyWhenTheTextMemoryChanged) {
 TEST_F(WindowHostTest, ABlinkingCellTurnsWhileTheProgramSleeps) {
   WindowHost host;
   At(3, 3) = Cell{0xDB, 0x80 | 0x0E};
-  host.Present(ScreenView(cells.data(), ScreenCells), 0);
-  const std::uint32_t first = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
+  // The first picture is of one phase only: presented again if the blink
+  // turned while it was drawn and read back.
+  std::uint32_t first = 0;
+  std::int64_t nextTurn = 0;
+  do {
+    nextTurn = NextBlinkTurn(host.Now());
+    host.Present(ScreenView(cells.data(), ScreenCells), 0);
+    first = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
+  } while (NextBlinkTurn(host.Now()) != nextTurn);
   const int frames = host.framesDrawn();
-  const std::int64_t nextTurn = NextBlinkTurn(host.Now());
-  host.Sleep(nextTurn + 20000);
+  // Half a phase past the turn, so a late wake-up still sees the next phase.
+  host.Sleep(nextTurn + BlinkPhaseMicros / 2);
   EXPECT_GT(host.framesDrawn(), frames);
   const std::uint32_t second = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
   EXPECT_NE(first, second);
