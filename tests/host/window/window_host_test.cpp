@@ -50,22 +50,21 @@ TEST_F(WindowHostTest, DrawsOnlyWhenTheTextMemoryChanged) {
 TEST_F(WindowHostTest, ABlinkingCellTurnsWhileTheProgramSleeps) {
   WindowHost host;
   At(3, 3) = Cell{0xDB, 0x80 | 0x0E};
-  // The first picture is of one phase only: presented again if the blink
-  // turned while it was drawn and read back.
-  std::uint32_t first = 0;
-  std::int64_t nextTurn = 0;
-  do {
-    nextTurn = NextBlinkTurn(host.Now());
-    host.Present(ScreenView(cells.data(), ScreenCells), 0);
-    first = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
-  } while (NextBlinkTurn(host.Now()) != nextTurn);
-  const int frames = host.framesDrawn();
-  // Half a phase past the turn, so a late wake-up still sees the next phase.
-  host.Sleep(nextTurn + BlinkPhaseMicros / 2);
-  EXPECT_GT(host.framesDrawn(), frames);
-  const std::uint32_t second = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
-  EXPECT_NE(first, second);
-  EXPECT_TRUE((first == Colour(14) && second == Colour(0)) || (first == Colour(0) && second == Colour(14)));
+  host.Present(ScreenView(cells.data(), ScreenCells), 0);
+  // Sleeps to the middle of phase after phase: each time the program wakes
+  // within the phase it slept to, the cell shows that phase, lit or dark.
+  // A wake-up a whole turn late (a busy machine) shows nothing either way.
+  bool seen[2] = {false, false};
+  std::int64_t deadline = NextBlinkTurn(host.Now()) + BlinkPhaseMicros / 2;
+  for (int phase = 0; phase < 12 && !(seen[0] && seen[1]); ++phase, deadline += BlinkPhaseMicros) {
+    host.Sleep(deadline);
+    const std::uint32_t pixel = host.CanvasPixel(2 * CellWidth + 4, 2 * CellHeight + 8);
+    if (host.Now() >= NextBlinkTurn(deadline)) continue;
+    const bool shown = BlinkShownAt(deadline);
+    EXPECT_EQ(pixel, shown ? Colour(14) : Colour(0)) << "the phase that ends at " << NextBlinkTurn(deadline);
+    seen[shown ? 1 : 0] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1]) << "woke late in every phase";
 }
 
 TEST_F(WindowHostTest, KeyEventsBecomeKeyPressesAndTextIsTypedOnce) {
