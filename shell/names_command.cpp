@@ -257,13 +257,16 @@ void SplitLines(std::string_view lines, std::vector<std::string_view>& into) {
   }
 }
 
+// How many lines ahead of its look a line's memory is fetched, in the table
+// of lines and in the ranks' bits alike: enough fetches under way at once
+// that memory is waited for once a batch rather than once a line.
+constexpr std::size_t Ahead = 32;
+
 // The lines not given before (in seen), in the format, at out: every hash
-// first, then the looks, each with the fetch of one
-// further on under way, so that the table's memory is waited for once a
-// batch rather than once a line. Returns how many were written.
+// first, then the looks, each with the fetch of the one Ahead lines on
+// under way. Returns how many were written.
 long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen, std::vector<std::uint64_t>& hashes,
                     NamesFormat format, char*& out) {
-  constexpr std::size_t Ahead = 32;
   hashes.resize(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) hashes[k] = SeenNames::HashOf(lines[k]);
   for (std::size_t k = 0; k < std::min(Ahead, lines.size()); ++k) seen.Expect(lines[k], hashes[k]);
@@ -285,7 +288,6 @@ long long KeepLines(const std::vector<std::string_view>& lines, SeenNames& seen,
 // too many for a branch to guess. Returns how many were written.
 long long KeepRankedLines(std::string_view lines, std::size_t lineBytes, SeenRanks& seen,
                           const std::vector<std::uint32_t>& ranks, NamesFormat format, char*& out) {
-  constexpr std::size_t Ahead = 32;
   const std::size_t nameBytes = lineBytes - 1;
   const std::size_t count = lines.size() / lineBytes;
   const std::size_t fetched = std::min(Ahead, count);
