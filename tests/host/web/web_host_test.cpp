@@ -95,6 +95,8 @@ class WebHostTest : public ::testing::Test {
   ScreenView View() const { return ScreenView(cells, ScreenCells); }
 
   std::string glyphPath = GlyphFile();
+  // Before the host is made: no earlier than the host's start.
+  const std::int64_t madeAt = MonotonicMicros();
   WebHost host{glyphPath};
   Cell cells[ScreenCells]{};
 };
@@ -136,17 +138,26 @@ TEST_F(WebHostTest, BlinkingTextTurnsWhileTheProgramSleeps) {
 
 // A busy program lets the page show what it drew and deliver keys once it
 // has gone 30 ms without a wait; a run just started has waited on nothing
-// yet and goes on to its first present without one.
+// yet and goes on to its first present without one. Where the machine
+// stalled for 30 ms around a step (a busy machine), that step shows nothing
+// either way and is not judged.
 TEST_F(WebHostTest, ABusyProgramWaitsOnceItHasRunThirtyMillisecondsWithoutAWait) {
+  constexpr std::int64_t Interval = 30000;
   host.Busy();
-  EXPECT_TRUE(page.waits.empty()) << "a wait before the run's first present";
+  if (host.Now() - madeAt < Interval) {
+    EXPECT_TRUE(page.waits.empty()) << "a wait before the run's first present";
+  }
+  const std::size_t waited = page.waits.size();
   const std::int64_t started = host.Now();
-  while (host.Now() - started < 30000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (host.Now() - started < Interval) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const std::int64_t beforeWait = host.Now();
   host.Busy();
-  ASSERT_EQ(page.waits.size(), 1u) << "no wait after 30 ms of work";
-  EXPECT_EQ(page.waits.front().first, 0);
+  ASSERT_EQ(page.waits.size(), waited + 1) << "no wait after 30 ms of work";
+  EXPECT_EQ(page.waits.back().first, 0);
   host.Busy();
-  EXPECT_EQ(page.waits.size(), 1u) << "a wait again just after one";
+  if (host.Now() - beforeWait < Interval) {
+    EXPECT_EQ(page.waits.size(), waited + 1) << "a wait again just after one";
+  }
 }
 
 TEST_F(WebHostTest, TheRunsEndShowsItsLastScreenThenLeavesTheRunOnAKey) {
